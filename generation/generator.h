@@ -1,0 +1,81 @@
+#pragma once
+
+#include "generation/cells.h"
+#include "generation/int16.h"
+#include "generation/random.h"
+
+#include <array>
+#include <vector>
+
+namespace tombola {
+
+// The sheet grid: 9 columns by 18 rows, indexed from 1.
+class Griglia
+{
+public:
+    static constexpr int kColumns = 9;
+    static constexpr int kRows = 18;
+
+    // Throws std::out_of_range outside column 1..9, row 1..18.
+    Int16 &operator()(int column, int row);
+    Int16 operator()(int column, int row) const;
+
+private:
+    std::array<Int16, kColumns * kRows> m_cells{};
+};
+
+// A number pool whose positions count from 1; removing an item moves the
+// ones behind it up.
+class Urna
+{
+public:
+    int count() const { return static_cast<int>(m_items.size()); }
+    void add(Int16 value) { m_items.push_back(value); }
+    // Throws std::out_of_range outside 1..count().
+    Int16 item(int position) const;
+    void remove(int position);
+
+private:
+    std::vector<Int16> m_items;
+};
+
+// The sheet generator of the sheet window: its state and procedures. Each
+// sheet goes into the 168 cells given at construction.
+class Generator
+{
+public:
+    Generator(SheetCells &cells, RandomSource &random);
+
+    // One new sheet: serial numbers, the pattern of the rotation, all 90
+    // numbers drawn band by band and placed, then written into the cells.
+    // Throws OverflowError when the serial numbers leave 16 bits.
+    void genera();
+
+    void crea(const Int16 &lo, const Int16 &hi);
+    void svuota();
+    void sistema(const Int16 &column);
+    void scrivi();
+    void definisci();
+    void definisci1();
+    void definisci2();
+
+    // Form-level state, visible to the window and to tests.
+    Int16 seriale = 1;
+    Int16 fogli = 0;
+    Int16 colonna = 0;
+    Int16 estratto = 0;
+    Int16 posto = 0;
+    Int16 estrazione = 0;
+    Int16 riga = 0;
+    Int16 numero = 0;
+    Int16 vuoto = 100;
+    Int16 pieno = 101;
+    Urna urna;
+    Griglia griglia;
+
+private:
+    SheetCells &m_cells;
+    RandomSource &m_random;
+};
+
+} // namespace tombola

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace tombola {
+
+// The generator's source of random draws.
+class RandomSource
+{
+public:
+    virtual ~RandomSource() = default;
+    // Reseeds from the clock, done before every single draw.
+    virtual void reseedFromClock() = 0;
+    // A uniform value with 0 <= value < 1.
+    virtual double uniform() = 0;
+};
+
+// The default source. Each reseed mixes the clock reading into the running
+// state instead of restarting from it, so draws keep varying while the clock
+// stands still.
+class ClockRandomSource : public RandomSource
+{
+public:
+    using Clock = std::function<std::uint64_t()>;
+
+    // The clock gives the time of day in any unit; by default nanoseconds of
+    // the system clock.
+    explicit ClockRandomSource(Clock clock = systemClock());
+
+    void reseedFromClock() override;
+    double uniform() override;
+
+    static Clock systemClock();
+
+private:
+    Clock m_clock;
+    std::uint64_t m_state;
+};
+
+} // namespace tombola

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+class QWidget;
+
+namespace tombola {
+
+// A failure of a platform operation: a cancelled dialog whose cancel counts
+// as a failure, a printer that cannot take a page, a file that is no picture.
+class PlatformFailure : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A still picture loaded from a file. Immutable, so any number of image
+// controls can show the same object.
+class Picture
+{
+public:
+    explicit Picture(QImage image) : m_image(std::move(image)) {}
+    const QImage &image() const { return m_image; }
+    // Natural size in window units: one picture pixel is one unit.
+    QSize size() const { return m_image.size(); }
+
+private:
+    QImage m_image;
+};
+using PicturePtr = std::shared_ptr<const Picture>;
+
+// The values of one common-dialog instance. Each window owns one; the values
+// outlive every dialog shown with it and are shared by all dialog kinds.
+struct CommonDialog
+{
+    qint32 flags = 0;
+    QColor color = QColor(0, 0, 0);
+    QString fontName;
+    float fontSize = 8.0f;
+    bool fontBold = false;
+    bool fontItalic = false;
+    bool cancelError = false;
+    // 1 portrait, 2 landscape; 0 leaves the printer's own orientation.
+    qint32 orientation = 0;
+};
+
+// The printer a print run writes to. Positions and sizes are in twips.
+class Printer
+{
+public:
+    virtual ~Printer() = default;
+
+    // Page size in the orientation currently set.
+    virtual qint32 pageWidth() const = 0;
+    virtual qint32 pageHeight() const = 0;
+    // 1 portrait, 2 landscape; applies to the next page.
+    virtual void setOrientation(qint16 orientation) = 0;
+    // The coordinates given to the paper's left and top edges: the window's
+    // image later lands with its top-left corner at the point (0, 0).
+    virtual void setOrigin(float scaleLeft, float scaleTop) = 0;
+    // The window's client area with every visible control, one twip to one
+    // twip, as vector output.
+    virtual void printForm(QWidget &window) = 0;
+    // Ends the page's document: on a printer it goes out as a job of its own.
+    virtual void endDoc() = 0;
+    // Closes whatever a run keeps open across pages (all pages of a run
+    // printed to a file share one document). Safe to call at any time.
+    virtual void endRun() = 0;
+};
+
+// Progress of a long print run, shown window-modal over its owner.
+class Progress
+{
+public:
+    virtual ~Progress() = default;
+    virtual void setPage(int page, int total) = 0;
+    // True once the user asked to stop.
+    virtual bool cancelled() const = 0;
+};
+
+// Everything the windows ask of the desktop: dialogs, input box, printer,
+// shell and pictures. Tests substitute scripted fakes.
+class Platform
+{
+public:
+    virtual ~Platform() = default;
+
+    // Each returns true when confirmed. On cancel every value stays as it
+    // was and false is returned, or PlatformFailure is thrown when the
+    // dialog's cancelError is set.
+    virtual bool showFont(CommonDialog &dialog, QWidget *owner) = 0;
+    virtual bool showColor(CommonDialog &dialog, QWidget *owner) = 0;
+    // On confirm the chosen printer becomes printer() and the chosen
+    // orientation is stored in the dialog.
+    virtual bool showPrinter(CommonDialog &dialog, QWidget *owner) = 0;
+
+    // Modal; the typed text, or the empty text on cancel.
+    virtual QString inputBox(QWidget *owner, const QString &prompt, const QString &title) = 0;
+
+    virtual Printer &printer() = 0;
+    virtual std::unique_ptr<Progress> openProgress(QWidget *owner) = 0;
+
+    // The shell's open operation. Only http and https targets are opened;
+    // the result is not reported.
+    virtual void shellOpen(QWidget *owner, const QString &verb, const QString &target,
+                           const QString &parameters, const QString &folder, int showCommand) = 0;
+
+    // Icon, bitmap, GIF, JPEG or PNG; the first frame of an animation.
+    // Throws PlatformFailure for a damaged file, one that is no picture, or
+    // one too large to hold.
+    virtual PicturePtr loadPicture(const QString &fileName) = 0;
+
+    virtual QString programFolder() const = 0;
+    virtual void beep() = 0;
+};
+
+// The real implementation on Qt.
+std::unique_ptr<Platform> makeQtPlatform();
+
+} // namespace tombola
+
+namespace tombola {
+
+// A picture that ships with the program (":/pictures/NAME.png"), shared by
+// every caller; empty when there is no such picture.
+PicturePtr resourcePicture(const QString &name);
+
+} // namespace tombola

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/platform.h"
+
+#include <QColor>
+#include <QString>
+
+#include <array>
+
+namespace tombola {
+
+// The look of one row of number cells.
+struct NumberStyle
+{
+    FontSpec font;
+    QColor color;
+};
+
+// The preview card's style as the sheet window takes it when it loads.
+struct CardStyle
+{
+    QString phrase;
+    FontSpec phraseFont;
+    QColor phraseColor;
+    // Top, middle and bottom row, each taken from the first cell of its row.
+    std::array<NumberStyle, 3> rows;
+    PicturePtr picture; // shared with the preview card; may be empty
+    bool pictureVisible = true;
+    // The preview picture's position in window units; its home is 16, 64.
+    float pictureLeft = 16;
+    float pictureTop = 64;
+};
+
+} // namespace tombola
