@@ -1,0 +1,44 @@
+#pragma once
+
+#include "generation/int16.h"
+#include "platform/platform.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class QWidget;
+
+namespace tombola {
+
+// Asks for the number of cards after a change of the window's size or
+// state. Changes that come in a burst (a drag that resizes continuously) ask
+// once, when they settle; no prompt opens while another one is open or while
+// the window is busy printing. An answer outside 16 bits asks again.
+class CountPrompt : public QObject
+{
+    Q_OBJECT
+public:
+    using Store = std::function<void(Int16)>;
+    using Busy = std::function<bool()>;
+
+    CountPrompt(Platform &platform, QWidget &window, Store store, Busy busy = {});
+
+    // Called for every resize event and window-state change.
+    void sizeOrStateChanged();
+    // Asks now, unless a prompt is open or the window is busy.
+    void ask();
+
+    bool asking() const { return m_asking; }
+
+private:
+    Platform &m_platform;
+    QWidget &m_window;
+    Store m_store;
+    Busy m_busy;
+    QTimer m_settle;
+    bool m_asking = false;
+};
+
+} // namespace tombola
