@@ -1,0 +1,176 @@
+#pragma once
+
+// Scripted stand-ins for the desktop, for unit tests of windows and the
+// print run. Each dialog pops its next scripted answer; with none left it is
+// cancelled.
+
+#include "platform/platform.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tombola::testing {
+
+// Records every call as a line of text, e.g. "orientation 2",
+// "origin -678 -450", "printForm", "endDoc".
+class FakePrinter : public Printer
+{
+public:
+    qint32 width = 16838; // A4 landscape in twips
+    qint32 height = 11906;
+    // Throws from printForm when this many pages have been printed (-1: never).
+    int failAfterPages = -1;
+    int pagesPrinted = 0;
+    std::vector<std::string> calls;
+    // Called from printForm with the window, before it is recorded.
+    std::function<void(QWidget &)> onPrint;
+
+    qint32 pageWidth() const override { return width; }
+    qint32 pageHeight() const override { return height; }
+    void setOrientation(qint16 orientation) override
+    {
+        calls.push_back("orientation " + std::to_string(orientation));
+    }
+    void setOrigin(float left, float top) override
+    {
+        calls.push_back("origin " + std::to_string(static_cast<int>(left)) + " "
+                        + std::to_string(static_cast<int>(top)));
+    }
+    void printForm(QWidget &window) override
+    {
+        if (failAfterPages >= 0 && pagesPrinted >= failAfterPages)
+            throw PlatformFailure("printer failed");
+        if (onPrint)
+            onPrint(window);
+        ++pagesPrinted;
+        calls.push_back("printForm");
+    }
+    void endDoc() override { calls.push_back("endDoc"); }
+    void endRun() override { calls.push_back("endRun"); }
+};
+
+class FakeProgress : public Progress
+{
+public:
+    explicit FakeProgress(std::function<bool(int, int)> cancelAt) : m_cancelAt(std::move(cancelAt)) {}
+    void setPage(int page, int total) override
+    {
+        if (m_cancelAt && m_cancelAt(page, total))
+            m_cancelled = true;
+    }
+    bool cancelled() const override { return m_cancelled; }
+
+private:
+    std::function<bool(int, int)> m_cancelAt;
+    bool m_cancelled = false;
+};
+
+class FakePlatform : public Platform
+{
+public:
+    // A scripted answer edits the dialog values as a user would and returns
+    // true for OK, false for cancel.
+    using DialogAnswer = std::function<bool(CommonDialog &)>;
+
+    std::deque<DialogAnswer> fontAnswers;
+    std::deque<DialogAnswer> colorAnswers;
+    std::deque<DialogAnswer> printerAnswers;
+    std::deque<QString> inputAnswers;
+
+    // What the dialogs were shown with, in order.
+    std::vector<CommonDialog> fontShown, colorShown, printerShown;
+    struct InputCall { QString prompt, title; };
+    std::vector<InputCall> inputCalls;
+    // Runs while an input box is "open", e.g. to send the window another resize.
+    std::function<void()> whileInputOpen;
+
+    struct ShellCall { QString verb, target, parameters, folder; int show; };
+    std::vector<ShellCall> shellCalls;
+    int beeps = 0;
+
+    // Progress: decides after which page the user presses "Annulla".
+    std::function<bool(int, int)> cancelProgressAt;
+    int progressOpened = 0;
+
+    FakePrinter fakePrinter;
+    // Pictures by file name; any other name fails to load.
+    std::map<QString, PicturePtr> pictures;
+
+    bool showFont(CommonDialog &dialog, QWidget *) override
+    {
+        fontShown.push_back(dialog);
+        return answer(fontAnswers, dialog);
+    }
+    bool showColor(CommonDialog &dialog, QWidget *) override
+    {
+        colorShown.push_back(dialog);
+        return answer(colorAnswers, dialog);
+    }
+    bool showPrinter(CommonDialog &dialog, QWidget *) override
+    {
+        printerShown.push_back(dialog);
+        return answer(printerAnswers, dialog);
+    }
+    QString inputBox(QWidget *, const QString &prompt, const QString &title) override
+    {
+        inputCalls.push_back({prompt, title});
+        if (whileInputOpen)
+            whileInputOpen();
+        if (inputAnswers.empty())
+            return QString();
+        QString text = inputAnswers.front();
+        inputAnswers.pop_front();
+        return text;
+    }
+    Printer &printer() override { return fakePrinter; }
+    std::unique_ptr<Progress> openProgress(QWidget *) override
+    {
+        ++progressOpened;
+        return std::make_unique<FakeProgress>(cancelProgressAt);
+    }
+    void shellOpen(QWidget *, const QString &verb, const QString &target, const QString &parameters,
+                   const QString &folder, int show) override
+    {
+        shellCalls.push_back({verb, target, parameters, folder, show});
+    }
+    PicturePtr loadPicture(const QString &fileName) override
+    {
+        auto found = pictures.find(fileName);
+        if (found == pictures.end())
+            throw PlatformFailure("not a picture");
+        return found->second;
+    }
+    QString programFolder() const override { return QStringLiteral("/opt/tombola"); }
+    void beep() override { ++beeps; }
+
+private:
+    static bool answer(std::deque<DialogAnswer> &answers, CommonDialog &dialog)
+    {
+        bool ok = false;
+        if (!answers.empty()) {
+            DialogAnswer next = std::move(answers.front());
+            answers.pop_front();
+            ok = next(dialog);
+        }
+        if (!ok && dialog.cancelError)
+            throw PlatformFailure("cancelled");
+        return ok;
+    }
+};
+
+// A solid picture of the given size, for tests.
+inline PicturePtr solidPicture(int width, int height, QColor color = Qt::red)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    return std::make_shared<const Picture>(image);
+}
+
+} // namespace tombola::testing
