@@ -5,6 +5,7 @@
 #include "generation/random.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace tombola {
@@ -31,6 +32,8 @@ class Urna
 public:
     int count() const { return static_cast<int>(m_items.size()); }
     void add(Int16 value) { m_items.push_back(value); }
+    // Leaves an empty pool; its storage is kept for the next band.
+    void clear() { m_items.clear(); }
     // Throws std::out_of_range outside 1..count().
     Int16 item(int position) const;
     void remove(int position);
@@ -74,6 +77,8 @@ public:
     Griglia griglia;
 
 private:
+    void writePattern(const std::array<std::string_view, Griglia::kRows> &rows);
+
     SheetCells &m_cells;
     RandomSource &m_random;
 };

@@ -26,11 +26,14 @@ public:
     using Clock = std::function<std::uint64_t()>;
 
     // The clock gives the time of day in any unit; by default nanoseconds of
-    // the system clock.
+    // the system clock. The first reading also sets the starting state.
     explicit ClockRandomSource(Clock clock = systemClock());
 
     void reseedFromClock() override;
     double uniform() override;
+
+    // Any 64 random bits as a uniform value in [0, 1), in steps of 2^-53.
+    static double toUniform(std::uint64_t bits);
 
     static Clock systemClock();
 

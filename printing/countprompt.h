@@ -1,6 +1,10 @@
 #pragma once
 
+// Qt 6.4's moc cannot parse the C++20 library headers that int16.h pulls
+// in, and needs nothing from it.
+#ifndef Q_MOC_RUN
 #include "generation/int16.h"
+#endif
 #include "platform/platform.h"
 
 #include <QObject>
@@ -11,6 +15,8 @@
 class QWidget;
 
 namespace tombola {
+
+class Int16;
 
 // Asks for the number of cards after a change of the window's size or
 // state. Changes that come in a burst (a drag that resizes continuously) ask
@@ -23,6 +29,9 @@ public:
     using Store = std::function<void(Int16)>;
     using Busy = std::function<bool()>;
 
+    // How long the size must stay still before the box opens.
+    static constexpr int kSettleMs = 250;
+
     CountPrompt(Platform &platform, QWidget &window, Store store, Busy busy = {});
 
     // Called for every resize event and window-state change.
@@ -33,6 +42,8 @@ public:
     bool asking() const { return m_asking; }
 
 private:
+    bool isBusy() const;
+
     Platform &m_platform;
     QWidget &m_window;
     Store m_store;

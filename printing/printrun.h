@@ -39,6 +39,9 @@ public:
     Int16 pagine = 0;
 
 private:
+    // Steps from the printer dialog to the last page; failures propagate.
+    void printPages();
+
     Platform &m_platform;
     CommonDialog &m_dialog;
     PrintTarget &m_target;
@@ -50,7 +53,7 @@ private:
 // Throws OverflowError outside 16 bits.
 Int16 centringOffset(double pageTwips, double windowTwips);
 
-// Pages of whole sheets of six for a number of cards.
+// Pages of whole sheets of six for a number of cards; 0 for none.
 Int16 pagesFor(Int16 cards);
 
 } // namespace tombola

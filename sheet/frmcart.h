@@ -1,17 +1,23 @@
 #pragma once
 
+#include "generation/cells.h"
+#include "generation/generator.h"
 #include "generation/random.h"
+#include "platform/controls.h"
 #include "platform/platform.h"
+#include "printing/countprompt.h"
+#include "printing/printrun.h"
 #include "sheet/cardstyle.h"
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 namespace tombola {
 
 // The sheet window: one landscape page of six cards and its print button.
-class frmCart : public QWidget
+class frmCart : public QWidget, public SheetCells, public PrintTarget
 {
     Q_OBJECT
 public:
@@ -20,6 +26,64 @@ public:
     frmCart(Platform &platform, const CardStyle &style,
             std::unique_ptr<RandomSource> random = nullptr, QWidget *parent = nullptr);
     ~frmCart() override;
+
+    // Runs for every resize and every change of the window's state.
+    void Form_Resize();
+    void cmdOK_Click();
+
+    void genera() override;
+    void setPrintButtonVisible(bool visible) override;
+    float outerWidthTwips() const override;
+    float outerHeightTwips() const override;
+    QWidget &imageWindow() override;
+
+    // Both throw std::out_of_range outside the cells.
+    void setNumberText(CellRow row, int index, std::string_view text) override;
+    void setSerialText(int card, std::string_view text) override;
+
+    // The controls, by the indices of their arrays; each throws
+    // std::out_of_range for an index the array does not have.
+    Label &cell(CellRow row, int index);
+    Label &lblC(int index) { return cell(CellRow::LblC, index); }
+    Label &Lbl2(int index) { return cell(CellRow::Lbl2, index); }
+    Label &Lbl3(int index) { return cell(CellRow::Lbl3, index); }
+    Label &Label1(int card);
+    Label &Label2(int card);
+    ImageBox &Image1(int card);
+    Shape &Shape7(int card);
+    // Shape1 to Shape6 by their number.
+    Shape &frame(int shapeNumber);
+    Label &lblWeb(int index);
+    GraphicButton &cmdOK() { return *m_cmdOK; }
+
+    CommonDialog &CommonDialog1() { return m_commonDialog; }
+    Generator &generator() { return m_generator; }
+    PrintRun &printRun() { return m_printRun; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void stackControls();
+    void Form_Load(const CardStyle &style);
+
+    std::unique_ptr<RandomSource> m_random;
+    Generator m_generator;
+    CommonDialog m_commonDialog;
+    PrintRun m_printRun;
+    CountPrompt m_countPrompt;
+
+    std::array<std::array<Label *, kCellsPerRow>, 3> m_cells{};
+    std::array<Label *, kCards> m_label1{};
+    std::array<Label *, kCards> m_label2{};
+    std::array<ImageBox *, kCards> m_image1{};
+    std::array<Shape *, kCards> m_shape7{};
+    std::array<Shape *, kCards> m_frames{}; // Shape1..Shape6 at 0..5
+    std::array<Label *, kCards> m_lblWeb{};
+    GraphicButton *m_cmdOK = nullptr;
 };
 
 } // namespace tombola

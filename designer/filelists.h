@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QString>
+#include <QStringList>
+
+namespace tombola {
+
+// True when the file name matches any of the ";"-separated wildcard masks,
+// whatever the case of either.
+bool matchesPattern(const QString &fileName, const QString &pattern);
+
+// A folder and a file name as one path, with exactly one separator between
+// them even when the folder is a root that already ends in one.
+QString joinFolderFile(const QString &folder, const QString &fileName);
+
+// True for a folder that exists and whose entries can be listed.
+bool isListableFolder(const QString &folder);
+
+// The root paths of the mounted volumes a user keeps files on: the file
+// system root first, then the others in name order; pseudo file systems
+// are left out, except the one holding the current folder.
+QStringList userVolumes();
+
+// The drive list: one entry per volume, by its root path.
+class DriveList : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit DriveList(QWidget *parent = nullptr);
+
+    void setVolumes(const QStringList &roots);
+    QStringList volumes() const;
+    // The root path of the selected volume.
+    QString drive() const;
+    // Selects the volume that holds the path, without a change signal.
+    void showVolumeOf(const QString &path);
+
+signals:
+    // The user picked another volume.
+    void driveChanged();
+
+private:
+    int m_lastIndex = -1;
+};
+
+// The folder list: the current folder with its ancestors above it and its
+// subfolders below; opening an entry makes it the current folder.
+class DirList : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit DirList(QWidget *parent = nullptr);
+
+    QString path() const { return m_path; }
+    // False, with nothing changed, when the folder cannot be listed.
+    bool setPath(const QString &path);
+    // The folder each row stands for.
+    QString rowPath(int row) const;
+
+signals:
+    void pathChanged();
+
+private:
+    void fill();
+
+    QString m_path;
+};
+
+// The file list: the names of the files of one folder that match a pattern.
+class FileList : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit FileList(QWidget *parent = nullptr);
+
+    QString folder() const { return m_folder; }
+    void setFolder(const QString &folder);
+    QString pattern() const { return m_pattern; }
+    void setPattern(const QString &pattern);
+    // The selected name, empty when none is selected.
+    QString fileName() const;
+    QStringList fileNames() const;
+
+signals:
+    // A file was selected, by mouse or keys.
+    void fileClicked();
+
+private:
+    void fill();
+
+    QString m_folder;
+    QString m_pattern;
+};
+
+} // namespace tombola

@@ -1,0 +1,213 @@
+#include "generation/generator.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string_view>
+
+namespace tombola {
+
+namespace {
+
+using Pattern = std::array<std::string_view, Griglia::kRows>;
+
+// One string per grid row, columns 1 to 9: X receives a number, - stays empty.
+constexpr Pattern kDefinisci = {
+    "-X--XX-XX", "X-XX--X-X", "---XX-XXX",
+    "--X-X-XXX", "XX-X-X-X-", "-XX-XX--X",
+    "XX-X--X-X", "X-XX-XX--", "-XX-XX-X-",
+    "X-XX-X--X", "-X-XXXX--", "X-X-X-XX-",
+    "X-XX-X-X-", "XX--X-X-X", "-X-X--XXX",
+    "X-XXX-X--", "-XX--X-XX", "-X--XX-XX",
+};
+
+constexpr Pattern kDefinisci1 = {
+    "XX-XX--X-", "XXX---X-X", "--XX-XX-X",
+    "-X-XXXX--", "-X-X-X-XX", "X-X--X-XX",
+    "X-X-XX-X-", "XX-X--X-X", "-XX-X-XX-",
+    "XX--XX--X", "-X-X-XXX-", "--XXX--XX",
+    "-XX-X-X-X", "X--XXX-X-", "--XX-XX-X",
+    "XX-XX--X-", "--X-X-XXX", "X-X--XX-X",
+};
+
+constexpr Pattern kDefinisci2 = {
+    "-X-X-XX-X", "X--X-X-XX", "X-X-X-XX-",
+    "X-X-XX-X-", "XXXX--X--", "-XX-X-X-X",
+    "X-X-X-XX-", "-XXX-X--X", "---XXXX-X",
+    "XX--X-X-X", "-X-XX--XX", "--XX-X-XX",
+    "XX-X-X--X", "-XXX--XX-", "--X-XX-XX",
+    "-X-X-XX-X", "XX--XX-X-", "X-X-X-XX-",
+};
+
+void checkIndex(bool inside, const char *what)
+{
+    if (!inside)
+        throw std::out_of_range(what);
+}
+
+} // namespace
+
+Int16 &Griglia::operator()(int column, int row)
+{
+    checkIndex(column >= 1 && column <= kColumns && row >= 1 && row <= kRows,
+               "grid cell outside column 1..9, row 1..18");
+    return m_cells[static_cast<std::size_t>((column - 1) * kRows + (row - 1))];
+}
+
+Int16 Griglia::operator()(int column, int row) const
+{
+    return const_cast<Griglia &>(*this)(column, row);
+}
+
+Int16 Urna::item(int position) const
+{
+    checkIndex(position >= 1 && position <= count(), "pool position outside the pool");
+    return m_items[static_cast<std::size_t>(position - 1)];
+}
+
+void Urna::remove(int position)
+{
+    checkIndex(position >= 1 && position <= count(), "pool position outside the pool");
+    m_items.erase(m_items.begin() + (position - 1));
+}
+
+Generator::Generator(SheetCells &cells, RandomSource &random)
+    : m_cells(cells)
+    , m_random(random)
+{
+}
+
+void Generator::genera()
+{
+    for (int k = 0; k <= 5; ++k) {
+        m_cells.setSerialText(k, seriale.toString());
+        ++seriale;
+    }
+
+    colonna = 0;
+    ++fogli;
+    switch (fogli.value() % 3) {
+    case 1: definisci(); break;
+    case 2: definisci1(); break;
+    default: definisci2(); break;
+    }
+
+    Int16 lo = 1;
+    Int16 hi = 9;
+    for (;;) {
+        crea(lo, hi);
+        const Int16 ultima = hi - lo;
+        for (estrazione = 0; estrazione <= ultima; ++estrazione) {
+            m_random.reseedFromClock();
+            const int count = urna.count();
+            // The product truncated towards zero, plus one. A source that
+            // breaks its promise of [0, 1) fails here, before a value out of
+            // any integer's range (or NaN) could be converted.
+            const double product = m_random.uniform() * count;
+            checkIndex(product > -1 && product < count, "drawn position outside the pool");
+            posto = static_cast<int>(product) + 1;
+            estratto = urna.item(posto.value());
+            urna.remove(posto.value());
+            const Int16 column = colonna + 1;
+            sistema(column);
+        }
+        svuota();
+        lo = hi + 1;
+        hi = hi + 10;
+        ++colonna;
+        if (colonna == 8)
+            hi = 90;
+        if (colonna == 9)
+            break;
+    }
+
+    scrivi();
+}
+
+void Generator::crea(const Int16 &lo, const Int16 &hi)
+{
+    // Both bounds are read once: either may be one of the members the loop
+    // itself changes.
+    const Int16 first = lo;
+    const Int16 last = hi;
+    urna.clear();
+    for (numero = first; numero <= last; ++numero)
+        urna.add(numero);
+}
+
+void Generator::svuota()
+{
+    const int items = urna.count();
+    for (int i = 0; i < items; ++i)
+        urna.remove(1);
+    for (int index = 0; index < kCellsPerRow; ++index) {
+        m_cells.setNumberText(CellRow::LblC, index, {});
+        m_cells.setNumberText(CellRow::Lbl2, index, {});
+        m_cells.setNumberText(CellRow::Lbl3, index, {});
+    }
+}
+
+void Generator::sistema(const Int16 &column)
+{
+    const int c = column.value();
+    checkIndex(c >= 1 && c <= Griglia::kColumns, "grid column outside 1..9");
+    bool placed = false;
+    riga = 1;
+    do {
+        Int16 &cell = griglia(c, riga.value());
+        if (cell == pieno) {
+            cell = estratto;
+            placed = true;
+        } else {
+            ++riga;
+        }
+    } while (!placed && riga != Griglia::kRows + 1);
+}
+
+void Generator::scrivi()
+{
+    for (int k = 1; k <= kCards; ++k) {
+        for (int c = 1; c <= kColumns; ++c) {
+            const int index = 9 * (k - 1) + c - 1;
+            const Int16 top = griglia(c, 3 * k - 2);
+            if (top != vuoto)
+                m_cells.setNumberText(CellRow::LblC, index, top.toString());
+            const Int16 middle = griglia(c, 3 * k - 1);
+            if (middle != vuoto)
+                m_cells.setNumberText(CellRow::Lbl2, index, middle.toString());
+            const Int16 bottom = griglia(c, 3 * k);
+            if (bottom != vuoto)
+                m_cells.setNumberText(CellRow::Lbl3, index, bottom.toString());
+        }
+    }
+}
+
+void Generator::definisci()
+{
+    pieno = 101;
+    vuoto = 100;
+    writePattern(kDefinisci);
+}
+
+void Generator::definisci1()
+{
+    pieno = 101;
+    vuoto = 100;
+    writePattern(kDefinisci1);
+}
+
+void Generator::definisci2()
+{
+    pieno = 101;
+    vuoto = 100;
+    writePattern(kDefinisci2);
+}
+
+void Generator::writePattern(const std::array<std::string_view, Griglia::kRows> &rows)
+{
+    for (int r = 1; r <= Griglia::kRows; ++r)
+        for (int c = 1; c <= Griglia::kColumns; ++c)
+            griglia(c, r) = rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] == 'X'
+                ? pieno : vuoto;
+}
+
+} // namespace tombola

@@ -1,0 +1,66 @@
+#include "platform/pictures.h"
+
+#include <QFile>
+#include <QHash>
+#include <QImageReader>
+
+namespace tombola {
+
+namespace {
+
+bool isAcceptedFormat(const QByteArray &format)
+{
+    static const QByteArray accepted[] = {"bmp", "gif", "ico", "jpeg", "jpg", "png"};
+    for (const QByteArray &name : accepted) {
+        if (format == name)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PicturePtr loadPictureFile(const QString &fileName)
+{
+    QImageReader reader(fileName);
+    // The content decides: a PNG named .bmp still loads, a text file named
+    // .jpg does not.
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead() || !isAcceptedFormat(reader.format().toLower()))
+        throw PlatformFailure("not a picture: " + fileName.toStdString());
+
+    // A header can claim any size; refuse before the decoder allocates.
+    const QSize claimed = reader.size();
+    const auto tooLarge = [](QSize size) {
+        return size.width() > kMaxPictureSide || size.height() > kMaxPictureSide
+               || qint64(size.width()) * size.height() > kMaxPicturePixels;
+    };
+    if (claimed.isValid() && tooLarge(claimed))
+        throw PlatformFailure("picture too large: " + fileName.toStdString());
+
+    QImage image;
+    if (!reader.read(&image) || image.isNull() || tooLarge(image.size()))
+        throw PlatformFailure("damaged picture: " + fileName.toStdString());
+    return std::make_shared<const Picture>(std::move(image));
+}
+
+PicturePtr resourcePicture(const QString &name)
+{
+    static QHash<QString, PicturePtr> cache;
+    auto found = cache.constFind(name);
+    if (found != cache.constEnd())
+        return found.value();
+    PicturePtr picture;
+    const QString path = QStringLiteral(":/pictures/%1.png").arg(name);
+    if (QFile::exists(path)) {
+        try {
+            picture = loadPictureFile(path);
+        } catch (const PlatformFailure &) {
+            picture = nullptr;
+        }
+    }
+    cache.insert(name, picture);
+    return picture;
+}
+
+} // namespace tombola

@@ -1,0 +1,205 @@
+#include "platform/platform.h"
+
+#include "platform/controls.h"
+#include "platform/pictures.h"
+#include "platform/qtprinter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QUrl>
+
+namespace tombola {
+
+namespace {
+
+bool cancelled(const CommonDialog &dialog)
+{
+    if (dialog.cancelError)
+        throw PlatformFailure("dialog cancelled");
+    return false;
+}
+
+// Qt's font dialog always offers underline and strikeout; the values it
+// fills hold neither, so their group is hidden.
+void hideFontEffects(QFontDialog &dialog)
+{
+    for (QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
+        if (!group->findChildren<QCheckBox *>().isEmpty())
+            group->hide();
+    }
+}
+
+// A face the dialog reports for a substitute keeps the name it was asked
+// by, so confirming the dialog unchanged leaves the font as it was.
+QString faceAfterDialog(const QString &askedFace, const QFont &chosen)
+{
+    const QFont asked = makeFont(FontSpec{askedFace});
+    if (!askedFace.isEmpty() && !asked.families().isEmpty()
+        && chosen.family().compare(asked.families().constFirst(), Qt::CaseInsensitive) == 0)
+        return askedFace;
+    return chosen.family();
+}
+
+class QtProgress : public Progress
+{
+public:
+    explicit QtProgress(QWidget *owner) : m_dialog(owner)
+    {
+        m_dialog.setWindowTitle(QStringLiteral("Stampa"));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setCancelButtonText(QStringLiteral("Annulla"));
+        m_dialog.setMinimumDuration(1000);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+        m_dialog.setRange(0, 1);
+        m_dialog.setValue(0);
+    }
+
+    void setPage(int page, int total) override
+    {
+        m_dialog.setMaximum(std::max(total, 1));
+        m_dialog.setLabelText(QStringLiteral("Stampa della pagina %1 di %2").arg(page).arg(total));
+        m_dialog.setValue(std::clamp(page, 0, std::max(total, 1)));
+    }
+
+    bool cancelled() const override { return m_dialog.wasCanceled(); }
+
+private:
+    QProgressDialog m_dialog;
+};
+
+class QtPlatform : public Platform
+{
+public:
+    bool showFont(CommonDialog &dialog, QWidget *owner) override
+    {
+        QFontDialog picker(owner);
+        picker.setOption(QFontDialog::DontUseNativeDialog);
+        picker.setWindowTitle(QStringLiteral("Carattere"));
+        const float size = dialog.fontSize > 0 ? dialog.fontSize : 8.0f;
+        picker.setCurrentFont(makeFont({dialog.fontName, size, dialog.fontBold, dialog.fontItalic}));
+        hideFontEffects(picker);
+        if (picker.exec() != QDialog::Accepted)
+            return cancelled(dialog);
+        const QFont chosen = picker.selectedFont();
+        dialog.fontName = faceAfterDialog(dialog.fontName, chosen);
+        dialog.fontSize = static_cast<float>(chosen.pointSizeF());
+        dialog.fontBold = chosen.bold();
+        dialog.fontItalic = chosen.italic();
+        return true;
+    }
+
+    bool showColor(CommonDialog &dialog, QWidget *owner) override
+    {
+        QColorDialog picker(owner);
+        picker.setOption(QColorDialog::DontUseNativeDialog);
+        picker.setWindowTitle(QStringLiteral("Colore"));
+        // Bit 1 asks for the current colour preselected; without it the
+        // dialog starts from its own default.
+        if (dialog.flags & 1)
+            picker.setCurrentColor(dialog.color);
+        if (picker.exec() != QDialog::Accepted)
+            return cancelled(dialog);
+        dialog.color = picker.selectedColor().toRgb();
+        return true;
+    }
+
+    bool showPrinter(CommonDialog &dialog, QWidget *owner) override
+    {
+        QtPrinter &adapter = printerAdapter();
+        adapter.endRun();
+        QPrinter &printer = *m_printer;
+        const QPageLayout::Orientation before = printer.pageLayout().orientation();
+        if (dialog.orientation == 1 || dialog.orientation == 2)
+            printer.setPageOrientation(dialog.orientation == 2 ? QPageLayout::Landscape
+                                                               : QPageLayout::Portrait);
+        QPrintDialog picker(&printer, owner);
+        // A run prints every page it makes, so a page range has no meaning.
+        picker.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies
+                          | QAbstractPrintDialog::PrintShowPageSize);
+        if (picker.exec() != QDialog::Accepted) {
+            printer.setPageOrientation(before);
+            return cancelled(dialog);
+        }
+        dialog.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+        return true;
+    }
+
+    QString inputBox(QWidget *owner, const QString &prompt, const QString &title) override
+    {
+        QInputDialog box(owner);
+        box.setInputMode(QInputDialog::TextInput);
+        box.setWindowTitle(title);
+        // Lines of a prompt may be separated by a lone carriage return,
+        // which a Qt label would not break at.
+        QString shown = prompt;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        box.setLabelText(shown);
+        box.setTextValue(QString());
+        box.setOkButtonText(QStringLiteral("OK"));
+        box.setCancelButtonText(QStringLiteral("Annulla"));
+        if (box.exec() != QDialog::Accepted)
+            return QString();
+        return box.textValue();
+    }
+
+    Printer &printer() override { return printerAdapter(); }
+
+    std::unique_ptr<Progress> openProgress(QWidget *owner) override
+    {
+        return std::make_unique<QtProgress>(owner);
+    }
+
+    void shellOpen(QWidget *, const QString &verb, const QString &target, const QString &,
+                   const QString &, int) override
+    {
+        if (!verb.isEmpty() && verb.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0)
+            return;
+        const QUrl url(target.trimmed(), QUrl::StrictMode);
+        // Only web pages: any other target could start a program or open a
+        // local file.
+        if (!url.isValid() || url.host().isEmpty()
+            || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+            return;
+        QDesktopServices::openUrl(url);
+    }
+
+    PicturePtr loadPicture(const QString &fileName) override { return loadPictureFile(fileName); }
+
+    QString programFolder() const override { return QCoreApplication::applicationDirPath(); }
+
+    void beep() override { QApplication::beep(); }
+
+private:
+    // Made on first use: finding the default printer asks the print system.
+    QtPrinter &printerAdapter()
+    {
+        if (!m_printer) {
+            m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            m_adapter = std::make_unique<QtPrinter>(*m_printer);
+        }
+        return *m_adapter;
+    }
+
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QtPrinter> m_adapter;
+};
+
+} // namespace
+
+std::unique_ptr<Platform> makeQtPlatform()
+{
+    return std::make_unique<QtPlatform>();
+}
+
+} // namespace tombola

@@ -1,0 +1,191 @@
+#include "printing/count.h"
+
+#include "printing/rounding.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+namespace tombola {
+
+QString countPrompt()
+{
+    return QStringLiteral("Inserisci il numero di cartelle da stampare.\r"
+                          "Premendo poi il pulsante STAMPA, si attiverà la relativa finestra di dialogo.\r"
+                          "Ricorda di scegliere, nelle preferenze, l'orientamento orizzontale.");
+}
+
+QString countTitle()
+{
+    return QStringLiteral("Scegli il numero di cartelle e quindi premi  STAMPA");
+}
+
+namespace {
+
+// Walks the answer one character at a time, never seeing the blanks, tabs
+// and line feeds that may stand anywhere, even between digits.
+class Reader
+{
+public:
+    explicit Reader(std::u16string_view text) : m_text(text) {}
+
+    char16_t peek()
+    {
+        while (m_pos < m_text.size() && isIgnored(m_text[m_pos]))
+            ++m_pos;
+        return m_pos < m_text.size() ? m_text[m_pos] : u'\0';
+    }
+    void next() { ++m_pos; }
+    bool take(char16_t a, char16_t b)
+    {
+        const char16_t c = peek();
+        if (c != a && c != b)
+            return false;
+        next();
+        return true;
+    }
+    // Appends the run of digits for which isDigit holds.
+    template <typename Pred>
+    void digits(std::string &out, Pred isDigit)
+    {
+        for (char16_t c = peek(); isDigit(c); c = peek()) {
+            out += static_cast<char>(c);
+            next();
+        }
+    }
+
+private:
+    static bool isIgnored(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+
+    std::u16string_view m_text;
+    std::size_t m_pos = 0;
+};
+
+bool isDecimal(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isOctal(char16_t c) { return c >= u'0' && c <= u'7'; }
+bool isHex(char16_t c) { return isDecimal(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+
+// An octal digit string as the hexadecimal digits of the same value.
+std::string octalToHex(const std::string &octal)
+{
+    std::string bits;
+    bits.reserve(octal.size() * 3 + 3);
+    for (char c : octal) {
+        const int d = c - '0';
+        bits += (d & 4) ? '1' : '0';
+        bits += (d & 2) ? '1' : '0';
+        bits += (d & 1) ? '1' : '0';
+    }
+    bits.insert(0, (4 - bits.size() % 4) % 4, '0');
+    std::string hex;
+    hex.reserve(bits.size() / 4);
+    for (std::size_t i = 0; i < bits.size(); i += 4) {
+        const int nibble = (bits[i] - '0') * 8 + (bits[i + 1] - '0') * 4 + (bits[i + 2] - '0') * 2
+                           + (bits[i + 3] - '0');
+        hex += "0123456789abcdef"[nibble];
+    }
+    return hex;
+}
+
+// Converts with the standard library's correctly rounded, locale-free
+// conversion. An underflow is a value too small to tell from 0; an overflow
+// does not fit a double.
+std::optional<double> convert(const std::string &text, std::chars_format format, bool tiny)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, format);
+    if (error == std::errc::result_out_of_range)
+        return tiny ? std::optional<double>(0.0) : std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size())
+        return 0.0; // cannot happen: the text holds only what the reader accepted
+    return value;
+}
+
+std::optional<double> wholeInBase(Reader &reader, bool hex)
+{
+    std::string digits;
+    if (hex)
+        reader.digits(digits, isHex);
+    else
+        reader.digits(digits, isOctal);
+    if (digits.empty())
+        return 0.0;
+    return convert(hex ? digits : octalToHex(digits), std::chars_format::hex, false);
+}
+
+// Exponents beyond this many decimal places overflow or underflow any
+// double, whatever the digits; saturating keeps the arithmetic in range.
+constexpr std::int64_t kExponentLimit = 1'000'000'000;
+
+} // namespace
+
+std::optional<double> leadingNumber(std::u16string_view text)
+{
+    Reader reader(text);
+
+    if (reader.take(u'&', u'&')) {
+        if (reader.take(u'H', u'h'))
+            return wholeInBase(reader, true);
+        if (reader.take(u'O', u'o'))
+            return wholeInBase(reader, false);
+        return 0.0;
+    }
+
+    bool negative = false;
+    if (reader.take(u'-', u'-'))
+        negative = true;
+    else
+        reader.take(u'+', u'+');
+
+    std::string whole, fraction;
+    reader.digits(whole, isDecimal);
+    if (reader.take(u'.', u'.'))
+        reader.digits(fraction, isDecimal);
+    if (whole.empty() && fraction.empty())
+        return 0.0;
+
+    std::int64_t exponent = 0;
+    if (reader.take(u'E', u'e') || reader.take(u'D', u'd')) {
+        bool negativeExponent = false;
+        if (reader.take(u'-', u'-'))
+            negativeExponent = true;
+        else
+            reader.take(u'+', u'+');
+        std::string exponentDigits;
+        reader.digits(exponentDigits, isDecimal);
+        for (char c : exponentDigits)
+            exponent = std::min(exponent * 10 + (c - '0'), kExponentLimit);
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+
+    // Where the first significant digit stands tells a value too small for a
+    // double from one too large when the conversion reports it out of range.
+    const std::string digits = whole + fraction;
+    const std::size_t firstSignificant = digits.find_first_not_of('0');
+    if (firstSignificant == std::string::npos)
+        return negative ? -0.0 : 0.0;
+    const std::int64_t magnitude =
+        static_cast<std::int64_t>(whole.size()) - static_cast<std::int64_t>(firstSignificant) - 1 + exponent;
+
+    std::string number = (negative ? "-" : "") + (whole.empty() ? std::string("0") : whole);
+    if (!fraction.empty())
+        number += "." + fraction;
+    if (exponent != 0)
+        number += "e" + std::to_string(exponent);
+    return convert(number, std::chars_format::general, magnitude < 0);
+}
+
+std::optional<Int16> readCount(const QString &answer)
+{
+    const QStringView view(answer);
+    const std::optional<double> number =
+        leadingNumber(std::u16string_view(view.utf16(), static_cast<std::size_t>(view.size())));
+    if (!number)
+        return std::nullopt;
+    return roundedInt16(*number);
+}
+
+} // namespace tombola

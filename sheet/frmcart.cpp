@@ -1,0 +1,329 @@
+#include "sheet/frmcart.h"
+
+#include "platform/settings.h"
+#include "platform/units.h"
+#include "sheet/sheetlayout.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QIcon>
+#include <QPalette>
+#include <QPixmap>
+
+#include <stdexcept>
+
+namespace tombola {
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kFrameColor(224, 224, 224);
+const QColor kCircleColor(192, 192, 192);
+const QColor kSerialColor(128, 128, 128);
+const QColor kWebColor(0, 0, 255);
+const QColor kButtonColor(192, 192, 192);
+constexpr int kOutlineWidth = 2;
+
+const FontSpec kSerialFont{QStringLiteral("Comic Sans MS"), 8.25f, true, false};
+const FontSpec kWebFont{QStringLiteral("Verdana"), 8.25f, false, false};
+
+// The preview picture's home on the designer, in window units: the sheet
+// pictures move by the preview picture's distance from it.
+constexpr float kPreviewHomeLeft = 16;
+constexpr float kPreviewHomeTop = 64;
+
+void place(QWidget &widget, const sheetlayout::TwipRect &rect)
+{
+    placeTwips(widget, rect.left, rect.top, rect.width, rect.height);
+}
+
+template <typename T, std::size_t N>
+T &element(const std::array<T *, N> &controls, int index)
+{
+    if (index < 0 || index >= static_cast<int>(N))
+        throw std::out_of_range("no such control");
+    return *controls[static_cast<std::size_t>(index)];
+}
+
+QString fromText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString rowName(CellRow row)
+{
+    switch (row) {
+    case CellRow::Lbl2:
+        return QStringLiteral("Lbl2");
+    case CellRow::Lbl3:
+        return QStringLiteral("Lbl3");
+    case CellRow::LblC:
+        break;
+    }
+    return QStringLiteral("lblC");
+}
+
+QString indexed(const QString &name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(name).arg(index);
+}
+
+constexpr CellRow kRows[3] = {CellRow::LblC, CellRow::Lbl2, CellRow::Lbl3};
+
+} // namespace
+
+frmCart::frmCart(Platform &platform, const CardStyle &style, std::unique_ptr<RandomSource> random,
+                 QWidget *parent)
+    : QWidget(parent)
+    , m_random(random ? std::move(random) : std::make_unique<ClockRandomSource>())
+    , m_generator(*this, *m_random)
+    , m_printRun(platform, m_commonDialog, *this)
+    , m_countPrompt(
+          platform, *this, [this](Int16 count) { m_printRun.totale = count; },
+          [this] { return m_printRun.running(); })
+{
+    setWindowTitle(QStringLiteral("Cartelle per la tombola di ") + settings::creditLine
+                   + QStringLiteral(" - download dal sito ") + settings::webAddress);
+    if (const PicturePtr icon = resourcePicture(QStringLiteral("icon")))
+        setWindowIcon(QIcon(QPixmap::fromImage(icon->image())));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, kWhite);
+    setPalette(background);
+    setAutoFillBackground(true);
+    resizeClientTwips(*this, sheetlayout::kClientWidth, sheetlayout::kClientHeight);
+
+    createControls();
+    stackControls();
+    Form_Load(style);
+}
+
+frmCart::~frmCart() = default;
+
+void frmCart::createControls()
+{
+    using namespace sheetlayout;
+
+    for (int k = 0; k < kCards; ++k) {
+        auto *image = new ImageBox(this);
+        image->setObjectName(indexed(QStringLiteral("Image1"), k));
+        const TwipRect home = picture(k);
+        image->resize(unitsFromTwips(home.width), unitsFromTwips(home.height));
+        image->setLeft(static_cast<float>(unitsFromTwips(home.left)));
+        image->setTop(static_cast<float>(unitsFromTwips(home.top)));
+        m_image1[k] = image;
+
+        auto *frameShape = new Shape(Shape::Kind::RoundedRectangle, this);
+        frameShape->setObjectName(QStringLiteral("Shape%1").arg(frameNumber(k)));
+        place(*frameShape, cardFrame(k));
+        frameShape->setBorderColor(kFrameColor);
+        frameShape->setBorderWidth(kOutlineWidth);
+        m_frames[frameNumber(k) - 1] = frameShape;
+
+        auto *circle = new Shape(Shape::Kind::Circle, this);
+        circle->setObjectName(indexed(QStringLiteral("Shape7"), k));
+        place(*circle, serialCircle(k));
+        circle->setBorderColor(kCircleColor);
+        circle->setBorderWidth(kOutlineWidth);
+        m_shape7[k] = circle;
+
+        auto *serial = new Label(this);
+        serial->setObjectName(indexed(QStringLiteral("Label2"), k));
+        place(*serial, serialLabel(k));
+        serial->setFontSpec(kSerialFont);
+        serial->setForeColor(kSerialColor);
+        serial->setAlignment(TextAlign::Center);
+        serial->setAutoSize(k == 1);
+        m_label2[k] = serial;
+
+        auto *phraseLabel = new Label(this);
+        phraseLabel->setObjectName(indexed(QStringLiteral("Label1"), k));
+        place(*phraseLabel, phrase(k));
+        phraseLabel->setAlignment(TextAlign::Right);
+        m_label1[k] = phraseLabel;
+
+        auto *web = new Label(this);
+        web->setObjectName(indexed(QStringLiteral("lblWeb"), webIndex(k)));
+        place(*web, webLabel(k));
+        web->setFontSpec(kWebFont);
+        web->setForeColor(kWebColor);
+        web->setText(settings::webAddress);
+        web->setAutoSize(true);
+        m_lblWeb[webIndex(k)] = web;
+
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                const int index = kColumns * k + c;
+                auto *cellLabel = new Label(this);
+                cellLabel->setObjectName(indexed(rowName(kRows[r]), index));
+                place(*cellLabel, numberCell(k, r, c));
+                cellLabel->setBorder(true);
+                cellLabel->setAlignment(TextAlign::Center);
+                m_cells[r][index] = cellLabel;
+            }
+        }
+    }
+
+    m_cmdOK = new GraphicButton(this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    place(*m_cmdOK, printButton());
+    m_cmdOK->setBackColor(kButtonColor);
+    m_cmdOK->setPicture(resourcePicture(QStringLiteral("printer")));
+    m_cmdOK->setFocusPolicy(Qt::StrongFocus);
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmCart::cmdOK_Click);
+}
+
+void frmCart::stackControls()
+{
+    std::vector<QWidget *> order{m_cmdOK};
+    // Appends controls[from], controls[from - 1], ..., controls[to].
+    const auto down = [&order](const auto &controls, int from, int to) {
+        for (int i = from; i >= to; --i)
+            order.push_back(controls[static_cast<std::size_t>(i)]);
+    };
+    const auto &top = m_cells[0];
+    const auto &middle = m_cells[1];
+    const auto &bottom = m_cells[2];
+
+    down(m_lblWeb, 5, 0);
+    down(m_shape7, 5, 1);
+    down(m_label2, 5, 1);
+    down(m_shape7, 0, 0);
+    down(m_label2, 0, 0);
+    down(m_label1, 5, 0);
+    down(m_frames, 5, 4); // Shape6, Shape5
+    down(bottom, 53, 36);
+    down(middle, 53, 36);
+    down(m_frames, 3, 3);
+    down(bottom, 35, 27);
+    down(middle, 35, 27);
+    down(m_frames, 2, 2);
+    down(bottom, 26, 18);
+    down(middle, 26, 18);
+    down(m_frames, 1, 1);
+    down(bottom, 17, 9);
+    down(middle, 17, 9);
+    down(top, 53, 9);
+    down(m_frames, 0, 0);
+    down(bottom, 8, 0);
+    down(middle, 8, 0);
+    down(top, 8, 0);
+    order.insert(order.end(), m_image1.begin(), m_image1.end());
+    stackFrontToBack(order);
+}
+
+void frmCart::Form_Load(const CardStyle &style)
+{
+    m_generator.seriale = 1;
+    m_generator.fogli = 0;
+
+    for (int k = 0; k < kCards; ++k) {
+        ImageBox &image = *m_image1[k];
+        image.setLeft(image.left() + style.pictureLeft - kPreviewHomeLeft);
+        image.setTop(image.top() + style.pictureTop - kPreviewHomeTop);
+        image.setPicture(style.picture);
+        image.setVisible(style.pictureVisible);
+
+        Label &phraseLabel = *m_label1[k];
+        phraseLabel.setFontName(style.phraseFont.face);
+        phraseLabel.setFontSize(style.phraseFont.size);
+        phraseLabel.setFontBold(style.phraseFont.bold);
+        phraseLabel.setFontItalic(style.phraseFont.italic);
+        phraseLabel.setForeColor(style.phraseColor);
+        phraseLabel.setText(style.phrase);
+    }
+
+    for (int i = 0; i < kCellsPerRow; ++i) {
+        for (int r = 0; r < 3; ++r) {
+            const NumberStyle &row = style.rows[r];
+            Label &cellLabel = *m_cells[r][i];
+            cellLabel.setFontName(row.font.face);
+            cellLabel.setFontSize(row.font.size);
+            cellLabel.setFontBold(row.font.bold);
+            cellLabel.setFontItalic(row.font.italic);
+            cellLabel.setForeColor(row.color);
+        }
+    }
+}
+
+void frmCart::Form_Resize()
+{
+    m_countPrompt.sizeOrStateChanged();
+}
+
+void frmCart::cmdOK_Click()
+{
+    m_printRun.cmdOK_Click();
+}
+
+void frmCart::genera()
+{
+    m_generator.genera();
+}
+
+void frmCart::setPrintButtonVisible(bool visible)
+{
+    m_cmdOK->setVisible(visible);
+}
+
+float frmCart::outerWidthTwips() const
+{
+    return static_cast<float>(twipsFromUnits(frameGeometry().width()));
+}
+
+float frmCart::outerHeightTwips() const
+{
+    return static_cast<float>(twipsFromUnits(frameGeometry().height()));
+}
+
+QWidget &frmCart::imageWindow()
+{
+    return *this;
+}
+
+void frmCart::setNumberText(CellRow row, int index, std::string_view text)
+{
+    cell(row, index).setText(fromText(text));
+}
+
+void frmCart::setSerialText(int card, std::string_view text)
+{
+    Label2(card).setText(fromText(text));
+}
+
+Label &frmCart::cell(CellRow row, int index)
+{
+    return element(m_cells[static_cast<std::size_t>(row)], index);
+}
+
+Label &frmCart::Label1(int card) { return element(m_label1, card); }
+Label &frmCart::Label2(int card) { return element(m_label2, card); }
+ImageBox &frmCart::Image1(int card) { return element(m_image1, card); }
+Shape &frmCart::Shape7(int card) { return element(m_shape7, card); }
+Shape &frmCart::frame(int shapeNumber) { return element(m_frames, shapeNumber - 1); }
+Label &frmCart::lblWeb(int index) { return element(m_lblWeb, index); }
+
+void frmCart::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmCart::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void frmCart::closeEvent(QCloseEvent *event)
+{
+    // The print run keeps events flowing while it prints; unloading the
+    // window then would delete what the run is still printing.
+    if (m_printRun.running()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace tombola

@@ -1,0 +1,174 @@
+#include "startup/frmsplash.h"
+
+#include "platform/controls.h"
+#include "platform/settings.h"
+#include "platform/units.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <qdrawutil.h>
+
+namespace tombola {
+
+namespace {
+
+struct LabelLayout
+{
+    const char *name;
+    int left, top, width, height;
+    FontSpec font;
+    TextAlign align;
+    bool autoSize;
+};
+
+Label *addLabel(QWidget &frame, const LabelLayout &layout, const QString &text, const QColor &fore)
+{
+    auto *label = new Label(&frame);
+    label->setObjectName(QLatin1String(layout.name));
+    placeTwips(*label, layout.left, layout.top, layout.width, layout.height);
+    label->setFontSpec(layout.font);
+    label->setAlignment(layout.align);
+    label->setForeColor(fore);
+    label->setBackColor(frame.palette().color(QPalette::Window));
+    label->setText(text);
+    label->setAutoSize(layout.autoSize);
+    return label;
+}
+
+QPushButton *addButton(QWidget &frame, const char *name, const QString &caption, int left, int top,
+                       int width, int height)
+{
+    auto *button = new QPushButton(caption, &frame);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(makeFont({QStringLiteral("Arial"), 8.25f, false, false}));
+    button->setAutoDefault(false);
+    placeTwips(*button, left, top, width, height);
+    return button;
+}
+
+} // namespace
+
+bool isCharacterKey(int key, const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    // Tab and Shift+Tab move the focus between the buttons; X11 gives Delete
+    // the text DEL although it writes no character.
+    return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Delete;
+}
+
+frmSplash::frmSplash(SplashFlow flow, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_flow(std::move(flow))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    // A tool window would not count as the program's last window; this one
+    // is, until the designer opens.
+    setAttribute(Qt::WA_QuitOnClose);
+
+    // The system's dialog colours: button face behind, button text in front.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    colours.setColor(QPalette::WindowText, colours.color(QPalette::ButtonText));
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    resizeClientTwips(*m_client, 7230, 4245);
+    m_client->move(kBorder, kBorder);
+    setFixedSize(m_client->width() + 2 * kBorder, m_client->height() + 2 * kBorder);
+
+    auto *frame1 = new QFrame(m_client);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    placeTwips(*frame1, 120, 120, 7080, 4050);
+
+    const QColor text = colours.color(QPalette::ButtonText);
+    const LabelLayout companyProduct{"lblCompanyProduct", 360, 360, 3750, 435,
+                                     {QStringLiteral("Verdana"), 18}, TextAlign::Left, true};
+    const LabelLayout productName{"lblProductName", 2760, 840, 3735, 2205,
+                                  {QStringLiteral("Verdana"), 24}, TextAlign::Left, false};
+    const LabelLayout version{"lblVersion", 4680, 2640, 1410, 285,
+                              {QStringLiteral("Arial"), 12, true}, TextAlign::Right, true};
+    const LabelLayout copyright{"lblCopyright", 90, 2805, 2415, 255,
+                                {QStringLiteral("Arial"), 8.25f}, TextAlign::Left, false};
+    const LabelLayout company{"lblCompany", 90, 3135, 2775, 255,
+                              {QStringLiteral("Arial"), 8.25f}, TextAlign::Left, false};
+
+    addLabel(*frame1, companyProduct, settings::publisherName + QStringLiteral(" presenta:"), text);
+    addLabel(*frame1, productName, QStringLiteral("VAVERARIRI VA RAVIDAZE ZOV ADURUDU"),
+             QColor(192, 0, 0));
+    auto *imgLogo = new ImageBox(frame1);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    placeTwips(*imgLogo, 480, 1200, 1395, 855);
+    imgLogo->setPicture(resourcePicture(QStringLiteral("logo")));
+    Label *lblVersion = addLabel(*frame1, version, QStringLiteral("Versione 1.0"), text);
+    addLabel(*frame1, copyright, settings::creditHeading, text);
+    addLabel(*frame1, company, settings::creditLine, text);
+    lblVersion->raise();
+
+    m_command1 = addButton(*frame1, "Command1", QStringLiteral("F I N E"), 6120, 3720, 855, 255);
+    m_command2 = addButton(*frame1, "Command2", QStringLiteral("AVANTI"), 4950, 3720, 1170, 255);
+    setTabOrder(m_command1, m_command2);
+    m_command1->setFocus();
+    connect(m_command1, &QPushButton::clicked, this, &frmSplash::Command1_Click);
+    connect(m_command2, &QPushButton::clicked, this, &frmSplash::Command2_Click);
+
+    // Key preview: the buttons hold the focus, so their keys are looked at
+    // before they act on them.
+    installEventFilter(this);
+    m_command1->installEventFilter(this);
+    m_command2->installEventFilter(this);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+
+    Form_Load();
+}
+
+frmSplash::~frmSplash() = default;
+
+void frmSplash::Form_Load() {}
+
+void frmSplash::Command1_Click()
+{
+    if (m_flow.endProgram)
+        m_flow.endProgram();
+}
+
+void frmSplash::Command2_Click()
+{
+    close();
+    if (m_flow.showDesigner)
+        m_flow.showDesigner();
+}
+
+void frmSplash::Form_KeyPress(char16_t)
+{
+    close();
+}
+
+bool frmSplash::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (isCharacterKey(key->key(), key->text())) {
+            Form_KeyPress(key->text().at(0).unicode());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmSplash::paintEvent(QPaintEvent *)
+{
+    // The fixed dialog border that a title-less dialog keeps.
+    QPainter painter(this);
+    qDrawWinPanel(&painter, rect(), palette(), false);
+}
+
+} // namespace tombola

@@ -1,0 +1,58 @@
+#include "startup/program.h"
+
+#include "designer/frmscegli.h"
+#include "platform/platform.h"
+#include "startup/frmsplash.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace tombola {
+
+bool installItalianTranslations(QCoreApplication &app)
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/pictures/icon.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/pictures/icon-64.png"), QSize(64, 64));
+    return icon;
+}
+
+QWidget *openDesigner(Platform &platform)
+{
+    auto *designer = new frmScegli(platform);
+    designer->setAttribute(Qt::WA_DeleteOnClose);
+    designer->show();
+    return designer;
+}
+
+int runProgram(QApplication &app, Platform &platform)
+{
+    auto *splash = new frmSplash({[&platform] { openDesigner(platform); },
+                                  [] { QCoreApplication::exit(0); }});
+    splash->show();
+    const int exitCode = app.exec();
+    // "F I N E" leaves its window open; windows still open at the end are
+    // discarded without running any of their handlers.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (!window->parentWidget())
+            delete window;
+    }
+    return exitCode;
+}
+
+} // namespace tombola

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QIcon>
+
+class QApplication;
+class QCoreApplication;
+class QWidget;
+
+namespace tombola {
+
+class Platform;
+
+// Makes Qt's own texts (dialog titles, buttons, the print dialog) Italian
+// and sets the default locale to Italian. False when Qt's Italian
+// translation is not installed; the program then runs with Qt's English.
+bool installItalianTranslations(QCoreApplication &app);
+
+// The program's icon, at the small size of the window icon and larger for
+// task switchers and desktops.
+QIcon programIcon();
+
+// Opens a fresh designer window, top-level without owner; it is discarded
+// when closed.
+QWidget *openDesigner(Platform &platform);
+
+// Shows the start-up window and runs until the program ends; the exit code.
+int runProgram(QApplication &app, Platform &platform);
+
+} // namespace tombola
