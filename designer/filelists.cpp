@@ -44,8 +44,7 @@ bool matchesPattern(const QString &fileName, const QString &pattern)
         if (trimmed.isEmpty())
             return false;
         const QRegularExpression expression(
-            QRegularExpression::wildcardToRegularExpression(
-                trimmed, QRegularExpression::NonPathWildcardConversion),
+            QRegularExpression::wildcardToRegularExpression(trimmed),
             QRegularExpression::CaseInsensitiveOption);
         return expression.match(fileName).hasMatch();
     });

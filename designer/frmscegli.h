@@ -4,6 +4,7 @@
 #include "platform/controls.h"
 #include "platform/platform.h"
 #include "sheet/cardstyle.h"
+#include "sheet/frmcart.h"
 
 #include <QHash>
 #include <QLineEdit>
@@ -11,10 +12,9 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 namespace tombola {
-
-class frmCart;
 
 // The designer window: the preview card and the commands that style it.
 class frmScegli : public QWidget

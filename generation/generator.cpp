@@ -1,6 +1,6 @@
 #include "generation/generator.h"
 
-#include <cmath>
+#include <charconv>
 #include <stdexcept>
 #include <string_view>
 
@@ -38,6 +38,25 @@ constexpr Pattern kDefinisci2 = {
     "-X-X-XX-X", "XX--XX-X-", "X-X-X-XX-",
 };
 
+// The decimal text of a value, formatted in place: scrivi writes 90 of them
+// per sheet.
+class DecimalText
+{
+public:
+    explicit DecimalText(Int16 value)
+        : m_end(std::to_chars(m_chars.begin(), m_chars.end(), value.value()).ptr)
+    {
+    }
+    operator std::string_view() const
+    {
+        return {m_chars.data(), static_cast<std::size_t>(m_end - m_chars.data())};
+    }
+
+private:
+    std::array<char, 8> m_chars{};
+    const char *m_end;
+};
+
 void checkIndex(bool inside, const char *what)
 {
     if (!inside)
@@ -46,16 +65,26 @@ void checkIndex(bool inside, const char *what)
 
 } // namespace
 
-Int16 &Griglia::operator()(int column, int row)
+std::size_t Griglia::indexOf(int column, int row)
 {
     checkIndex(column >= 1 && column <= kColumns && row >= 1 && row <= kRows,
                "grid cell outside column 1..9, row 1..18");
-    return m_cells[static_cast<std::size_t>((column - 1) * kRows + (row - 1))];
+    return static_cast<std::size_t>((column - 1) * kRows + (row - 1));
+}
+
+Int16 &Griglia::operator()(int column, int row)
+{
+    return m_cells[indexOf(column, row)];
 }
 
 Int16 Griglia::operator()(int column, int row) const
 {
-    return const_cast<Griglia &>(*this)(column, row);
+    return m_cells[indexOf(column, row)];
+}
+
+std::span<Int16, Griglia::kRows> Griglia::column(int column)
+{
+    return std::span<Int16, kRows>(&m_cells[indexOf(column, 1)], kRows);
 }
 
 Int16 Urna::item(int position) const
@@ -78,8 +107,8 @@ Generator::Generator(SheetCells &cells, RandomSource &random)
 
 void Generator::genera()
 {
-    for (int k = 0; k <= 5; ++k) {
-        m_cells.setSerialText(k, seriale.toString());
+    for (int k = 0; k < kCards; ++k) {
+        m_cells.setSerialText(k, DecimalText(seriale));
         ++seriale;
     }
 
@@ -148,19 +177,20 @@ void Generator::svuota()
 
 void Generator::sistema(const Int16 &column)
 {
-    const int c = column.value();
-    checkIndex(c >= 1 && c <= Griglia::kColumns, "grid column outside 1..9");
+    const std::span<Int16, Griglia::kRows> cells = griglia.column(column.value());
+    // The scan runs on a plain int; riga receives where it stopped.
     bool placed = false;
-    riga = 1;
+    int row = 1;
     do {
-        Int16 &cell = griglia(c, riga.value());
+        Int16 &cell = cells[static_cast<std::size_t>(row - 1)];
         if (cell == pieno) {
             cell = estratto;
             placed = true;
         } else {
-            ++riga;
+            ++row;
         }
-    } while (!placed && riga != Griglia::kRows + 1);
+    } while (!placed && row != Griglia::kRows + 1);
+    riga = row;
 }
 
 void Generator::scrivi()
@@ -170,13 +200,13 @@ void Generator::scrivi()
             const int index = 9 * (k - 1) + c - 1;
             const Int16 top = griglia(c, 3 * k - 2);
             if (top != vuoto)
-                m_cells.setNumberText(CellRow::LblC, index, top.toString());
+                m_cells.setNumberText(CellRow::LblC, index, DecimalText(top));
             const Int16 middle = griglia(c, 3 * k - 1);
             if (middle != vuoto)
-                m_cells.setNumberText(CellRow::Lbl2, index, middle.toString());
+                m_cells.setNumberText(CellRow::Lbl2, index, DecimalText(middle));
             const Int16 bottom = griglia(c, 3 * k);
             if (bottom != vuoto)
-                m_cells.setNumberText(CellRow::Lbl3, index, bottom.toString());
+                m_cells.setNumberText(CellRow::Lbl3, index, DecimalText(bottom));
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "generation/random.h"
 
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -20,8 +21,14 @@ public:
     // Throws std::out_of_range outside column 1..9, row 1..18.
     Int16 &operator()(int column, int row);
     Int16 operator()(int column, int row) const;
+    // Rows 1..18 of one column at 0..17; throws std::out_of_range outside
+    // column 1..9.
+    std::span<Int16, kRows> column(int column);
 
 private:
+    static std::size_t indexOf(int column, int row);
+
+    // Column by column, so that a scan down one column reads adjacent cells.
     std::array<Int16, kColumns * kRows> m_cells{};
 };
 
@@ -51,11 +58,15 @@ public:
 
     // One new sheet: serial numbers, the pattern of the rotation, all 90
     // numbers drawn band by band and placed, then written into the cells.
-    // Throws OverflowError when the serial numbers leave 16 bits.
+    // Throws OverflowError when the serial numbers leave 16 bits, and
+    // std::out_of_range when the random source gives a value outside [0, 1).
     void genera();
 
+    // A new pool holding lo..hi in ascending order.
     void crea(const Int16 &lo, const Int16 &hi);
     void svuota();
+    // Puts estratto into the uppermost cell of the column still marked pieno;
+    // throws std::out_of_range outside column 1..9.
     void sistema(const Int16 &column);
     void scrivi();
     void definisci();

@@ -1,5 +1,6 @@
 #include "generation/textcells.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tombola {
@@ -13,16 +14,15 @@ std::size_t checkedIndex(int index, int size)
     return static_cast<std::size_t>(index);
 }
 
-// Emptying is by far the most frequent write (nine times per cell and sheet).
-void store(std::string &cell, std::string_view text)
-{
-    if (text.empty())
-        cell.clear();
-    else
-        cell.assign(text.data(), text.size());
-}
-
 } // namespace
+
+void TextCells::store(Text &cell, std::string_view text)
+{
+    if (text.size() > kCapacity)
+        throw std::length_error("text too long for a sheet cell");
+    std::copy(text.begin(), text.end(), cell.chars.begin());
+    cell.size = static_cast<std::uint8_t>(text.size());
+}
 
 void TextCells::setNumberText(CellRow row, int index, std::string_view text)
 {
@@ -34,14 +34,16 @@ void TextCells::setSerialText(int card, std::string_view text)
     store(m_serials[checkedIndex(card, kCards)], text);
 }
 
-const std::string &TextCells::number(CellRow row, int index) const
+std::string_view TextCells::number(CellRow row, int index) const
 {
-    return m_numbers[checkedIndex(static_cast<int>(row), 3)][checkedIndex(index, kCellsPerRow)];
+    const Text &cell = m_numbers[checkedIndex(static_cast<int>(row), 3)][checkedIndex(index, kCellsPerRow)];
+    return {cell.chars.data(), cell.size};
 }
 
-const std::string &TextCells::serial(int card) const
+std::string_view TextCells::serial(int card) const
 {
-    return m_serials[checkedIndex(card, kCards)];
+    const Text &cell = m_serials[checkedIndex(card, kCards)];
+    return {cell.chars.data(), cell.size};
 }
 
 } // namespace tombola

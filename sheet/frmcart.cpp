@@ -50,25 +50,13 @@ QString fromText(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString rowName(CellRow row)
-{
-    switch (row) {
-    case CellRow::Lbl2:
-        return QStringLiteral("Lbl2");
-    case CellRow::Lbl3:
-        return QStringLiteral("Lbl3");
-    case CellRow::LblC:
-        break;
-    }
-    return QStringLiteral("lblC");
-}
-
 QString indexed(const QString &name, int index)
 {
     return QStringLiteral("%1(%2)").arg(name).arg(index);
 }
 
-constexpr CellRow kRows[3] = {CellRow::LblC, CellRow::Lbl2, CellRow::Lbl3};
+// The arrays of number cells in the order of CellRow: top, middle, bottom.
+constexpr const char *kCellArrays[3] = {"lblC", "Lbl2", "Lbl3"};
 
 } // namespace
 
@@ -154,7 +142,7 @@ void frmCart::createControls()
             for (int c = 0; c < kColumns; ++c) {
                 const int index = kColumns * k + c;
                 auto *cellLabel = new Label(this);
-                cellLabel->setObjectName(indexed(rowName(kRows[r]), index));
+                cellLabel->setObjectName(indexed(QLatin1String(kCellArrays[r]), index));
                 place(*cellLabel, numberCell(k, r, c));
                 cellLabel->setBorder(true);
                 cellLabel->setAlignment(TextAlign::Center);
@@ -180,6 +168,9 @@ void frmCart::stackControls()
         for (int i = from; i >= to; --i)
             order.push_back(controls[static_cast<std::size_t>(i)]);
     };
+    const auto frameShape = [this, &order](int shapeNumber) {
+        order.push_back(m_frames[static_cast<std::size_t>(shapeNumber - 1)]);
+    };
     const auto &top = m_cells[0];
     const auto &middle = m_cells[1];
     const auto &bottom = m_cells[2];
@@ -190,20 +181,21 @@ void frmCart::stackControls()
     down(m_shape7, 0, 0);
     down(m_label2, 0, 0);
     down(m_label1, 5, 0);
-    down(m_frames, 5, 4); // Shape6, Shape5
+    frameShape(6);
+    frameShape(5);
     down(bottom, 53, 36);
     down(middle, 53, 36);
-    down(m_frames, 3, 3);
+    frameShape(4);
     down(bottom, 35, 27);
     down(middle, 35, 27);
-    down(m_frames, 2, 2);
+    frameShape(3);
     down(bottom, 26, 18);
     down(middle, 26, 18);
-    down(m_frames, 1, 1);
+    frameShape(2);
     down(bottom, 17, 9);
     down(middle, 17, 9);
     down(top, 53, 9);
-    down(m_frames, 0, 0);
+    frameShape(1);
     down(bottom, 8, 0);
     down(middle, 8, 0);
     down(top, 8, 0);
@@ -292,7 +284,7 @@ void frmCart::setSerialText(int card, std::string_view text)
 
 Label &frmCart::cell(CellRow row, int index)
 {
-    return element(m_cells[static_cast<std::size_t>(row)], index);
+    return element(m_cells.at(static_cast<std::size_t>(row)), index);
 }
 
 Label &frmCart::Label1(int card) { return element(m_label1, card); }
@@ -305,7 +297,7 @@ Label &frmCart::lblWeb(int index) { return element(m_lblWeb, index); }
 void frmCart::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    Form_Resize();
+    (void)0;
 }
 
 void frmCart::changeEvent(QEvent *event)

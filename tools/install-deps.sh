@@ -14,7 +14,9 @@ packages=(
   # printing and PDF checks
   cups cups-client cups-bsd poppler-utils
   # end-to-end tests
-  xvfb xdotool x11-apps imagemagick x11-utils
+  xvfb xdotool x11-apps imagemagick x11-utils python3
+  # checks of the installed desktop entry
+  desktop-file-utils
 )
 
 missing=()

@@ -30,12 +30,16 @@ void printSheets(long count)
     std::string out;
     for (long sheet = 0; sheet < count; ++sheet) {
         generator.genera();
-        for (int k = 0; k < kCards; ++k)
-            out += cells.serial(k) + (k + 1 < kCards ? '\t' : '\n');
+        for (int k = 0; k < kCards; ++k) {
+            out += cells.serial(k);
+            out += k + 1 < kCards ? '\t' : '\n';
+        }
         for (int row = 0; row < 18; ++row) {
             const int first = 9 * (row / 3);
-            for (int c = 0; c < kColumns; ++c)
-                out += cells.number(kRowArrays[row % 3], first + c) + (c + 1 < kColumns ? '\t' : '\n');
+            for (int c = 0; c < kColumns; ++c) {
+                out += cells.number(kRowArrays[row % 3], first + c);
+                out += c + 1 < kColumns ? '\t' : '\n';
+            }
         }
         out += '\n';
         std::fwrite(out.data(), 1, out.size(), stdout);

@@ -42,7 +42,7 @@ int bandHigh(int column) { return column == 9 ? 90 : 10 * (column - 1) + 9; }
 int shownNumber(const TextCells &cells, int column, int row)
 {
     const Cell cell = cellOf(column, row);
-    const std::string &text = cells.number(cell.array, cell.index);
+    const std::string text(cells.number(cell.array, cell.index));
     if (text.empty())
         return 0;
     const int value = std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; })
@@ -114,8 +114,10 @@ std::string numbersOf(const TextCells &cells)
 {
     std::string all;
     for (CellRow array : kRowArrays)
-        for (int i = 0; i < kCellsPerRow; ++i)
-            all += cells.number(array, i) + ',';
+        for (int i = 0; i < kCellsPerRow; ++i) {
+            all += cells.number(array, i);
+            all += ',';
+        }
     return all;
 }
 

@@ -88,8 +88,10 @@ TEST(ClockRandomSourceTest, SheetsDifferWhileTheClockStandsStill)
         generator.genera();
         std::string numbers;
         for (int i = 0; i < kCellsPerRow; ++i)
-            numbers += cells.number(CellRow::LblC, i) + ',' + cells.number(CellRow::Lbl2, i) + ','
-                + cells.number(CellRow::Lbl3, i) + ';';
+            for (CellRow array : {CellRow::LblC, CellRow::Lbl2, CellRow::Lbl3}) {
+                numbers += cells.number(array, i);
+                numbers += ',';
+            }
         sheets.insert(numbers);
     }
     EXPECT_EQ(sheets.size(), 4u);

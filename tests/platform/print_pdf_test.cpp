@@ -1,12 +1,8 @@
 // Printing a window through the real Qt printer into a PDF file, read back
 // with poppler.
-#include "platform/controls.h"
 #include "platform/qtprinter.h"
-#include "platform/units.h"
-#include "pdf_words.h"
+#include "print_window.h"
 
-#include <QFontMetricsF>
-#include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -15,68 +11,12 @@
 namespace tombola {
 namespace {
 
-using testing::PdfPage;
-using testing::readPdfWords;
-
-struct TextCase
-{
-    const char *text;
-    FontSpec font;
-    int left, top; // twips
-};
-
-const TextCase kTexts[] = {
-    {"ALFA", {QStringLiteral("Arial"), 20}, 1500, 1500},
-    {"BETA", {QStringLiteral("Courier"), 12}, 6000, 3000},
-    {"GAMMA", {QStringLiteral("Verdana"), 8.25f}, 9000, 6000},
-    {"DELTA", {QStringLiteral("Comic Sans MS"), 14, true}, 3000, 9000},
-    {"EPSILON", {QStringLiteral("Arial"), 36, false, true}, 9000, 8010},
-};
-
-// A white window of the sheet's size with a label per case and one hidden label.
-class TestWindow : public QWidget
-{
-public:
-    TestWindow()
-    {
-        setAutoFillBackground(true);
-        QPalette colours = palette();
-        colours.setColor(QPalette::Window, Qt::white);
-        setPalette(colours);
-        resizeClientTwips(*this, 15240, 11010);
-        for (const TextCase &c : kTexts) {
-            auto *label = new Label(this);
-            label->setFontSpec(c.font);
-            label->setAutoSize(true);
-            label->setText(QString::fromLatin1(c.text));
-            label->move(unitsFromTwips(c.left), unitsFromTwips(c.top));
-            labels.push_back(label);
-        }
-        hidden = new Label(this);
-        hidden->setText(QStringLiteral("NASCOSTO"));
-        placeTwips(*hidden, 1500, 6000, 3000, 400);
-        hidden->hide();
-    }
-    std::vector<Label *> labels;
-    Label *hidden;
-};
-
-// Ascent plus descent of a font per point of its size.
-double heightPerPoint(const FontSpec &spec)
-{
-    QFont font = makeFont(spec);
-    font.setPointSizeF(100);
-    QImage probe(1, 1, QImage::Format_RGB32);
-    probe.setDotsPerMeterX(qRound(72 / 0.0254));
-    probe.setDotsPerMeterY(qRound(72 / 0.0254));
-    const QFontMetricsF metrics(font, &probe);
-    return (metrics.ascent() + metrics.descent()) / 100;
-}
+using namespace tombola::testing;
 
 TEST(PrintToPdf, TextAtItsPlaceAndSizeAndEveryPageInOneFile)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());folder.setAutoRemove(false);
+    ASSERT_TRUE(folder.isValid());
     const QString file = folder.filePath(QStringLiteral("run.pdf"));
     QPrinter qprinter(QPrinter::HighResolution);
     qprinter.setOutputFileName(file);
@@ -109,21 +49,49 @@ TEST(PrintToPdf, TextAtItsPlaceAndSizeAndEveryPageInOneFile)
         const PdfPage &p = read[page - 1];
         EXPECT_NEAR(p.width, 841.89, 0.5);
         EXPECT_NEAR(p.height, 595.28, 0.5);
-        EXPECT_EQ(p.find(QStringLiteral("NASCOSTO")), nullptr);
-        ASSERT_NE(p.find(QStringLiteral("PAGINA%1").arg(page)), nullptr) << page;
-        for (size_t i = 0; i < std::size(kTexts); ++i) {
-            const TextCase &c = kTexts[i];
-            const QString text = i == 0 ? QStringLiteral("PAGINA%1").arg(page) : QString::fromLatin1(c.text);
-            const testing::PdfWord *word = p.find(text);
-            ASSERT_NE(word, nullptr) << text.toStdString();
-            const double left = (c.left - originLeft) / kTwipsPerPoint;
-            const double top = (c.top - originTop) / kTwipsPerPoint;
-            EXPECT_NEAR(word->xMin, left, 0.5) << text.toStdString();
-            EXPECT_NEAR(word->yMin, top, 0.5) << text.toStdString();
-            EXPECT_NEAR(word->yMax - word->yMin, c.font.size * heightPerPoint(c.font), 0.5)
-                << text.toStdString();
-        }
+        expectWindowOnPage(p, QStringLiteral("PAGINA%1").arg(page), originLeft, originTop);
     }
+}
+
+TEST(PrintToPdf, EachPageTakesTheOrientationSetBeforeIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("mixed.pdf"));
+    QPrinter qprinter(QPrinter::HighResolution);
+    qprinter.setOutputFileName(file);
+    qprinter.setPageSize(QPageSize(QPageSize::A4));
+    TestWindow window;
+    {
+        QtPrinter printer(qprinter);
+        for (qint16 orientation : {2, 1, 2}) {
+            printer.setOrientation(orientation);
+            printer.setOrigin(0, 0);
+            printer.printForm(window);
+            printer.endDoc();
+        }
+        // An ended document with nothing on it adds no page.
+        printer.endDoc();
+        // Left open on purpose: the printer closes the run when it goes.
+    }
+    const std::vector<PdfPage> read = readPdfWords(file);
+    ASSERT_EQ(read.size(), size_t(3));
+    EXPECT_GT(read[0].width, read[0].height);
+    EXPECT_LT(read[1].width, read[1].height);
+    EXPECT_GT(read[2].width, read[2].height);
+    for (const PdfPage &page : read)
+        expectWindowOnPage(page, QString::fromLatin1(kTexts[0].text), 0, 0);
+}
+
+TEST(PrintToPdf, AFileThatCannotBeWrittenIsAFailure)
+{
+    QPrinter qprinter(QPrinter::HighResolution);
+    qprinter.setOutputFileName(QStringLiteral("/nonexistent-folder/run.pdf"));
+    QtPrinter printer(qprinter);
+    TestWindow window;
+    EXPECT_THROW(printer.printForm(window), PlatformFailure);
+    EXPECT_NO_THROW(printer.endRun());
+    EXPECT_THROW(printer.setOrientation(3), PlatformFailure);
 }
 
 } // namespace

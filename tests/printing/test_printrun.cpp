@@ -118,15 +118,11 @@ TEST_F(PrintRunTest, PrintsEachPageInOrderWithTheButtonHidden)
 
     run.cmdOK_Click();
 
-    const std::vector<std::string> page1 = {"progress 1/2", "genera", "orientation 2", "origin -678 -253",
-                                            "printForm", "endDoc"};
-    std::vector<std::string> expected = {"button hidden", "dialog"};
-    for (int p = 1; p <= 2; ++p) {
-        expected.insert(expected.end(), page1.begin(), page1.end());
-        expected[expected.size() - page1.size()] = "progress " + std::to_string(p) + "/2";
-    }
-    expected.push_back("endRun");
-    expected.push_back("button shown");
+    const std::vector<std::string> expected = {
+        "button hidden", "dialog",
+        "progress 1/2", "genera", "orientation 2", "origin -678 -253", "printForm", "endDoc",
+        "progress 2/2", "genera", "orientation 2", "origin -678 -253", "printForm", "endDoc",
+        "endRun", "button shown"};
     EXPECT_EQ(log, expected);
 
     EXPECT_EQ(buttonWhilePrinting, std::vector<bool>(2, false));
@@ -189,7 +185,7 @@ TEST_F(PrintRunTest, PortraitChosenInTheDialogIsUsedWithThePageSizeItGives)
 struct Failure
 {
     const char *name;
-    std::function<void(PrintRunTest &, FakePlatform &, FakeSheet &)> arrange;
+    std::function<void(FakePlatform &, FakeSheet &)> arrange;
     int pagesEnded;
 };
 
@@ -200,7 +196,7 @@ class PrintRunFailure : public PrintRunTest, public ::testing::WithParamInterfac
 TEST_P(PrintRunFailure, EndsSilentlyWithTheButtonShownAgain)
 {
     confirmPrinter();
-    GetParam().arrange(*this, platform, sheet);
+    GetParam().arrange(platform, sheet);
     run.totale = 30;
 
     run.cmdOK_Click();
@@ -220,16 +216,16 @@ TEST_P(PrintRunFailure, EndsSilentlyWithTheButtonShownAgain)
 INSTANTIATE_TEST_SUITE_P(
     Printing, PrintRunFailure,
     ::testing::Values(
-        Failure{"DialogCancelled", [](PrintRunTest &, FakePlatform &p, FakeSheet &) { p.printerAnswers.clear(); }, 0},
-        Failure{"PrinterFailsOnThirdPage", [](PrintRunTest &, FakePlatform &p, FakeSheet &) { p.fakePrinter.failAfterPages = 2; }, 2},
+        Failure{"DialogCancelled", [](FakePlatform &p, FakeSheet &) { p.printerAnswers.clear(); }, 0},
+        Failure{"PrinterFailsOnThirdPage", [](FakePlatform &p, FakeSheet &) { p.fakePrinter.failAfterPages = 2; }, 2},
         Failure{"ProgressCancelledAfterSecondPage",
-                [](PrintRunTest &, FakePlatform &p, FakeSheet &) { p.cancelProgressAt = [](int page, int) { return page == 2; }; }, 2},
-        Failure{"OriginOutsideSixteenBits", [](PrintRunTest &, FakePlatform &p, FakeSheet &) { p.fakePrinter.width = 100000; }, 0},
+                [](FakePlatform &p, FakeSheet &) { p.cancelProgressAt = [](int page, int) { return page == 2; }; }, 2},
+        Failure{"OriginOutsideSixteenBits", [](FakePlatform &p, FakeSheet &) { p.fakePrinter.width = 100000; }, 0},
         Failure{"OrientationOutsideSixteenBits",
-                [](PrintRunTest &, FakePlatform &p, FakeSheet &) {
+                [](FakePlatform &p, FakeSheet &) {
                     p.printerAnswers.front() = [](CommonDialog &d) { d.orientation = 70000; return true; };
                 }, 0},
-        Failure{"SerialNumbersRunOut", [](PrintRunTest &, FakePlatform &, FakeSheet &s) { s.generator.seriale = 32767 - 6 * 3; }, 3}),
+        Failure{"SerialNumbersRunOut", [](FakePlatform &, FakeSheet &s) { s.generator.seriale = 32767 - 6 * 3; }, 3}),
     [](const ::testing::TestParamInfo<Failure> &info) { return std::string(info.param.name); });
 
 TEST_F(PrintRunTest, LongestRunEndsAfter5461PagesWhenSerialNumbersRunOut)

@@ -1,0 +1,202 @@
+// Times the longest possible print run: the real sheet window, styled with
+// the designer's defaults, printed page after page through the Qt printer
+// into one PDF file. Prints pages per second, bytes per page and the peak
+// memory at page 1000 and at the end, which must not grow with the pages.
+// With --cups it also times one page sent to the "tombola-test" queue.
+//
+//   bench_printing [--pages N] [--out FILE] [--cups]
+#include "designer/frmscegli.h"
+#include "platform/platform.h"
+#include "platform/qtprinter.h"
+#include "printing/printrun.h"
+#include "sheet/frmcart.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace tombola {
+namespace {
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The real progress window, noting the peak memory as a page begins.
+class MeasuredProgress : public Progress
+{
+public:
+    MeasuredProgress(std::unique_ptr<Progress> real, long &peakAt1000)
+        : m_real(std::move(real)), m_peakAt1000(peakAt1000)
+    {
+    }
+    void setPage(int page, int total) override
+    {
+        if (page == 1001)
+            m_peakAt1000 = peakKilobytes();
+        m_real->setPage(page, total);
+    }
+    bool cancelled() const override { return m_real->cancelled(); }
+
+private:
+    std::unique_ptr<Progress> m_real;
+    long &m_peakAt1000;
+};
+
+// The desktop of the real program, with the printer dialog confirmed at
+// once on a printer chosen beforehand, and no one to answer the count.
+class BenchPlatform : public Platform
+{
+public:
+    explicit BenchPlatform(QPrinter &printer) : m_real(makeQtPlatform()), m_printer(printer) {}
+
+    bool showFont(CommonDialog &d, QWidget *o) override { return m_real->showFont(d, o); }
+    bool showColor(CommonDialog &d, QWidget *o) override { return m_real->showColor(d, o); }
+    bool showPrinter(CommonDialog &, QWidget *) override
+    {
+        m_printer.endRun();
+        return true; // the landscape the run preselects
+    }
+    QString inputBox(QWidget *, const QString &, const QString &) override { return QString(); }
+    Printer &printer() override { return m_printer; }
+    std::unique_ptr<Progress> openProgress(QWidget *owner) override
+    {
+        return std::make_unique<MeasuredProgress>(m_real->openProgress(owner), peakAt1000);
+    }
+    void shellOpen(QWidget *, const QString &, const QString &, const QString &, const QString &, int) override {}
+    PicturePtr loadPicture(const QString &fileName) override { return m_real->loadPicture(fileName); }
+    QString programFolder() const override { return m_real->programFolder(); }
+    void beep() override {}
+
+    long peakAt1000 = 0;
+
+private:
+    std::unique_ptr<Platform> m_real;
+    QtPrinter m_printer;
+};
+
+struct Run
+{
+    double seconds = 0;
+    double cpu = 0;
+    int pages = 0;
+};
+
+// One print run of the given pages in a freshly loaded sheet window.
+Run printRun(BenchPlatform &platform, int pages)
+{
+    QWidget parentless;
+    frmScegli designer(platform);
+    frmCart sheet(platform, designer.cardStyle());
+    sheet.show();
+    QTest::qWait(400); // let the window settle, as a user would before clicking
+    sheet.printRun().totale = 6 * pages;
+
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    sheet.cmdOK_Click();
+    Run run;
+    run.seconds = clock.nsecsElapsed() / 1e9;
+    run.cpu = cpuSeconds() - cpuBefore;
+    run.pages = sheet.generator().fogli.value();
+    return run;
+}
+
+int benchFile(int pages, QString file)
+{
+    QTemporaryDir folder;
+    if (file.isEmpty())
+        file = folder.filePath(QStringLiteral("run.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    BenchPlatform platform(printer);
+
+    const long peakBefore = peakKilobytes();
+    const Run run = printRun(platform, pages);
+    const long peakAfter = peakKilobytes();
+    const qint64 bytes = QFileInfo(file).size();
+
+    std::printf("pages printed into one PDF: %d (asked %d)\n", run.pages, pages);
+    std::printf("time: %.2f s wall, %.2f s cpu; %.1f pages/s wall, %.1f pages/s cpu\n", run.seconds, run.cpu,
+                run.pages / run.seconds, run.pages / run.cpu);
+    std::printf("file: %lld bytes, %.0f bytes/page\n", static_cast<long long>(bytes),
+                run.pages ? double(bytes) / run.pages : 0.0);
+    std::printf("peak memory: %ld KB before the run, %ld KB at page 1000, %ld KB at the end\n", peakBefore,
+                platform.peakAt1000, peakAfter);
+    return run.pages == pages ? 0 : 1;
+}
+
+int benchCups()
+{
+    const QString queue = QStringLiteral("tombola-test");
+    if (!QPrinterInfo::availablePrinterNames().contains(queue)) {
+        std::printf("cups: no queue %s (start it with tools/cups-test-queue.sh start)\n", qPrintable(queue));
+        return 1;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(queue);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    BenchPlatform platform(printer);
+    const Run run = printRun(platform, 1);
+    std::printf("cups: one page handed to %s in %.3f s (%.3f s cpu)\n", qPrintable(queue), run.seconds, run.cpu);
+    return run.pages == 1 ? 0 : 1;
+}
+
+} // namespace
+} // namespace tombola
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    int pages = 5461;
+    QString file;
+    bool cups = false;
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--pages") && i + 1 < args.size())
+            pages = args[++i].toInt();
+        else if (args[i] == QLatin1String("--out") && i + 1 < args.size())
+            file = args[++i];
+        else if (args[i] == QLatin1String("--cups"))
+            cups = true;
+        else {
+            std::fprintf(stderr, "usage: bench_printing [--pages N] [--out FILE] [--cups]\n");
+            return 2;
+        }
+    }
+    if (pages < 1 || pages > 5461) {
+        std::fprintf(stderr, "bench_printing: 1 to 5461 pages\n");
+        return 2;
+    }
+    int status = tombola::benchFile(pages, file);
+    if (cups)
+        status |= tombola::benchCups();
+    return status;
+}

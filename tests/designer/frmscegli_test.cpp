@@ -1,0 +1,692 @@
+// The designer window: its layout, the styling commands, the picture
+// movement, the site link and the generate button.
+#include "designer/frmscegli.h"
+
+#include "platform/settings.h"
+#include "support/fake_platform.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace tombola {
+namespace {
+
+using testing::FakePlatform;
+
+QRect twips(int left, int top, int width, int height)
+{
+    EXPECT_EQ(0, left % 15 + top % 15 + width % 15 + height % 15) << "not whole window units";
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+class DesignerTest : public ::testing::Test
+{
+protected:
+    FakePlatform platform;
+    std::unique_ptr<frmScegli> window = std::make_unique<frmScegli>(platform);
+    const frmScegli::Controls &ui = window->controls();
+
+    void showWindow()
+    {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+};
+
+// ---------------------------------------------------------------- layout
+
+TEST_F(DesignerTest, WindowFrame)
+{
+    EXPECT_EQ(QStringLiteral("Duzuvizo diviredidez: scelta anteprima"), window->windowTitle());
+    EXPECT_EQ(QSize(968, 648), window->size());
+    EXPECT_EQ(QColor(255, 255, 255), window->palette().color(QPalette::Window));
+    EXPECT_TRUE(window->autoFillBackground());
+    if (resourcePicture(QStringLiteral("icon"))) {
+        EXPECT_FALSE(window->windowIcon().isNull());
+    }
+}
+
+struct Placed
+{
+    const char *name;
+    QWidget *widget;
+    QRect design; // window units
+};
+
+TEST_F(DesignerTest, EveryElementStandsAtItsDesignPlace)
+{
+    std::vector<Placed> table = {
+        {"Label1(0)", ui.Label1[0], twips(360, 1125, 6375, 735)},
+        {"Label2(0)", ui.Label2[0], twips(450, 1320, 435, 240)},
+        {"Shape7(0)", ui.Shape7[0], twips(240, 1200, 855, 495)},
+        {"Shape2", ui.Shape2, twips(165, 960, 6975, 3255)},
+        {"Shape10", ui.Shape10, twips(45, 75, 14400, 525)},
+        {"Label7", ui.Label7, twips(120, 165, 14205, 345)},
+        {"Shape1(0)", ui.Shape1[0], twips(120, 4560, 6975, 1935)},
+        {"Shape6", ui.Shape6, twips(240, 4680, 6735, 1695)},
+        {"Label3", ui.Label3, twips(480, 4920, 3735, 375)},
+        {"txtFrase", ui.txtFrase, twips(4560, 4890, 2175, 285)},
+        {"Label4(0)", ui.Label4[0], twips(480, 5400, 5775, 375)},
+        {"cmdCar", ui.cmdCar, twips(6360, 5280, 375, 375)},
+        {"Label5", ui.Label5, twips(480, 5880, 5775, 255)},
+        {"cmdCol", ui.cmdCol, twips(6360, 5760, 375, 375)},
+        {"Shape1(1)", ui.Shape1[1], twips(120, 6960, 6975, 1815)},
+        {"Shape8", ui.Shape8, twips(240, 7080, 6735, 1575)},
+        {"Label4(1)", ui.Label4[1], twips(480, 7440, 5775, 375)},
+        {"Command1", ui.Command1, twips(6360, 7440, 375, 375)},
+        {"Label4(2)", ui.Label4[2], twips(480, 7920, 5775, 375)},
+        {"Command3", ui.Command3, twips(6360, 7920, 375, 375)},
+        {"Shape4", ui.Shape4, twips(7320, 960, 7095, 3255)},
+        {"Image2", ui.Image2, twips(7680, 1200, 975, 735)},
+        {"Shape3", ui.Shape3, twips(7320, 4560, 7095, 1935)},
+        {"Drive1", ui.Drive1, twips(7425, 4800, 2415, 315)},
+        {"Dir1", ui.Dir1, twips(7440, 5250, 2415, 990)},
+        {"File1", ui.File1, twips(9960, 4800, 2415, 1455)},
+        {"Command2", ui.Command2, twips(12480, 4800, 1815, 615)},
+        {"Command4", ui.Command4, twips(12480, 5640, 1815, 615)},
+        {"Shape5", ui.Shape5, twips(7320, 6960, 5055, 1800)},
+        {"Shape9", ui.Shape9, twips(7440, 7110, 4755, 1515)},
+        {"Label9", ui.Label9, twips(8580, 8085, 1995, 675)},
+        {"Label8", ui.Label8, twips(9405, 7095, 1815, 675)},
+        {"Image7", ui.Image7, twips(8055, 7140, 480, 480)},
+        {"Image10", ui.Image10, twips(7575, 7620, 480, 480)},
+        {"Image8", ui.Image8, twips(8535, 7620, 480, 480)},
+        {"Image9", ui.Image9, twips(8055, 8100, 480, 480)},
+        {"Image3", ui.Image3, twips(11235, 7155, 480, 480)},
+        {"Image4", ui.Image4, twips(10755, 7635, 480, 480)},
+        {"Image5", ui.Image5, twips(11715, 7635, 480, 480)},
+        {"Image6", ui.Image6, twips(11235, 8115, 480, 480)},
+        {"cmdApri", ui.cmdApri, twips(12480, 7290, 1815, 1095)},
+        {"Label13", ui.Label13, twips(2145, 9075, 1665, 180)},
+        {"lblSito", ui.lblSito, twips(3960, 9075, 2655, 345)},
+    };
+    const int rowTops[3] = {1920, 2640, 3360};
+    const std::array<Label *, 9> *rows[3] = {&ui.lblC, &ui.Lbl2, &ui.Lbl3};
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 9; ++c)
+            table.push_back({"number cell", (*rows[row])[c], twips(480 + 720 * c, rowTops[row], 495, 495)});
+
+    for (const Placed &place : table)
+        EXPECT_EQ(place.design, place.widget->geometry()) << place.name;
+
+    // The card's picture keeps its home position and takes its picture's size.
+    const ImageBox &picture = *ui.Image1[0];
+    EXPECT_EQ(16.0f, picture.left());
+    EXPECT_EQ(64.0f, picture.top());
+    EXPECT_EQ(QPoint(16, 64), picture.pos());
+    if (picture.picture()) {
+        EXPECT_EQ(picture.picture()->size(), picture.size());
+    }
+}
+
+TEST_F(DesignerTest, HeadingsKeepTheirCornerAndFitTheirText)
+{
+    const Placed headings[] = {
+        {"Label14", ui.Label14, twips(5445, 3900, 1365, 195)},
+        {"Label6(0)", ui.Label6[0], twips(480, 4440, 2820, 240)},
+        {"Label6(1)", ui.Label6[1], twips(480, 6840, 2520, 240)},
+        {"Label11", ui.Label11, twips(7680, 840, 2820, 240)},
+        {"Label10", ui.Label10, twips(7680, 4440, 2670, 240)},
+        {"Label12", ui.Label12, twips(7680, 6840, 2670, 240)},
+    };
+    for (const Placed &heading : headings) {
+        auto *label = static_cast<Label *>(heading.widget);
+        EXPECT_TRUE(label->autoSize()) << heading.name;
+        EXPECT_EQ(heading.design.topLeft(), label->pos()) << heading.name;
+        const QFontMetrics metrics(makeFont(label->fontSpec()));
+        EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text().trimmed())) << heading.name;
+    }
+}
+
+struct TextCase
+{
+    const char *name;
+    Label *label;
+    QString text;
+    QColor fore;
+    std::optional<QColor> back;
+    FontSpec font;
+    TextAlign align;
+};
+
+TEST_F(DesignerTest, LabelsShowTheirTextInTheirLook)
+{
+    const QColor green(13, 94, 17), red(192, 0, 0), silver(192, 192, 192), blue(0, 0, 255);
+    const FontSpec courier12{"Courier", 12, true, true};
+    const FontSpec verdana{"Verdana", 8.25f, false, false};
+    const TextCase table[] = {
+        {"Label14", ui.Label14, settings::webAddress, blue, {}, verdana, TextAlign::Left},
+        {"Label1(0)", ui.Label1[0], " B U O N E   F E S T E ", QColor(128, 128, 255), {},
+         {"Courier", 15, true, true}, TextAlign::Right},
+        {"Label2(0)", ui.Label2[0], "1", QColor(128, 128, 128), {}, {"Courier", 9.75f, true, false},
+         TextAlign::Center},
+        {"Label7", ui.Label7,
+         "PERSONALIZZA L'ASPETTO DELLE  CARTELLE E POI CLICCA SU GENERA LE CARTELLE!", silver, red,
+         courier12, TextAlign::Center},
+        {"Label6(0)", ui.Label6[0], "CAMBIA LA SCRITTA ", silver, red, courier12, TextAlign::Left},
+        {"Label3", ui.Label3, "Sostituisci il  testo ", green, {}, courier12, TextAlign::Left},
+        {"Label4(0)", ui.Label4[0], "Cambia il tipo di carattere", green, {}, courier12, TextAlign::Left},
+        {"Label5", ui.Label5, "Cambia il colore della scritta", green, {}, courier12, TextAlign::Left},
+        {"Label6(1)", ui.Label6[1], "CAMBIA I NUMERI ", silver, red, courier12, TextAlign::Left},
+        {"Label4(1)", ui.Label4[1], "Cambia il tipo di carattere", green, {}, courier12, TextAlign::Left},
+        {"Label4(2)", ui.Label4[2], "Cambia il colore", green, {}, courier12, TextAlign::Left},
+        {"Label11", ui.Label11, "ANTEPRIMA IMMAGINE", silver, green, courier12, TextAlign::Left},
+        {"Label10", ui.Label10, "CAMBIA L'IMMAGINE", silver, green, courier12, TextAlign::Left},
+        {"Label12", ui.Label12, "SPOSTA L'IMMAGINE", silver, green, courier12, TextAlign::Left},
+        {"Label9", ui.Label9, "Spostamento veloce", green, {}, courier12, TextAlign::Left},
+        {"Label8", ui.Label8, "Spostamento preciso", green, {}, courier12, TextAlign::Right},
+        {"Label13", ui.Label13, "Dal sito   ", QColor(0, 0, 0), {}, verdana, TextAlign::Right},
+        {"lblSito", ui.lblSito, settings::webAddress, blue, {}, verdana, TextAlign::Left},
+    };
+    for (const TextCase &row : table) {
+        EXPECT_EQ(row.text, row.label->text()) << row.name;
+        EXPECT_EQ(row.fore, row.label->foreColor()) << row.name;
+        EXPECT_EQ(row.back, row.label->backColor()) << row.name;
+        EXPECT_EQ(row.font, row.label->fontSpec()) << row.name;
+        EXPECT_EQ(row.align, row.label->alignment()) << row.name;
+        EXPECT_FALSE(row.label->hasBorder()) << row.name;
+    }
+    EXPECT_EQ(QStringLiteral("B U O N E     F E S T E  "), ui.txtFrase->text());
+}
+
+TEST_F(DesignerTest, SampleCardHoldsFifteenNumbersInTheirBands)
+{
+    const char *const expected[3][9] = {
+        {"", "18", "", "", "42", "50", "", "70", "81"},
+        {"9", "", "26", "34", "", "", "61", "", "88"},
+        {"", "", "", "33", "45", "", "69", "79", "82"},
+    };
+    const std::array<Label *, 9> *rows[3] = {&ui.lblC, &ui.Lbl2, &ui.Lbl3};
+    for (int row = 0; row < 3; ++row) {
+        for (int c = 0; c < 9; ++c) {
+            const Label &cell = *(*rows[row])[c];
+            EXPECT_EQ(QString::fromLatin1(expected[row][c]), cell.text()) << row << "," << c;
+            EXPECT_TRUE(cell.hasBorder());
+            EXPECT_EQ(TextAlign::Center, cell.alignment());
+            EXPECT_FALSE(cell.backColor().has_value());
+            EXPECT_EQ(QColor(0, 0, 0), cell.foreColor());
+            EXPECT_EQ((FontSpec{"Courier", 15, true, true}), cell.fontSpec());
+        }
+    }
+}
+
+struct ShapeCase
+{
+    const char *name;
+    Shape *shape;
+    Shape::Kind kind;
+    QColor border;
+    int width;
+    std::optional<QColor> fill;
+};
+
+TEST_F(DesignerTest, ShapesAndButtonsLookAsDesigned)
+{
+    using Kind = Shape::Kind;
+    const QColor green(13, 94, 17), red(192, 0, 0), white(255, 255, 255);
+    const ShapeCase shapes[] = {
+        {"Shape7(0)", ui.Shape7[0], Kind::Circle, QColor(192, 192, 192), 2, {}},
+        {"Shape2", ui.Shape2, Kind::RoundedRectangle, QColor(224, 224, 224), 2, {}},
+        {"Shape10", ui.Shape10, Kind::Rectangle, red, 1, green},
+        {"Shape1(0)", ui.Shape1[0], Kind::RoundedRectangle, green, 1, red},
+        {"Shape6", ui.Shape6, Kind::RoundedRectangle, green, 1, white},
+        {"Shape1(1)", ui.Shape1[1], Kind::RoundedRectangle, green, 1, red},
+        {"Shape8", ui.Shape8, Kind::RoundedRectangle, green, 1, white},
+        {"Shape4", ui.Shape4, Kind::RoundedRectangle, green, 2, {}},
+        {"Shape3", ui.Shape3, Kind::RoundedRectangle, red, 1, green},
+        {"Shape5", ui.Shape5, Kind::RoundedRectangle, red, 1, green},
+        {"Shape9", ui.Shape9, Kind::RoundedRectangle, red, 1, white},
+    };
+    for (const ShapeCase &row : shapes) {
+        EXPECT_EQ(row.kind, row.shape->kind()) << row.name;
+        EXPECT_EQ(row.border, row.shape->borderColor()) << row.name;
+        EXPECT_EQ(row.width, row.shape->borderWidth()) << row.name;
+        EXPECT_EQ(row.fill, row.shape->fillColor()) << row.name;
+    }
+
+    const QColor grey(224, 224, 224);
+    const struct
+    {
+        GraphicButton *button;
+        QString caption;
+        QColor back;
+    } buttons[] = {
+        {ui.cmdCar, "OK", grey},
+        {ui.cmdCol, "OK", grey},
+        {ui.Command1, "OK", grey},
+        {ui.Command3, "OK", grey},
+        {ui.Command2, "INSERISCI NELLA CARTELLA", grey},
+        {ui.Command4, "CANCELLA IMMAGINE", grey},
+        {ui.cmdApri, " GENERA LE CARTELLE!", red},
+    };
+    for (const auto &row : buttons) {
+        EXPECT_EQ(row.caption, row.button->text());
+        EXPECT_EQ(row.back, row.button->backColor()) << row.caption.toStdString();
+    }
+    const QFont apri = ui.cmdApri->font();
+    EXPECT_TRUE(apri.bold());
+    EXPECT_FALSE(apri.italic());
+    EXPECT_EQ(12.0, apri.pointSizeF());
+}
+
+TEST_F(DesignerTest, StackingOrderFrontToBack)
+{
+    std::vector<QWidget *> frontToBack = {
+        ui.Label14, ui.lblSito, ui.Label13, ui.Label7, ui.Label5, ui.Image2, ui.Label12,
+        ui.Label11, ui.Label10, ui.Shape3, ui.Label9, ui.Image10, ui.Image9, ui.Image8,
+        ui.Image7, ui.Label8, ui.Label4[2], ui.Label4[1], ui.Label6[1], ui.Image6, ui.Image5,
+        ui.Image4, ui.Image3, ui.Label6[0], ui.Label4[0], ui.Label3,
+    };
+    const size_t firstCell = frontToBack.size();
+    for (const auto *row : {&ui.lblC, &ui.Lbl2, &ui.Lbl3})
+        frontToBack.insert(frontToBack.end(), row->begin(), row->end());
+    const size_t afterCells = frontToBack.size();
+    frontToBack.insert(frontToBack.end(),
+                       {ui.Label1[0], ui.Label2[0], ui.Shape7[0], ui.Shape2, ui.Image1[0], ui.Shape4,
+                        ui.Shape6, ui.Shape1[0], ui.Shape8, ui.Shape1[1], ui.Shape9, ui.Shape5,
+                        ui.Shape10});
+
+    // Later siblings are drawn over earlier ones.
+    const QObjectList siblings = window->children();
+    const auto depth = [&](const QWidget *widget) { return siblings.indexOf(widget); };
+    for (size_t i = 1; i < frontToBack.size(); ++i) {
+        const bool bothCells = i > firstCell && i < afterCells;
+        if (!bothCells) {
+            EXPECT_GT(depth(frontToBack[i - 1]), depth(frontToBack[i])) << "element " << i;
+        }
+    }
+    const QWidget *windowed[] = {ui.txtFrase, ui.cmdCar, ui.cmdCol, ui.Command1, ui.Command2, ui.Command3,
+                                 ui.Command4, ui.cmdApri, ui.Drive1, ui.Dir1, ui.File1};
+    for (const QWidget *control : windowed)
+        EXPECT_GT(depth(control), depth(frontToBack.front())) << control->metaObject()->className();
+}
+
+TEST_F(DesignerTest, TabOrderAndInitialFocus)
+{
+    const std::vector<QWidget *> expected = {ui.txtFrase, ui.cmdCar, ui.cmdCol, ui.Command2,
+                                             ui.Drive1, ui.Dir1, ui.File1, ui.cmdApri,
+                                             ui.Command1, ui.Command3, ui.Command4, ui.txtFrase};
+    std::vector<QWidget *> chain = {ui.txtFrase};
+    for (QWidget *next = ui.txtFrase->nextInFocusChain(); chain.size() < expected.size();
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->window() == window.get()
+            && next->isVisibleTo(window.get()) && next != window.get())
+            chain.push_back(next);
+    }
+    EXPECT_EQ(expected, chain);
+
+    showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(ui.txtFrase, QApplication::focusWidget());
+    EXPECT_EQ(ui.txtFrase->text(), ui.txtFrase->selectedText());
+    EXPECT_EQ(0, ui.txtFrase->selectionStart());
+
+    // Whatever brings the focus back, the whole phrase is selected again.
+    ui.Command4->setFocus(Qt::TabFocusReason);
+    ui.txtFrase->setCursorPosition(3);
+    ui.txtFrase->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(ui.txtFrase->text(), ui.txtFrase->selectedText());
+    ui.txtFrase->setCursorPosition(3);
+    ui.Command4->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(ui.Command4, Qt::Key_Tab);
+    EXPECT_EQ(ui.txtFrase, QApplication::focusWidget());
+    EXPECT_EQ(ui.txtFrase->text(), ui.txtFrase->selectedText());
+}
+
+TEST_F(DesignerTest, ResizingMovesNothing)
+{
+    showWindow();
+    const QRect phrase = ui.Label1[0]->geometry(), button = ui.cmdApri->geometry();
+    window->resize(1400, 1000);
+    QApplication::processEvents();
+    EXPECT_EQ(phrase, ui.Label1[0]->geometry());
+    EXPECT_EQ(button, ui.cmdApri->geometry());
+}
+
+// ---------------------------------------------------------------- phrase and numbers
+
+TEST_F(DesignerTest, PhraseFollowsTheTextBoxKeyByKey)
+{
+    EXPECT_EQ(QStringLiteral(" B U O N E   F E S T E "), window->cardStyle().phrase);
+    showWindow();
+    ui.txtFrase->selectAll();
+    QTest::keyClicks(ui.txtFrase, QStringLiteral("  Auguri  "));
+    EXPECT_EQ(QStringLiteral("  Auguri  "), ui.Label1[0]->text());
+    QTest::keyClick(ui.txtFrase, Qt::Key_Backspace);
+    EXPECT_EQ(QStringLiteral("  Auguri "), ui.Label1[0]->text());
+    ui.txtFrase->clear();
+    EXPECT_EQ(QString(), ui.Label1[0]->text());
+    EXPECT_EQ(QString(), window->cardStyle().phrase);
+}
+
+// What the styling commands change: the phrase and all 27 number cells.
+struct CardLook
+{
+    FontSpec phraseFont;
+    QColor phraseColor;
+    std::vector<FontSpec> cellFonts;
+    std::vector<QColor> cellColors;
+    friend bool operator==(const CardLook &, const CardLook &) = default;
+};
+
+CardLook lookOf(const frmScegli::Controls &ui)
+{
+    CardLook look{ui.Label1[0]->fontSpec(), ui.Label1[0]->foreColor(), {}, {}};
+    for (const auto *row : {&ui.lblC, &ui.Lbl2, &ui.Lbl3}) {
+        for (const Label *cell : *row) {
+            look.cellFonts.push_back(cell->fontSpec());
+            look.cellColors.push_back(cell->foreColor());
+        }
+    }
+    return look;
+}
+
+const FontSpec kChosenFont{"Arial", 20, false, true};
+const QColor kChosenColor(200, 30, 40);
+const QColor kPrimedColor(0, 128, 0);
+
+bool chooseFont(CommonDialog &dialog)
+{
+    dialog.fontName = kChosenFont.face;
+    dialog.fontSize = kChosenFont.size;
+    dialog.fontBold = kChosenFont.bold;
+    dialog.fontItalic = kChosenFont.italic;
+    return true;
+}
+
+bool chooseColor(CommonDialog &dialog)
+{
+    dialog.color = kChosenColor;
+    return true;
+}
+
+bool cancel(CommonDialog &) { return false; }
+
+struct StylingCase
+{
+    const char *name;
+    void (frmScegli::*click)();
+    bool fontDialog;
+    std::function<void(CardLook &)> onConfirm;
+};
+
+TEST_F(DesignerTest, StylingCommandsOnConfirmAndCancel)
+{
+    const StylingCase cases[] = {
+        {"cmdCar", &frmScegli::cmdCar_Click, true, [](CardLook &look) { look.phraseFont = kChosenFont; }},
+        {"cmdCol", &frmScegli::cmdCol_Click, false, [](CardLook &look) { look.phraseColor = kChosenColor; }},
+        // The numbers' font command leaves their colour alone, although
+        // the dialog still holds the colour chosen last.
+        {"Command1", &frmScegli::Command1_Click, true,
+         [](CardLook &look) { std::fill(look.cellFonts.begin(), look.cellFonts.end(), kChosenFont); }},
+        {"Command3", &frmScegli::Command3_Click, false,
+         [](CardLook &look) { std::fill(look.cellColors.begin(), look.cellColors.end(), kChosenColor); }},
+    };
+    for (const StylingCase &row : cases) {
+        for (const bool confirm : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (confirm ? " confirmed" : " cancelled"));
+            FakePlatform fake;
+            frmScegli designer(fake);
+            // A colour confirmed earlier, so that a stray copy of it shows.
+            fake.colorAnswers.push_back([](CommonDialog &dialog) {
+                dialog.color = kPrimedColor;
+                return true;
+            });
+            designer.cmdCol_Click();
+            CardLook expected = lookOf(designer.controls());
+            ASSERT_EQ(kPrimedColor, expected.phraseColor);
+
+            auto &answers = row.fontDialog ? fake.fontAnswers : fake.colorAnswers;
+            answers.push_back(confirm ? (row.fontDialog ? chooseFont : chooseColor) : cancel);
+            (designer.*row.click)();
+
+            EXPECT_EQ(row.fontDialog ? 1u : 2u, (row.fontDialog ? fake.fontShown : fake.colorShown).size());
+            if (confirm)
+                row.onConfirm(expected);
+            EXPECT_TRUE(expected == lookOf(designer.controls()));
+        }
+    }
+}
+
+TEST_F(DesignerTest, DialogValuesAreSharedAcrossCommands)
+{
+    platform.colorAnswers.push_back(chooseColor);
+    window->cmdCol_Click();
+    platform.fontAnswers.push_back(chooseFont);
+    window->cmdCar_Click();
+    platform.fontAnswers.push_back(cancel);
+    window->Command1_Click();
+    platform.colorAnswers.push_back(cancel);
+    window->Command3_Click();
+
+    ASSERT_EQ(2u, platform.colorShown.size());
+    ASSERT_EQ(2u, platform.fontShown.size());
+    // The colour dialog opens short and empty before any font dialog,
+    // expanded on the last colour afterwards.
+    EXPECT_EQ(0, platform.colorShown[0].flags);
+    EXPECT_EQ(QColor(0, 0, 0), platform.colorShown[0].color);
+    EXPECT_EQ(3, platform.colorShown[1].flags);
+    EXPECT_EQ(kChosenColor, platform.colorShown[1].color);
+    // Font dialogs open with flags 3 and the font confirmed last.
+    EXPECT_EQ(3, platform.fontShown[0].flags);
+    EXPECT_EQ(QString(), platform.fontShown[0].fontName);
+    EXPECT_EQ(8.0f, platform.fontShown[0].fontSize);
+    EXPECT_EQ(3, platform.fontShown[1].flags);
+    EXPECT_EQ(kChosenFont.face, platform.fontShown[1].fontName);
+    EXPECT_EQ(kChosenFont.size, platform.fontShown[1].fontSize);
+    EXPECT_EQ(kChosenFont.italic, platform.fontShown[1].fontItalic);
+    EXPECT_EQ(3, window->commonDialog().flags);
+
+    // The cancelled numbers' dialogs changed nothing; the phrase kept both.
+    const CardStyle style = window->cardStyle();
+    EXPECT_EQ(kChosenFont, style.phraseFont);
+    EXPECT_EQ(kChosenColor, style.phraseColor);
+    for (const NumberStyle &rowStyle : style.rows) {
+        EXPECT_EQ((FontSpec{"Courier", 15, true, true}), rowStyle.font);
+        EXPECT_EQ(QColor(0, 0, 0), rowStyle.color);
+    }
+}
+
+TEST_F(DesignerTest, StylingButtonsRunTheirCommandsWhenClicked)
+{
+    showWindow();
+    platform.colorAnswers.push_back(chooseColor);
+    QTest::mouseClick(ui.Command3, Qt::LeftButton);
+    EXPECT_EQ(kChosenColor, ui.Lbl3[8]->foreColor());
+    platform.fontAnswers.push_back(chooseFont);
+    QTest::mouseClick(ui.cmdCar, Qt::LeftButton);
+    EXPECT_EQ(kChosenFont, ui.Label1[0]->fontSpec());
+}
+
+// ---------------------------------------------------------------- movement
+
+struct ArrowCase
+{
+    const char *name;
+    ImageBox *arrow;
+    float dx, dy;
+};
+
+TEST_F(DesignerTest, ArrowsMoveTheCardPicture)
+{
+    showWindow();
+    ImageBox &picture = *ui.Image1[0];
+    const ArrowCase arrows[] = {
+        {"Image7 fast up", ui.Image7, 0, -15},    {"Image10 fast left", ui.Image10, -15, 0},
+        {"Image8 fast right", ui.Image8, 15, 0},  {"Image9 fast down", ui.Image9, 0, 15},
+        {"Image3 precise up", ui.Image3, 0, -1},  {"Image4 precise left", ui.Image4, -1, 0},
+        {"Image5 precise right", ui.Image5, 1, 0}, {"Image6 precise down", ui.Image6, 0, 1},
+    };
+    for (const ArrowCase &row : arrows) {
+        const float left = picture.left(), top = picture.top();
+        QTest::mouseClick(row.arrow, Qt::LeftButton);
+        EXPECT_EQ(left + row.dx, picture.left()) << row.name;
+        EXPECT_EQ(top + row.dy, picture.top()) << row.name;
+        // A double-click (press, release, double-click press, release) is
+        // one step, not two.
+        QTest::mouseClick(row.arrow, Qt::LeftButton);
+        QTest::mouseDClick(row.arrow, Qt::LeftButton);
+        QTest::mouseRelease(row.arrow, Qt::LeftButton);
+        EXPECT_EQ(left + 2 * row.dx, picture.left()) << row.name;
+        EXPECT_EQ(top + 2 * row.dy, picture.top()) << row.name;
+    }
+    // Every arrow two steps: back home.
+    EXPECT_EQ(16.0f, picture.left());
+    EXPECT_EQ(64.0f, picture.top());
+}
+
+TEST_F(DesignerTest, FifteenPreciseStepsMakeOneFastStep)
+{
+    ImageBox &picture = *ui.Image1[0];
+    for (int i = 0; i < 15; ++i)
+        window->Image5_Click();
+    const float precise = picture.left();
+    window->Image10_Click();
+    EXPECT_EQ(16.0f, picture.left());
+    window->Image8_Click();
+    EXPECT_EQ(precise, picture.left());
+    EXPECT_EQ(QPoint(31, 64), picture.pos());
+}
+
+TEST_F(DesignerTest, MovementHasNoBoundsAndWorksWhileHidden)
+{
+    ImageBox &picture = *ui.Image1[0];
+    const PicturePtr shown = picture.picture();
+    window->Command4_Click();
+    for (int i = 0; i < 3; ++i) {
+        window->Image10_Click();
+        window->Image7_Click();
+    }
+    EXPECT_EQ(16.0f - 45, picture.left());
+    EXPECT_EQ(64.0f - 45, picture.top());
+    EXPECT_EQ(QPoint(-29, 19), picture.pos());
+    EXPECT_TRUE(picture.isHidden());
+    EXPECT_EQ(shown, picture.picture());
+    const CardStyle style = window->cardStyle();
+    EXPECT_EQ(-29.0f, style.pictureLeft);
+    EXPECT_EQ(19.0f, style.pictureTop);
+    EXPECT_FALSE(style.pictureVisible);
+}
+
+// ---------------------------------------------------------------- site link
+
+TEST_F(DesignerTest, LinkOpensThePublisherPage)
+{
+    showWindow();
+    QTest::mouseClick(ui.lblSito, Qt::LeftButton);
+    ASSERT_EQ(1u, platform.shellCalls.size());
+    const FakePlatform::ShellCall &call = platform.shellCalls.front();
+    EXPECT_EQ(QStringLiteral("Open"), call.verb);
+    EXPECT_EQ(settings::webUrl, call.target);
+    EXPECT_EQ(QString(), call.parameters);
+    EXPECT_EQ(platform.programFolder(), call.folder);
+    EXPECT_EQ(1, call.show);
+}
+
+struct MoveCase
+{
+    const char *name;
+    QWidget *target;
+    QPoint at; // in the target
+    bool staysLit;
+};
+
+TEST_F(DesignerTest, LinkLightsUpUntilThePointerCrossesTheBackground)
+{
+    showWindow();
+    Label &link = *ui.lblSito;
+    const MoveCase moves[] = {
+        {"bare background", window.get(), QPoint(962, 640), false},
+        {"title strip panel", window.get(), QPoint(5, 7), false},
+        {"phrase panel", window.get(), QPoint(10, 380), false},
+        {"neighbouring label", ui.Label13, QPoint(5, 5), true},
+        {"card address", ui.Label14, QPoint(3, 3), true},
+        {"button", ui.cmdCar, QPoint(5, 5), true},
+        {"text box", ui.txtFrase, QPoint(5, 5), true},
+        {"folder list", ui.Dir1, QPoint(20, 20), true},
+        {"drive list", ui.Drive1, QPoint(20, 5), true},
+        {"arrow", ui.Image7, QPoint(5, 5), true},
+        {"card picture", ui.Image1[0], QPoint(100, 30), true},
+    };
+    for (const MoveCase &row : moves) {
+        QTest::mouseMove(&link, QPoint(10, 5));
+        QTest::mouseMove(&link, QPoint(12, 6));
+        ASSERT_EQ(QColor(255, 0, 0), link.foreColor()) << row.name;
+        ASSERT_TRUE(link.fontSpec().bold) << row.name;
+        QTest::mouseMove(row.target, row.at);
+        EXPECT_EQ(row.staysLit ? QColor(255, 0, 0) : QColor(0, 0, 255), link.foreColor()) << row.name;
+        EXPECT_EQ(row.staysLit, link.fontSpec().bold) << row.name;
+        EXPECT_EQ(FontSpec({"Verdana", 8.25f, row.staysLit, false}), link.fontSpec()) << row.name;
+    }
+}
+
+// ---------------------------------------------------------------- sheet window
+
+TEST_F(DesignerTest, GenerateOpensOneSheetWindowAndShowsItAgain)
+{
+    window->show();
+    QTest::mouseClick(ui.cmdApri, Qt::LeftButton);
+    QPointer<frmCart> sheet = window->sheetWindow();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(nullptr, sheet->parentWidget());
+    EXPECT_TRUE(sheet->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(QStringLiteral(" B U O N E   F E S T E "), sheet->Label1(0).text());
+    EXPECT_TRUE(window->isVisible());
+
+    // A second press while it is open only brings it back.
+    ui.txtFrase->setText(QStringLiteral("NATALE"));
+    sheet->showMinimized();
+    QTest::mouseClick(ui.cmdApri, Qt::LeftButton);
+    EXPECT_EQ(sheet.data(), window->sheetWindow());
+    EXPECT_FALSE(sheet->isMinimized());
+    EXPECT_EQ(QStringLiteral(" B U O N E   F E S T E "), sheet->Label1(0).text());
+
+    // Once closed, the next press loads a fresh one with the current design.
+    sheet->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(sheet);
+    EXPECT_EQ(nullptr, window->sheetWindow());
+    QTest::mouseClick(ui.cmdApri, Qt::LeftButton);
+    ASSERT_TRUE(window->sheetWindow());
+    EXPECT_EQ(QStringLiteral("NATALE"), window->sheetWindow()->Label1(0).text());
+    window->sheetWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(DesignerTest, CardStyleStartsAtTheDesign)
+{
+    const CardStyle style = window->cardStyle();
+    EXPECT_EQ((FontSpec{"Courier", 15, true, true}), style.phraseFont);
+    EXPECT_EQ(QColor(128, 128, 255), style.phraseColor);
+    for (const NumberStyle &row : style.rows) {
+        EXPECT_EQ((FontSpec{"Courier", 15, true, true}), row.font);
+        EXPECT_EQ(QColor(0, 0, 0), row.color);
+    }
+    EXPECT_EQ(resourcePicture(QStringLiteral("santa")), style.picture);
+    EXPECT_TRUE(style.pictureVisible);
+    EXPECT_EQ(16.0f, style.pictureLeft);
+    EXPECT_EQ(64.0f, style.pictureTop);
+}
+
+// Writes the window's picture when TOMBOLA_DESIGNER_SHOT names a file.
+TEST_F(DesignerTest, Screenshot)
+{
+    const QString file = qEnvironmentVariable("TOMBOLA_DESIGNER_SHOT");
+    if (file.isEmpty())
+        GTEST_SKIP() << "TOMBOLA_DESIGNER_SHOT not set";
+    showWindow();
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(QSize(968, 648), shot.size());
+    EXPECT_TRUE(shot.save(file));
+}
+
+} // namespace
+} // namespace tombola

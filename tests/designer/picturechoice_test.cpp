@@ -1,0 +1,372 @@
+// Picture choice on the designer: the drive, folder and file lists with real
+// folders and files, the picture preview and the hide/show toggle.
+#include "designer/filelists.h"
+#include "designer/frmscegli.h"
+
+#include "platform/pictures.h"
+#include "support/fake_platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tombola {
+namespace {
+
+// Loads real files with the program's own picture reader and records the
+// names it was asked for.
+class FilePlatform : public testing::FakePlatform
+{
+public:
+    QStringList loaded;
+    PicturePtr loadPicture(const QString &fileName) override
+    {
+        loaded.append(fileName);
+        return loadPictureFile(fileName);
+    }
+};
+
+// The smallest valid GIF: one white pixel. Qt reads GIF but cannot write it.
+const char kGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                    "!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+                    "D\x01\x00;";
+
+TEST(PatternTest, MasksMatchWhateverTheCase)
+{
+    const struct
+    {
+        const char *name;
+        const char *pattern;
+        bool matches;
+    } table[] = {
+        {"a.jpg", "*.BMP;*.GIF;*.JPG", true},    {"B.JPG", "*.BMP;*.GIF;*.JPG", true},
+        {"c.Bmp", "*.BMP;*.GIF;*.JPG", true},    {"d.gif", "*.BMP;*.GIF;*.JPG", true},
+        {"e.ico", "*.BMP;*.GIF;*.JPG", false},   {"e.ico", "*.Ico;*.BMP;*.GIF;*.JPG", true},
+        {"E.ICO", "*.Ico;*.BMP;*.GIF;*.JPG", true}, {"f.jpeg", "*.BMP;*.GIF;*.JPG", false},
+        {"g.jpg.txt", "*.BMP;*.GIF;*.JPG", false}, {"jpg", "*.BMP;*.GIF;*.JPG", false},
+        {"h.png", "*.BMP;*.GIF;*.JPG", false},   {"x.gif", "*.GIF;", true},
+        {"x.gif", "", false},                    {"a b.jpg", " *.jpg ", true},
+    };
+    for (const auto &row : table)
+        EXPECT_EQ(row.matches, matchesPattern(row.name, row.pattern)) << row.name << " " << row.pattern;
+}
+
+TEST(PatternTest, JoinPutsOneSeparatorBetweenFolderAndFile)
+{
+    const struct
+    {
+        const char *folder;
+        const char *joined;
+    } table[] = {
+        {"/", "/a.BMP"},          {"/home/anna", "/home/anna/a.BMP"},
+        {"/home/anna/", "/home/anna/a.BMP"}, {"C:/", "C:/a.BMP"},
+        {"C:\\", "C:\\a.BMP"},    {"D:/Foto", "D:/Foto/a.BMP"},
+    };
+    for (const auto &row : table)
+        EXPECT_EQ(QString::fromLatin1(row.joined), joinFolderFile(row.folder, "a.BMP")) << row.folder;
+}
+
+TEST(VolumeTest, RootComesFirstAndTheCurrentVolumeIsListed)
+{
+    const QStringList volumes = userVolumes();
+    ASSERT_FALSE(volumes.isEmpty());
+    EXPECT_EQ(QDir::rootPath(), volumes.front());
+    EXPECT_TRUE(volumes.contains(QStorageInfo(QDir::currentPath()).rootPath()));
+    for (const QString &root : volumes) {
+        EXPECT_TRUE(QFileInfo(root).isDir()) << root.toStdString();
+        EXPECT_FALSE(root.startsWith("/proc") || root.startsWith("/sys")) << root.toStdString();
+    }
+    EXPECT_EQ(volumes.size(), QSet<QString>(volumes.begin(), volumes.end()).size());
+}
+
+class PictureChoiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_temp.isValid());
+        m_folder = QDir(m_temp.path()).absolutePath();
+        ASSERT_TRUE(QDir(m_folder).mkdir("sub"));
+        ASSERT_TRUE(QDir(m_folder).mkdir("Altro"));
+        writeImage("a.jpg", QSize(40, 30), "JPG");
+        writeImage("B.JPG", QSize(50, 20), "JPG");
+        writeImage("c.Bmp", QSize(300, 260), "BMP");
+        writeImage("e.ico", QSize(16, 16), "ICO");
+        writeImage("f.png", QSize(10, 10), "PNG");
+        writeImage("sub/g.ICO", QSize(32, 32), "ICO");
+        writeImage("sub/h.BMP", QSize(12, 14), "BMP");
+        writeFile("d.gif", QByteArray(kGif, sizeof kGif - 1));
+        writeFile("notes.txt", "not a picture");
+        writeFile("rotto.jpg", "this text only claims to be a JPEG");
+        m_previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(m_folder));
+        window = std::make_unique<frmScegli>(platform);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QDir::setCurrent(m_previous);
+    }
+
+    void writeImage(const QString &name, QSize size, const char *format)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(QDir(m_folder).filePath(name), format)) << name.toStdString();
+    }
+    void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(QDir(m_folder).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const frmScegli::Controls &ui() const { return window->controls(); }
+
+    void selectFile(const QString &name)
+    {
+        const QList<QListWidgetItem *> found = ui().File1->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(1, found.size()) << name.toStdString();
+        QListWidgetItem *item = found.front();
+        ui().File1->scrollToItem(item);
+        QTest::mouseClick(ui().File1->viewport(), Qt::LeftButton, {},
+                          ui().File1->visualItemRect(item).center());
+    }
+    // Opens a folder of Dir1 the way a user does, by double-clicking it.
+    void openFolder(const QString &path)
+    {
+        DirList &dirs = *ui().Dir1;
+        for (int row = 0; row < dirs.count(); ++row) {
+            if (dirs.rowPath(row) != path)
+                continue;
+            QListWidgetItem *item = dirs.item(row);
+            dirs.scrollToItem(item);
+            const QPoint at = dirs.visualItemRect(item).center();
+            QTest::mouseClick(dirs.viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(dirs.viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(dirs.viewport(), Qt::LeftButton, {}, at);
+            return;
+        }
+        FAIL() << "no folder entry " << path.toStdString();
+    }
+
+    FilePlatform platform;
+    std::unique_ptr<frmScegli> window;
+    QString m_folder;
+
+private:
+    QTemporaryDir m_temp;
+    QString m_previous;
+};
+
+TEST_F(PictureChoiceTest, ListsStartInTheCurrentFolderWithoutIcons)
+{
+    EXPECT_EQ(m_folder, ui().Dir1->path());
+    EXPECT_EQ(m_folder, ui().File1->folder());
+    EXPECT_EQ(QStringLiteral("*.BMP;*.GIF;*.JPG"), ui().File1->pattern());
+    EXPECT_EQ(QStringList({"a.jpg", "B.JPG", "c.Bmp", "d.gif", "rotto.jpg"}), ui().File1->fileNames());
+    EXPECT_EQ(QStorageInfo(m_folder).rootPath(), ui().Drive1->drive());
+    EXPECT_EQ(QDir::rootPath(), ui().Drive1->volumes().front());
+
+    // The folder list: ancestors down to the current folder, then its subfolders.
+    DirList &dirs = *ui().Dir1;
+    EXPECT_EQ(QDir::rootPath(), dirs.rowPath(0));
+    const int current = dirs.currentRow();
+    EXPECT_EQ(m_folder, dirs.rowPath(current));
+    EXPECT_EQ(QDir(m_folder).filePath("Altro"), dirs.rowPath(current + 1));
+    EXPECT_EQ(QDir(m_folder).filePath("sub"), dirs.rowPath(current + 2));
+    EXPECT_EQ(current + 3, dirs.count());
+}
+
+TEST_F(PictureChoiceTest, OpeningAFolderListsItsIconsToo)
+{
+    const QString sub = QDir(m_folder).filePath("sub");
+    openFolder(sub);
+    EXPECT_EQ(sub, ui().Dir1->path());
+    EXPECT_EQ(sub, ui().File1->folder());
+    EXPECT_EQ(QStringLiteral("*.Ico;*.BMP;*.GIF;*.JPG"), ui().File1->pattern());
+    EXPECT_EQ(QStringList({"g.ICO", "h.BMP"}), ui().File1->fileNames());
+
+    openFolder(m_folder);
+    EXPECT_EQ(QStringList({"a.jpg", "B.JPG", "c.Bmp", "d.gif", "e.ico", "rotto.jpg"}),
+              ui().File1->fileNames());
+}
+
+TEST_F(PictureChoiceTest, SelectingAFileShowsItInThePreviewOnly)
+{
+    const PicturePtr card = ui().Image1[0]->picture();
+    selectFile("c.Bmp");
+    ASSERT_EQ(QStringList{QDir(m_folder).filePath("c.Bmp")}, platform.loaded);
+    ASSERT_TRUE(ui().Image2->picture());
+    // A large picture grows the preview past its design box.
+    EXPECT_EQ(QSize(300, 260), ui().Image2->size());
+    EXPECT_EQ(QPoint(512, 80), ui().Image2->pos());
+    EXPECT_EQ(card, ui().Image1[0]->picture());
+
+    selectFile("d.gif");
+    EXPECT_EQ(QSize(1, 1), ui().Image2->size());
+    EXPECT_EQ(card, ui().Image1[0]->picture());
+    EXPECT_EQ(0, platform.beeps);
+}
+
+TEST_F(PictureChoiceTest, AFileThatIsNoPictureChangesNothing)
+{
+    selectFile("a.jpg");
+    const PicturePtr preview = ui().Image2->picture();
+    ASSERT_TRUE(preview);
+    selectFile("rotto.jpg");
+    EXPECT_EQ(2, platform.loaded.size());
+    EXPECT_EQ(1, platform.beeps);
+    EXPECT_EQ(preview, ui().Image2->picture());
+    EXPECT_EQ(QSize(40, 30), ui().Image2->size());
+    EXPECT_EQ(m_folder, ui().File1->folder());
+    EXPECT_EQ(m_folder, ui().Dir1->path());
+}
+
+TEST_F(PictureChoiceTest, AFileThatVanishedChangesNothing)
+{
+    selectFile("B.JPG");
+    const PicturePtr preview = ui().Image2->picture();
+    ASSERT_TRUE(QFile::remove(QDir(m_folder).filePath("a.jpg")));
+    selectFile("a.jpg");
+    EXPECT_EQ(1, platform.beeps);
+    EXPECT_EQ(preview, ui().Image2->picture());
+}
+
+TEST_F(PictureChoiceTest, InsertSharesThePreviewPictureAndKeepsThePosition)
+{
+    window->Image8_Click();
+    window->Image6_Click();
+    selectFile("c.Bmp");
+    QTest::mouseClick(ui().Command2, Qt::LeftButton);
+    const ImageBox &card = *ui().Image1[0];
+    EXPECT_EQ(ui().Image2->picture(), card.picture());
+    EXPECT_EQ(QSize(300, 260), card.size());
+    EXPECT_EQ(31.0f, card.left());
+    EXPECT_EQ(65.0f, card.top());
+    const CardStyle style = window->cardStyle();
+    EXPECT_EQ(ui().Image2->picture(), style.picture);
+    EXPECT_TRUE(style.pictureVisible);
+
+    // A second file replaces the preview; the card keeps the first.
+    selectFile("B.JPG");
+    EXPECT_NE(ui().Image2->picture(), card.picture());
+    EXPECT_EQ(QSize(300, 260), card.size());
+}
+
+TEST_F(PictureChoiceTest, InsertBeforeAnyLoadLeavesTheCardWithoutAPicture)
+{
+    window->Command4_Click();
+    window->Command2_Click();
+    EXPECT_EQ(nullptr, ui().Image1[0]->picture());
+    EXPECT_FALSE(ui().Image1[0]->isHidden());
+    EXPECT_EQ(QStringLiteral("CANCELLA IMMAGINE"), ui().Command4->text());
+    const CardStyle style = window->cardStyle();
+    EXPECT_EQ(nullptr, style.picture);
+    EXPECT_TRUE(style.pictureVisible);
+}
+
+TEST_F(PictureChoiceTest, HideAndShowFollowTheToggleTable)
+{
+    // Presses of Command4 ('4') and Command2 ('2') from the opening state.
+    const struct
+    {
+        const char *presses;
+        const char *caption;
+        bool visible;
+    } table[] = {
+        {"", "CANCELLA IMMAGINE", true},    {"4", "RIPRISTINA", false},
+        {"44", "CANCELLA IMMAGINE", true},  {"444", "RIPRISTINA", false},
+        {"2", "CANCELLA IMMAGINE", true},   {"42", "CANCELLA IMMAGINE", true},
+        {"424", "RIPRISTINA", false},       {"4242", "CANCELLA IMMAGINE", true},
+        {"22", "CANCELLA IMMAGINE", true},
+    };
+    selectFile("a.jpg");
+    for (const auto &row : table) {
+        frmScegli designer(platform);
+        const auto &controls = designer.controls();
+        const PicturePtr original = controls.Image1[0]->picture();
+        bool inserted = false;
+        for (const char *press = row.presses; *press; ++press) {
+            if (*press == '4') {
+                designer.Command4_Click();
+            } else {
+                designer.Command2_Click();
+                inserted = true;
+            }
+        }
+        EXPECT_EQ(QString::fromLatin1(row.caption), controls.Command4->text()) << row.presses;
+        EXPECT_EQ(row.visible, !controls.Image1[0]->isHidden()) << row.presses;
+        EXPECT_EQ(row.visible, designer.cardStyle().pictureVisible) << row.presses;
+        // Hiding keeps the picture; only an insert replaces it (here with
+        // this window's empty preview).
+        EXPECT_EQ(inserted ? nullptr : original, controls.Image1[0]->picture()) << row.presses;
+        EXPECT_EQ(QPoint(16, 64), controls.Image1[0]->pos()) << row.presses;
+    }
+}
+
+TEST_F(PictureChoiceTest, ChangingDriveReachesTheFileListThroughTheFolderList)
+{
+    DriveList &drives = *ui().Drive1;
+    const QString other = QDir(m_folder).filePath("sub");
+    drives.setVolumes({QDir::rootPath(), other});
+    drives.showVolumeOf(m_folder);
+    drives.setCurrentIndex(1);
+    emit drives.activated(1);
+    EXPECT_EQ(other, ui().Dir1->path());
+    EXPECT_EQ(other, ui().File1->folder());
+    EXPECT_EQ(QStringLiteral("*.Ico;*.BMP;*.GIF;*.JPG"), ui().File1->pattern());
+    EXPECT_EQ(QStringList({"g.ICO", "h.BMP"}), ui().File1->fileNames());
+
+    // Back on the first volume the folder list returns to where it was.
+    drives.setCurrentIndex(0);
+    emit drives.activated(0);
+    EXPECT_EQ(m_folder, ui().Dir1->path());
+    EXPECT_EQ(0, platform.beeps);
+}
+
+TEST_F(PictureChoiceTest, AVolumeThatCannotBeReadLeavesTheListsAsTheyWere)
+{
+    DriveList &drives = *ui().Drive1;
+    const QString gone = QDir(m_folder).filePath("unmounted");
+    drives.setVolumes({QDir::rootPath(), gone});
+    drives.showVolumeOf(m_folder);
+    const QStringList files = ui().File1->fileNames();
+    drives.setCurrentIndex(1);
+    emit drives.activated(1);
+    EXPECT_EQ(1, platform.beeps);
+    EXPECT_EQ(m_folder, ui().Dir1->path());
+    EXPECT_EQ(m_folder, ui().File1->folder());
+    EXPECT_EQ(QStringLiteral("*.BMP;*.GIF;*.JPG"), ui().File1->pattern());
+    EXPECT_EQ(files, ui().File1->fileNames());
+    EXPECT_EQ(QDir::rootPath(), drives.drive());
+}
+
+TEST_F(PictureChoiceTest, AFolderThatCannotBeListedIsNotOpened)
+{
+    DirList &dirs = *ui().Dir1;
+    EXPECT_FALSE(dirs.setPath(QDir(m_folder).filePath("missing")));
+    EXPECT_FALSE(dirs.setPath(QDir(m_folder).filePath("notes.txt")));
+    EXPECT_EQ(m_folder, dirs.path());
+    EXPECT_EQ(QStringLiteral("*.BMP;*.GIF;*.JPG"), ui().File1->pattern());
+}
+
+TEST_F(PictureChoiceTest, FilesInARootFolderLoadWithOneSeparator)
+{
+    FileList &files = *ui().File1;
+    files.setFolder(QDir::rootPath());
+    EXPECT_EQ(QDir::rootPath(), files.folder());
+    files.setFolder(m_folder + "/");
+    EXPECT_EQ(m_folder, files.folder());
+    selectFile("B.JPG");
+    EXPECT_EQ(QStringList{m_folder + "/B.JPG"}, platform.loaded);
+}
+
+} // namespace
+} // namespace tombola

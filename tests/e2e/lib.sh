@@ -1,0 +1,185 @@
+# Steps shared by the end-to-end tests. Each test runs the real program on an
+# Xvfb display of its own, without a window manager, drives it with real key
+# presses and clicks (xdotool) and checks window titles, the exit code and
+# screenshots. Source it from a test script:
+#
+#   . "$(dirname "$0")/lib.sh"
+#   start_display
+#   start_app
+#   w=$(wait_app_window)
+#
+# TOMBOLA names the program to run. Every process a test starts is stopped by
+# its PID when the script exits. E2E_KEEP=1 keeps the work folder (logs,
+# screenshots) and prints where it is.
+
+set -euo pipefail
+
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+TOMBOLA=${TOMBOLA:?set TOMBOLA to the tombola executable}
+E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/tombola-e2e.XXXXXX")
+E2E_TIMEOUT=${E2E_TIMEOUT:-15}
+XVFB_PID=
+APP_PID=
+APP_RC=
+
+log() { echo "# $*"; }
+
+fail()
+{
+    echo "FAIL: $*" >&2
+    if [ -s "$E2E_WORK/app.log" ]; then
+        echo "--- program output" >&2
+        cat "$E2E_WORK/app.log" >&2
+    fi
+    exit 1
+}
+
+e2e_cleanup()
+{
+    local status=$?
+    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
+        kill "$APP_PID" 2>/dev/null || true
+        wait "$APP_PID" 2>/dev/null || true
+    fi
+    stop_display
+    if [ "${E2E_KEEP:-0}" = 1 ]; then
+        echo "# work folder kept: $E2E_WORK"
+    else
+        rm -rf "$E2E_WORK"
+    fi
+    exit "$status"
+}
+trap e2e_cleanup EXIT
+
+# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
+wait_until()
+{
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# start_display [WIDTHxHEIGHT]: a fresh Xvfb on the first free display
+# number, exported as DISPLAY.
+start_display()
+{
+    local size=${1:-1600x1200}
+    : >"$E2E_WORK/display"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$E2E_WORK/display" \
+        >"$E2E_WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    wait_until 10 test -s "$E2E_WORK/display" || fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+    DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
+    export DISPLAY
+    log "display $DISPLAY (Xvfb $XVFB_PID)"
+}
+
+stop_display()
+{
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
+    fi
+}
+
+# start_app [ARGS...]: starts the program on the display; its output goes to
+# the work folder.
+start_app()
+{
+    mkdir -p -m 700 "$E2E_WORK/runtime"
+    XDG_RUNTIME_DIR="$E2E_WORK/runtime" QT_QPA_PLATFORM=xcb \
+        "$TOMBOLA" "$@" >"$E2E_WORK/app.log" 2>&1 &
+    APP_PID=$!
+    log "program $APP_PID"
+}
+
+app_running() { kill -0 "$APP_PID" 2>/dev/null; }
+
+# wait_app_exit [SECONDS]: waits for the program to end; its exit code in APP_RC.
+wait_app_exit()
+{
+    wait_until "${1:-$E2E_TIMEOUT}" eval '! app_running' || fail "the program did not end"
+    APP_RC=0
+    wait "$APP_PID" || APP_RC=$?
+    APP_PID=
+    log "program ended with $APP_RC"
+}
+
+# wait_app_window: the id of the program's first visible window, whatever its
+# title (the start-up window has none).
+wait_app_window()
+{
+    timeout "$E2E_TIMEOUT" xdotool search --sync --onlyvisible --pid "$APP_PID" 2>/dev/null | head -n 1 \
+        | grep . || fail "no window of the program appeared"
+}
+
+# wait_window TITLE: the id of a visible window with exactly this title.
+wait_window()
+{
+    local pattern
+    pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$(){}?+|]/\\&/g')\$"
+    timeout "$E2E_TIMEOUT" xdotool search --sync --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 \
+        | grep . || fail "no window titled \"$1\" appeared"
+}
+
+window_title() { xdotool getwindowname "$1"; }
+
+# viewable WINDOW: true while the window is mapped and shown.
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# wait_gone WINDOW: waits until the window is no longer shown.
+wait_gone() { wait_until "$E2E_TIMEOUT" eval "! viewable $1" || fail "window $1 is still shown"; }
+
+# window_geometry WINDOW: sets WIN_X, WIN_Y, WIN_WIDTH, WIN_HEIGHT.
+window_geometry()
+{
+    local info
+    info=$(xwininfo -id "$1") || fail "no window $1"
+    WIN_X=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+    WIN_Y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+    WIN_WIDTH=$(awk '/Width:/ {print $2}' <<<"$info")
+    WIN_HEIGHT=$(awk '/Height:/ {print $2}' <<<"$info")
+}
+
+# screen_size: sets SCREEN_WIDTH and SCREEN_HEIGHT of the display.
+screen_size()
+{
+    read -r SCREEN_WIDTH SCREEN_HEIGHT < <(xdotool getdisplaygeometry)
+}
+
+# focus WINDOW: gives the window the keyboard focus (there is no window
+# manager to activate it).
+focus() { xdotool windowfocus --sync "$1"; }
+
+# press KEY...: real key presses to the focused window, e.g. "Return", "a".
+press() { xdotool key --delay 50 "$@"; }
+
+# type_text TEXT: types text into the focused control.
+type_text() { xdotool type --delay 20 "$1"; }
+
+# click_at WINDOW X Y: a left click at window coordinates.
+click_at() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+
+# close_window WINDOW: what a title bar's close button does.
+close_window() { python3 "$E2E_LIB_DIR/wm_close.py" "$1"; }
+
+# screenshot WINDOW FILE: the window's content as a PNG.
+screenshot() { import -window "$1" "$2"; }
+
+# count_colour FILE COLOUR: how many pixels of the picture have exactly this
+# colour (e.g. "#C00000").
+count_colour()
+{
+    /usr/bin/convert "$1" -alpha off -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+# expect_eq WHAT EXPECTED ACTUAL
+expect_eq()
+{
+    [ "$2" = "$3" ] || fail "$1: expected \"$2\", got \"$3\""
+}

@@ -1,0 +1,277 @@
+// The dialogs, the input box, the progress window and the shell of the Qt
+// platform, answered by a simulated user while they are open.
+#include "platform/platform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tombola {
+namespace {
+
+// Runs the action on the modal dialog of type T as soon as it is open.
+template <typename T>
+void whenOpen(std::function<void(T &)> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(*dialog);
+        }
+    });
+    timer->start();
+}
+
+CommonDialog fontValues()
+{
+    CommonDialog values;
+    values.flags = 3;
+    values.fontName = QStringLiteral("Comic Sans MS");
+    values.fontSize = 14;
+    values.fontBold = true;
+    return values;
+}
+
+bool sameValues(const CommonDialog &a, const CommonDialog &b)
+{
+    return a.flags == b.flags && a.color == b.color && a.fontName == b.fontName
+           && a.fontSize == b.fontSize && a.fontBold == b.fontBold && a.fontItalic == b.fontItalic
+           && a.cancelError == b.cancelError && a.orientation == b.orientation;
+}
+
+TEST(FontDialog, OkStoresTheChosenFont)
+{
+    auto platform = makeQtPlatform();
+    CommonDialog values = fontValues();
+    bool effectsShown = true;
+    whenOpen<QFontDialog>([&](QFontDialog &dialog) {
+        effectsShown = false;
+        for (QCheckBox *box : dialog.findChildren<QCheckBox *>())
+            effectsShown = effectsShown || box->isVisibleTo(&dialog);
+        QFont font(QStringLiteral("Liberation Mono"));
+        font.setPointSize(20);
+        font.setItalic(true);
+        dialog.setCurrentFont(font);
+        dialog.accept();
+    });
+    EXPECT_TRUE(platform->showFont(values, nullptr));
+    EXPECT_FALSE(effectsShown) << "underline and strikeout offered";
+    EXPECT_EQ(values.fontName, QStringLiteral("Liberation Mono"));
+    EXPECT_FLOAT_EQ(values.fontSize, 20);
+    EXPECT_FALSE(values.fontBold);
+    EXPECT_TRUE(values.fontItalic);
+}
+
+TEST(FontDialog, OkUnchangedKeepsTheFaceAsAsked)
+{
+    auto platform = makeQtPlatform();
+    CommonDialog values = fontValues();
+    QFont shown;
+    whenOpen<QFontDialog>([&](QFontDialog &dialog) {
+        shown = dialog.currentFont();
+        dialog.accept();
+    });
+    EXPECT_TRUE(platform->showFont(values, nullptr));
+    EXPECT_EQ(shown.family(), QStringLiteral("Comic Neue"));
+    EXPECT_TRUE(sameValues(values, fontValues()));
+}
+
+TEST(CommonDialogs, CancelChangesNothingOrFailsWhenAsked)
+{
+    auto platform = makeQtPlatform();
+    using Show = std::function<bool(CommonDialog &)>;
+    const std::vector<std::pair<const char *, Show>> dialogs = {
+        {"font", [&](CommonDialog &d) {
+             whenOpen<QFontDialog>([](QFontDialog &dialog) {
+                 dialog.setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 30));
+                 dialog.reject();
+             });
+             return platform->showFont(d, nullptr);
+         }},
+        {"colour", [&](CommonDialog &d) {
+             whenOpen<QColorDialog>([](QColorDialog &dialog) {
+                 dialog.setCurrentColor(Qt::green);
+                 dialog.reject();
+             });
+             return platform->showColor(d, nullptr);
+         }},
+        {"printer", [&](CommonDialog &d) {
+             whenOpen<QPrintDialog>([](QPrintDialog &dialog) { dialog.reject(); });
+             return platform->showPrinter(d, nullptr);
+         }},
+    };
+    for (const auto &[name, show] : dialogs) {
+        for (bool cancelError : {false, true}) {
+            CommonDialog values = fontValues();
+            values.color = QColor(1, 2, 3);
+            values.orientation = 2;
+            values.cancelError = cancelError;
+            const CommonDialog before = values;
+            if (cancelError)
+                EXPECT_THROW(show(values), PlatformFailure) << name;
+            else
+                EXPECT_FALSE(show(values)) << name;
+            EXPECT_TRUE(sameValues(values, before)) << name;
+        }
+    }
+}
+
+TEST(ColorDialog, PreselectsTheCurrentColourOnlyWhenAsked)
+{
+    auto platform = makeQtPlatform();
+    struct Case { qint32 flags; bool preselected; };
+    for (const Case c : {Case{3, true}, Case{1, true}, Case{0, false}}) {
+        CommonDialog values;
+        values.flags = c.flags;
+        values.color = QColor(12, 34, 56);
+        QColor shown;
+        whenOpen<QColorDialog>([&](QColorDialog &dialog) {
+            shown = dialog.currentColor();
+            dialog.setCurrentColor(QColor(200, 100, 50));
+            dialog.accept();
+        });
+        EXPECT_TRUE(platform->showColor(values, nullptr));
+        EXPECT_EQ(shown == QColor(12, 34, 56), c.preselected) << c.flags;
+        EXPECT_EQ(values.color, QColor(200, 100, 50));
+    }
+}
+
+TEST(PrinterDialog, OpensWithTheOrientationAskedAndStoresTheOneChosen)
+{
+    auto platform = makeQtPlatform();
+    for (qint32 asked : {2, 1, 2}) {
+        CommonDialog values;
+        values.orientation = asked;
+        QPageLayout::Orientation shown = QPageLayout::Portrait;
+        whenOpen<QPrintDialog>([&](QPrintDialog &dialog) {
+            dialog.printer()->setOutputFileName(QDir::temp().filePath(QStringLiteral("plat-dialog.pdf")));
+            shown = dialog.printer()->pageLayout().orientation();
+            dialog.accept();
+        });
+        EXPECT_TRUE(platform->showPrinter(values, nullptr));
+        EXPECT_EQ(shown, asked == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        EXPECT_EQ(values.orientation, asked);
+        // The printer of later output is the one the dialog set up.
+        EXPECT_EQ(platform->printer().pageWidth() > platform->printer().pageHeight(), asked == 2);
+    }
+}
+
+TEST(InputBox, ReturnsTheTextOrEmptyOnCancel)
+{
+    auto platform = makeQtPlatform();
+    QString label, title;
+    whenOpen<QInputDialog>([&](QInputDialog &dialog) {
+        label = dialog.labelText();
+        title = dialog.windowTitle();
+        EXPECT_TRUE(dialog.textValue().isEmpty());
+        dialog.setTextValue(QStringLiteral("20 cartelle"));
+        dialog.accept();
+    });
+    EXPECT_EQ(platform->inputBox(nullptr, QStringLiteral("Prima riga.\rSeconda riga."),
+                                 QStringLiteral("Scegli  STAMPA")),
+              QStringLiteral("20 cartelle"));
+    EXPECT_EQ(label, QStringLiteral("Prima riga.\nSeconda riga."));
+    EXPECT_EQ(title, QStringLiteral("Scegli  STAMPA"));
+
+    whenOpen<QInputDialog>([](QInputDialog &dialog) {
+        dialog.setTextValue(QStringLiteral("12"));
+        dialog.reject();
+    });
+    EXPECT_EQ(platform->inputBox(nullptr, QStringLiteral("?"), QStringLiteral("?")), QString());
+}
+
+TEST(Progress, ShowsThePageInItalianAndReportsTheCancel)
+{
+    auto platform = makeQtPlatform();
+    QWidget owner;
+    auto progress = platform->openProgress(&owner);
+    progress->setPage(12, 300);
+    auto *dialog = owner.findChild<QProgressDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("Stampa della pagina 12 di 300"));
+    EXPECT_EQ(dialog->value(), 12);
+    EXPECT_EQ(dialog->maximum(), 300);
+    bool italianButton = false;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        italianButton = italianButton || button->text() == QStringLiteral("Annulla");
+    EXPECT_TRUE(italianButton);
+    EXPECT_FALSE(progress->cancelled());
+    dialog->cancel();
+    EXPECT_TRUE(progress->cancelled());
+    progress.reset();
+    EXPECT_EQ(owner.findChild<QProgressDialog *>(), nullptr);
+}
+
+// Stands in for the browser: records the addresses the desktop is asked to open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+    Q_INVOKABLE void open(const QUrl &url) { opened << url; }
+};
+
+TEST(ShellOpen, OnlyWebAddressesAreOpened)
+{
+    UrlRecorder recorder;
+    const QStringList schemes = {"http", "https", "file", "ftp", "mailto", "javascript", "data"};
+    for (const QString &scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+    auto platform = makeQtPlatform();
+    struct Case { const char *verb, *target; bool opened; };
+    const Case cases[] = {
+        {"Open", "https://www.example.org/", true},
+        {"Open", "http://www.example.org/pagina?x=1", true},
+        {"open", " HTTPS://www.example.org ", true},
+        {"Open", "www.example.org", false},
+        {"Open", "file:///etc/passwd", false},
+        {"Open", "/usr/bin/xterm", false},
+        {"Open", "ftp://www.example.org/", false},
+        {"Open", "mailto:someone@example.org", false},
+        {"Open", "javascript:alert(1)", false},
+        {"Open", "https://", false},
+        {"Open", "", false},
+        {"print", "https://www.example.org/", false},
+    };
+    for (const Case &c : cases) {
+        recorder.opened.clear();
+        platform->shellOpen(nullptr, QString::fromLatin1(c.verb), QString::fromLatin1(c.target), QString(),
+                            QStringLiteral("/"), 1);
+        EXPECT_EQ(recorder.opened.size(), c.opened ? 1 : 0) << c.verb << " " << c.target;
+    }
+    for (const QString &scheme : schemes)
+        QDesktopServices::unsetUrlHandler(scheme);
+}
+
+TEST(ProgramFolder, HoldsTheProgramFile)
+{
+    auto platform = makeQtPlatform();
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(QFileInfo::exists(QDir(platform->programFolder()).filePath(program.fileName())));
+    EXPECT_TRUE(QFileInfo(platform->programFolder()).isAbsolute());
+}
+
+} // namespace
+} // namespace tombola
+
+#include "dialogs_test.moc"

@@ -1,0 +1,241 @@
+#include "sheet/frmcart.h"
+
+#include "platform/settings.h"
+#include "sheet_fixture.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace tombola::testing {
+namespace {
+
+// The page as laid out, card by card, absolute twips; a serial width of 0
+// marks the label that sizes itself to its text.
+struct CardGeometry
+{
+    int frameNumber, frameLeft, frameTop;
+    int imageLeft, imageTop;
+    int circleLeft, circleTop;
+    int serialLeft, serialTop, serialWidth;
+    int phraseLeft, phraseTop;
+    int web, webLeft, webTop;
+};
+
+constexpr CardGeometry kPage[6] = {
+    {2, 360, 30, 480, 30, 480, 270, 690, 390, 435, 600, 195, 0, 5610, 2970},
+    {1, 7545, 30, 7665, 30, 7665, 270, 8070, 390, 0, 7785, 195, 3, 12870, 2970},
+    {3, 360, 3510, 480, 3510, 480, 3750, 690, 3870, 435, 600, 3675, 1, 5610, 6435},
+    {4, 7545, 3510, 7665, 3510, 7665, 3750, 7905, 3870, 435, 7785, 3675, 4, 12870, 6435},
+    {5, 360, 6990, 480, 6990, 480, 7230, 690, 7350, 435, 600, 7155, 2, 5610, 9900},
+    {6, 7545, 6990, 7665, 6990, 7665, 7230, 7905, 7350, 435, 7785, 7110, 5, 12870, 9900},
+};
+
+constexpr CellRow kRows[3] = {CellRow::LblC, CellRow::Lbl2, CellRow::Lbl3};
+
+class SheetWindowLayout : public ::testing::Test
+{
+protected:
+    FakePlatform platform;
+    frmCart window{platform, designerDefaults()};
+};
+
+TEST_F(SheetWindowLayout, WindowShowsTheWholePageOnWhite)
+{
+    EXPECT_EQ(window.windowTitle(),
+              QStringLiteral("Cartelle per la tombola di ") + settings::creditLine
+                  + QStringLiteral(" - download dal sito ") + settings::webAddress);
+    EXPECT_EQ(window.size(), QSize(1016, 734));
+    const QImage image = window.grab().toImage();
+    // The left margin and the space below the cards hold no control.
+    for (const QPoint at : {QPoint(5, 5), QPoint(10, 400), QPoint(500, 720)})
+        EXPECT_EQ(image.pixelColor(at), QColor(255, 255, 255)) << at.x() << "," << at.y();
+}
+
+TEST_F(SheetWindowLayout, CardControlsStandWhereThePageHasThem)
+{
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const CardGeometry &g = kPage[k];
+        EXPECT_EQ(window.frame(g.frameNumber).geometry(), units(g.frameLeft, g.frameTop, 6975, 3255));
+        EXPECT_EQ(window.Image1(k).geometry(), units(g.imageLeft, g.imageTop, 3495, 3255));
+        EXPECT_EQ(window.Shape7(k).geometry(), units(g.circleLeft, g.circleTop, 855, 495));
+        EXPECT_EQ(window.Label1(k).geometry(), units(g.phraseLeft, g.phraseTop, 6375, 735));
+        const Label &serial = window.Label2(k);
+        if (g.serialWidth > 0) {
+            EXPECT_EQ(serial.geometry(), units(g.serialLeft, g.serialTop, g.serialWidth, 240));
+        } else {
+            EXPECT_EQ(serial.pos(), units(g.serialLeft, g.serialTop, 0, 0).topLeft());
+        }
+        EXPECT_EQ(window.lblWeb(g.web).pos(), units(g.webLeft, g.webTop, 0, 0).topLeft());
+
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 9; ++c) {
+                SCOPED_TRACE(::testing::Message() << "row " << r << " column " << c);
+                EXPECT_EQ(window.cell(kRows[r], 9 * k + c).geometry(),
+                          units(g.frameLeft + 360 + 720 * c, g.frameTop + 960 + 720 * r, 495, 495));
+            }
+        }
+    }
+    EXPECT_EQ(window.lblC(0).geometry(), units(720, 990, 495, 495));
+    EXPECT_EQ(window.lblC(9).geometry(), units(7905, 990, 495, 495));
+    EXPECT_EQ(window.Lbl2(13).geometry(), units(10785, 1710, 495, 495));
+    EXPECT_EQ(window.Lbl3(53).geometry(), units(13665, 9390, 495, 495));
+    EXPECT_EQ(window.cmdOK().geometry(), units(14685, 165, 510, 510));
+}
+
+TEST_F(SheetWindowLayout, TopRightSerialGrowsToTheRightAndTheOthersKeepTheirBox)
+{
+    window.setSerialText(1, "8");
+    const QRect narrow = window.Label2(1).geometry();
+    window.setSerialText(1, "32766");
+    const QRect wide = window.Label2(1).geometry();
+    const int left = units(8070, 390, 0, 0).left();
+    EXPECT_EQ(narrow.left(), left);
+    EXPECT_EQ(wide.left(), left);
+    EXPECT_GT(wide.width(), narrow.width());
+    for (int k : {0, 2, 3, 4, 5}) {
+        window.setSerialText(k, "32766");
+        EXPECT_EQ(window.Label2(k).size(), units(0, 0, 435, 240).size()) << k;
+    }
+}
+
+TEST_F(SheetWindowLayout, ControlsLookAsDesigned)
+{
+    const FontSpec serialFont{QStringLiteral("Comic Sans MS"), 8.25f, true, false};
+    const FontSpec webFont{QStringLiteral("Verdana"), 8.25f, false, false};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const Shape &frame = window.frame(kPage[k].frameNumber);
+        EXPECT_EQ(frame.kind(), Shape::Kind::RoundedRectangle);
+        EXPECT_EQ(frame.borderColor(), QColor(224, 224, 224));
+        EXPECT_EQ(frame.borderWidth(), 2);
+        EXPECT_FALSE(frame.fillColor());
+
+        const Shape &circle = window.Shape7(k);
+        EXPECT_EQ(circle.kind(), Shape::Kind::Circle);
+        EXPECT_EQ(circle.borderColor(), QColor(192, 192, 192));
+        EXPECT_EQ(circle.borderWidth(), 2);
+        EXPECT_FALSE(circle.fillColor());
+
+        const Label &serial = window.Label2(k);
+        EXPECT_EQ(serial.fontSpec(), serialFont);
+        EXPECT_EQ(serial.foreColor(), QColor(128, 128, 128));
+        EXPECT_EQ(serial.alignment(), TextAlign::Center);
+        EXPECT_EQ(serial.autoSize(), k == 1);
+        EXPECT_FALSE(serial.backColor());
+        EXPECT_FALSE(serial.hasBorder());
+
+        const Label &phrase = window.Label1(k);
+        EXPECT_EQ(phrase.alignment(), TextAlign::Right);
+        EXPECT_FALSE(phrase.autoSize());
+        EXPECT_FALSE(phrase.backColor());
+        EXPECT_FALSE(phrase.hasBorder());
+
+        const Label &web = window.lblWeb(k);
+        EXPECT_EQ(web.text(), settings::webAddress);
+        EXPECT_EQ(web.fontSpec(), webFont);
+        EXPECT_EQ(web.foreColor(), QColor(0, 0, 255));
+        EXPECT_EQ(web.alignment(), TextAlign::Left);
+        EXPECT_TRUE(web.autoSize());
+        EXPECT_FALSE(web.backColor());
+        EXPECT_FALSE(web.hasBorder());
+
+        for (CellRow row : kRows) {
+            for (int c = 0; c < 9; ++c) {
+                const Label &cell = window.cell(row, 9 * k + c);
+                EXPECT_TRUE(cell.hasBorder());
+                EXPECT_EQ(cell.alignment(), TextAlign::Center);
+                EXPECT_FALSE(cell.autoSize());
+                EXPECT_FALSE(cell.backColor());
+            }
+        }
+    }
+    GraphicButton &button = window.cmdOK();
+    EXPECT_EQ(button.backColor(), QColor(192, 192, 192));
+    EXPECT_TRUE(button.text().isEmpty());
+    EXPECT_EQ(button.picture(), resourcePicture(QStringLiteral("printer")));
+}
+
+TEST_F(SheetWindowLayout, OnlyThePrintButtonTakesTheFocus)
+{
+    EXPECT_TRUE(window.cmdOK().focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(window.focusPolicy(), Qt::NoFocus);
+    int controls = 0;
+    for (QWidget *child : window.findChildren<QWidget *>()) {
+        if (child != &window.cmdOK()) {
+            EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->objectName().toStdString();
+            ++controls;
+        }
+    }
+    EXPECT_EQ(controls, 6 * 6 + 162); // six controls on each card, then the number cells
+}
+
+// The pictures lie behind the cells: an empty cell shows its border with the
+// picture through it.
+TEST_F(SheetWindowLayout, EmptyCellShowsThePictureThroughIt)
+{
+    const QImage image = window.grab().toImage();
+    const QRect cell = window.lblC(0).geometry();
+    ASSERT_TRUE(window.Image1(0).geometry().contains(cell));
+    EXPECT_EQ(image.pixelColor(cell.center()), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(cell.left(), cell.center().y()), QColor(Qt::black));
+}
+
+std::vector<QString> names(const QString &array, int from, int to)
+{
+    std::vector<QString> result;
+    const int step = from <= to ? 1 : -1;
+    for (int i = from; i != to + step; i += step)
+        result.push_back(QStringLiteral("%1(%2)").arg(array).arg(i));
+    return result;
+}
+
+TEST_F(SheetWindowLayout, ControlsAreStackedFrontToBackAsDesigned)
+{
+    std::vector<QString> expected{QStringLiteral("cmdOK")};
+    const auto append = [&expected](std::vector<QString> more) {
+        expected.insert(expected.end(), more.begin(), more.end());
+    };
+    const auto shape = [](int n) { return std::vector<QString>{QStringLiteral("Shape%1").arg(n)}; };
+    append(names("lblWeb", 5, 0));
+    append(names("Shape7", 5, 1));
+    append(names("Label2", 5, 1));
+    append(names("Shape7", 0, 0));
+    append(names("Label2", 0, 0));
+    append(names("Label1", 5, 0));
+    append(shape(6));
+    append(shape(5));
+    append(names("Lbl3", 53, 36));
+    append(names("Lbl2", 53, 36));
+    append(shape(4));
+    append(names("Lbl3", 35, 27));
+    append(names("Lbl2", 35, 27));
+    append(shape(3));
+    append(names("Lbl3", 26, 18));
+    append(names("Lbl2", 26, 18));
+    append(shape(2));
+    append(names("Lbl3", 17, 9));
+    append(names("Lbl2", 17, 9));
+    append(names("lblC", 53, 9));
+    append(shape(1));
+    append(names("Lbl3", 8, 0));
+    append(names("Lbl2", 8, 0));
+    append(names("lblC", 8, 0));
+    append(names("Image1", 0, 5));
+
+    // A parent lists its child widgets from the back to the front.
+    std::vector<QString> actual;
+    for (QObject *child : window.children()) {
+        if (child->isWidgetType())
+            actual.push_back(child->objectName());
+    }
+    std::reverse(actual.begin(), actual.end());
+    EXPECT_EQ(actual, expected);
+}
+
+} // namespace
+} // namespace tombola::testing

@@ -1,0 +1,135 @@
+// The program's flow from start to end, run through its real event loop.
+#include "startup/frmsplash.h"
+#include "startup/program.h"
+
+#include "support/fake_platform.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tombola {
+namespace {
+
+constexpr int kGaveUp = 99;
+const QString kDesignerTitle = QStringLiteral("Duzuvizo diviredidez: scelta anteprima");
+
+QList<QWidget *> shownWindows()
+{
+    QList<QWidget *> shown;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            shown.append(window);
+    }
+    return shown;
+}
+
+template <typename T> T *shownWindow()
+{
+    for (QWidget *window : shownWindows()) {
+        if (auto *found = qobject_cast<T *>(window))
+            return found;
+    }
+    return nullptr;
+}
+
+QWidget *shownWindowTitled(const QString &title)
+{
+    for (QWidget *window : shownWindows()) {
+        if (window->windowTitle() == title)
+            return window;
+    }
+    return nullptr;
+}
+
+// Runs the program with a user who acts out the steps one after the other,
+// each once the events of the one before have been handled; the exit code,
+// or kGaveUp if the program was still running a few seconds later.
+int runWithUser(const std::vector<std::function<void()>> &steps)
+{
+    testing::FakePlatform platform;
+    int step = 0;
+    QTimer user;
+    user.setInterval(50);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (step < static_cast<int>(steps.size()))
+            steps[step++]();
+    });
+    user.start();
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(kGaveUp); });
+    return runProgram(*qApp, platform);
+}
+
+QPushButton *splashButton(const char *name)
+{
+    auto *splash = shownWindow<frmSplash>();
+    EXPECT_NE(splash, nullptr);
+    return splash ? splash->findChild<QPushButton *>(QLatin1String(name)) : nullptr;
+}
+
+TEST(Program, StartsOnTheSplashAloneAndACharacterKeyEndsIt)
+{
+    bool splashAlone = false;
+    const int exitCode = runWithUser({
+        [&] {
+            splashAlone = shownWindows().size() == 1 && shownWindow<frmSplash>();
+            QTest::keyClick(splashButton("Command1"), Qt::Key_Return);
+        },
+    });
+    EXPECT_TRUE(splashAlone);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+TEST(Program, AvantiLeadsToTheDesignerWhoseCloseEndsTheProgram)
+{
+    bool designerAlone = false;
+    const int exitCode = runWithUser({
+        [] { QTest::mouseClick(splashButton("Command2"), Qt::LeftButton); },
+        [&] {
+            QWidget *designer = shownWindowTitled(kDesignerTitle);
+            designerAlone = designer && shownWindows().size() == 1 && !designer->parentWidget();
+        },
+        [] {
+            if (QWidget *designer = shownWindowTitled(kDesignerTitle))
+                designer->close();
+        },
+    });
+    EXPECT_TRUE(designerAlone);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+TEST(Program, FineEndsAtOnceAndLeavesNoWindow)
+{
+    bool ended = false;
+    const int exitCode = runWithUser({
+        [&] {
+            QTest::mouseClick(splashButton("Command1"), Qt::LeftButton);
+            ended = true;
+        },
+        // Would run if the program had gone on after "F I N E".
+        [&] { ended = false; },
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+TEST(Program, QtSpeaksItalian)
+{
+    ASSERT_TRUE(installItalianTranslations(*qApp));
+    EXPECT_EQ(QLocale().language(), QLocale::Italian);
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annulla"));
+}
+
+} // namespace
+} // namespace tombola
