@@ -1,6 +1,5 @@
 #include "designer/filelists.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -68,10 +68,15 @@ const TextLook kInstruction{kGreen, kCourier12};
 const TextLook kRedHeading{kSilver, kCourier12, TextAlign::Left, kRed};
 const TextLook kGreenHeading{kSilver, kCourier12, TextAlign::Left, kGreen};
 
+void place(QWidget &control, QRect twips)
+{
+    placeTwips(control, twips.x(), twips.y(), twips.width(), twips.height());
+}
+
 Label *makeLabel(QWidget *parent, QRect twips, const QString &text, const TextLook &look)
 {
     auto *label = new Label(parent);
-    placeTwips(*label, twips.x(), twips.y(), twips.width(), twips.height());
+    place(*label, twips);
     label->setText(text);
     label->setForeColor(look.fore);
     label->setFontSpec(look.font);
@@ -80,8 +85,8 @@ Label *makeLabel(QWidget *parent, QRect twips, const QString &text, const TextLo
     return label;
 }
 
-// Headings keep their left and top and take the size of their text.
-Label *makeHeading(QWidget *parent, QRect twips, const QString &text, const TextLook &look)
+// Keeps its left and top and takes the size of its text.
+Label *makeSelfSizingLabel(QWidget *parent, QRect twips, const QString &text, const TextLook &look)
 {
     Label *label = makeLabel(parent, twips, text, look);
     label->setAutoSize(true);
@@ -92,7 +97,7 @@ Shape *makeShape(QWidget *parent, Shape::Kind kind, QRect twips, const QColor &b
                  int borderWidth, std::optional<QColor> fill)
 {
     auto *shape = new Shape(kind, parent);
-    placeTwips(*shape, twips.x(), twips.y(), twips.width(), twips.height());
+    place(*shape, twips);
     shape->setBorderColor(border);
     shape->setBorderWidth(borderWidth);
     shape->setFillColor(fill);
@@ -103,7 +108,7 @@ GraphicButton *makeButton(QWidget *parent, QRect twips, const QString &caption,
                           const QColor &back = kButtonGrey)
 {
     auto *button = new GraphicButton(parent);
-    placeTwips(*button, twips.x(), twips.y(), twips.width(), twips.height());
+    place(*button, twips);
     button->setText(caption);
     button->setBackColor(back);
     // Movements over a button are its own; they must not reach the window.
@@ -115,7 +120,7 @@ GraphicButton *makeButton(QWidget *parent, QRect twips, const QString &caption,
 ImageBox *makeImage(QWidget *parent, QRect twips, PicturePtr picture)
 {
     auto *image = new ImageBox(parent);
-    placeTwips(*image, twips.x(), twips.y(), twips.width(), twips.height());
+    place(*image, twips);
     image->setLeft(static_cast<float>(twips.x()) / kTwipsPerUnit);
     image->setTop(static_cast<float>(twips.y()) / kTwipsPerUnit);
     image->setPicture(std::move(picture));
@@ -177,7 +182,7 @@ frmScegli::~frmScegli() = default;
 
 void frmScegli::buildCard()
 {
-    m_ui.Label14 = makeHeading(this, {5445, 3900, 1365, 195}, settings::webAddress,
+    m_ui.Label14 = makeSelfSizingLabel(this, {5445, 3900, 1365, 195}, settings::webAddress,
                                {kLinkBlue, kVerdana});
     const std::array<std::array<Label *, 9> *, 3> rows = {&m_ui.lblC, &m_ui.Lbl2, &m_ui.Lbl3};
     for (int row = 0; row < 3; ++row) {
@@ -212,10 +217,10 @@ void frmScegli::buildPanels()
 
     m_ui.Shape1[0] = makeShape(this, Kind::RoundedRectangle, {120, 4560, 6975, 1935}, kGreen, 1, kRed);
     m_ui.Shape6 = makeShape(this, Kind::RoundedRectangle, {240, 4680, 6735, 1695}, kGreen, 1, kWhite);
-    m_ui.Label6[0] = makeHeading(this, {480, 4440, 2820, 240}, QStringLiteral("CAMBIA LA SCRITTA "), kRedHeading);
+    m_ui.Label6[0] = makeSelfSizingLabel(this, {480, 4440, 2820, 240}, QStringLiteral("CAMBIA LA SCRITTA "), kRedHeading);
     m_ui.Label3 = makeLabel(this, {480, 4920, 3735, 375}, QStringLiteral("Sostituisci il  testo "), kInstruction);
     m_ui.txtFrase = new QLineEdit(this);
-    placeTwips(*m_ui.txtFrase, 4560, 4890, 2175, 285);
+    place(*m_ui.txtFrase, {4560, 4890, 2175, 285});
     m_ui.txtFrase->setText(QStringLiteral("B U O N E     F E S T E  "));
     m_ui.txtFrase->setAttribute(Qt::WA_NoMousePropagation);
     m_ui.Label4[0] = makeLabel(this, {480, 5400, 5775, 375}, QStringLiteral("Cambia il tipo di carattere"), kInstruction);
@@ -225,14 +230,14 @@ void frmScegli::buildPanels()
 
     m_ui.Shape1[1] = makeShape(this, Kind::RoundedRectangle, {120, 6960, 6975, 1815}, kGreen, 1, kRed);
     m_ui.Shape8 = makeShape(this, Kind::RoundedRectangle, {240, 7080, 6735, 1575}, kGreen, 1, kWhite);
-    m_ui.Label6[1] = makeHeading(this, {480, 6840, 2520, 240}, QStringLiteral("CAMBIA I NUMERI "), kRedHeading);
+    m_ui.Label6[1] = makeSelfSizingLabel(this, {480, 6840, 2520, 240}, QStringLiteral("CAMBIA I NUMERI "), kRedHeading);
     m_ui.Label4[1] = makeLabel(this, {480, 7440, 5775, 375}, QStringLiteral("Cambia il tipo di carattere"), kInstruction);
     m_ui.Command1 = makeButton(this, {6360, 7440, 375, 375}, QStringLiteral("OK"));
     m_ui.Label4[2] = makeLabel(this, {480, 7920, 5775, 375}, QStringLiteral("Cambia il colore"), kInstruction);
     m_ui.Command3 = makeButton(this, {6360, 7920, 375, 375}, QStringLiteral("OK"));
 
     m_ui.Shape4 = makeShape(this, Kind::RoundedRectangle, {7320, 960, 7095, 3255}, kGreen, 2, std::nullopt);
-    m_ui.Label11 = makeHeading(this, {7680, 840, 2820, 240}, QStringLiteral("ANTEPRIMA IMMAGINE"), kGreenHeading);
+    m_ui.Label11 = makeSelfSizingLabel(this, {7680, 840, 2820, 240}, QStringLiteral("ANTEPRIMA IMMAGINE"), kGreenHeading);
     m_ui.Image2 = makeImage(this, {7680, 1200, 975, 735}, nullptr);
 
     m_ui.cmdApri = makeButton(this, {12480, 7290, 1815, 1095}, QStringLiteral(" GENERA LE CARTELLE!"), kRed);
@@ -245,17 +250,20 @@ void frmScegli::buildPanels()
 void frmScegli::buildPictureChoice()
 {
     m_ui.Shape3 = makeShape(this, Shape::Kind::RoundedRectangle, {7320, 4560, 7095, 1935}, kRed, 1, kGreen);
-    m_ui.Label10 = makeHeading(this, {7680, 4440, 2670, 240}, QStringLiteral("CAMBIA L'IMMAGINE"), kGreenHeading);
+    m_ui.Label10 = makeSelfSizingLabel(this, {7680, 4440, 2670, 240}, QStringLiteral("CAMBIA L'IMMAGINE"), kGreenHeading);
 
     m_ui.Drive1 = new DriveList(this);
-    placeTwips(*m_ui.Drive1, 7425, 4800, 2415, 315);
     m_ui.Dir1 = new DirList(this);
-    placeTwips(*m_ui.Dir1, 7440, 5250, 2415, 990);
     m_ui.File1 = new FileList(this);
-    placeTwips(*m_ui.File1, 9960, 4800, 2415, 1455);
-    for (QWidget *list : {static_cast<QWidget *>(m_ui.Drive1), static_cast<QWidget *>(m_ui.Dir1),
-                          static_cast<QWidget *>(m_ui.File1)})
+    const std::pair<QWidget *, QRect> lists[] = {
+        {m_ui.Drive1, {7425, 4800, 2415, 315}},
+        {m_ui.Dir1, {7440, 5250, 2415, 990}},
+        {m_ui.File1, {9960, 4800, 2415, 1455}},
+    };
+    for (const auto &[list, twips] : lists) {
+        place(*list, twips);
         list->setAttribute(Qt::WA_NoMousePropagation);
+    }
 
     const QString current = QDir::currentPath();
     m_ui.Drive1->setVolumes(userVolumes());
@@ -273,7 +281,7 @@ void frmScegli::buildMovement()
 {
     m_ui.Shape5 = makeShape(this, Shape::Kind::RoundedRectangle, {7320, 6960, 5055, 1800}, kRed, 1, kGreen);
     m_ui.Shape9 = makeShape(this, Shape::Kind::RoundedRectangle, {7440, 7110, 4755, 1515}, kRed, 1, kWhite);
-    m_ui.Label12 = makeHeading(this, {7680, 6840, 2670, 240}, QStringLiteral("SPOSTA L'IMMAGINE"), kGreenHeading);
+    m_ui.Label12 = makeSelfSizingLabel(this, {7680, 6840, 2670, 240}, QStringLiteral("SPOSTA L'IMMAGINE"), kGreenHeading);
     m_ui.Label9 = makeLabel(this, {8580, 8085, 1995, 675}, QStringLiteral("Spostamento veloce"), kInstruction);
     m_ui.Label8 = makeLabel(this, {9405, 7095, 1815, 675}, QStringLiteral("Spostamento preciso"),
                             {kGreen, kCourier12, TextAlign::Right});

@@ -59,7 +59,8 @@ public:
     // One new sheet: serial numbers, the pattern of the rotation, all 90
     // numbers drawn band by band and placed, then written into the cells.
     // Throws OverflowError when the serial numbers leave 16 bits, and
-    // std::out_of_range when the random source gives a value outside [0, 1).
+    // std::out_of_range when a value of the random source points outside the
+    // pool.
     void genera();
 
     // A new pool holding lo..hi in ascending order.

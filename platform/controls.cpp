@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
+#include <QStyleOption>
 #include <qdrawutil.h>
 
 #include <cmath>

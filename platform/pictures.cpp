@@ -8,6 +8,10 @@ namespace tombola {
 
 namespace {
 
+// 128 MB of 32-bit pixels, the most Qt's readers allocate by default.
+constexpr int kMaxPictureSide = 16384;
+constexpr qint64 kMaxPicturePixels = qint64(32) * 1024 * 1024;
+
 bool isAcceptedFormat(const QByteArray &format)
 {
     static const QByteArray accepted[] = {"bmp", "gif", "ico", "jpeg", "jpg", "png"};

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFontDialog>
 #include <QGroupBox>
@@ -49,6 +48,15 @@ QString faceAfterDialog(const QString &askedFace, const QFont &chosen)
     return chosen.family();
 }
 
+// Qt's dialog offers whole point sizes only; confirming it at the size it
+// showed keeps a fractional size such as 8.25 as it was.
+float sizeAfterDialog(float askedSize, const QFont &chosen)
+{
+    if (qRound(askedSize) == chosen.pointSizeF())
+        return askedSize;
+    return static_cast<float>(chosen.pointSizeF());
+}
+
 class QtProgress : public Progress
 {
 public:
@@ -68,7 +76,8 @@ public:
     {
         m_dialog.setMaximum(std::max(total, 1));
         m_dialog.setLabelText(QStringLiteral("Stampa della pagina %1 di %2").arg(page).arg(total));
-        m_dialog.setValue(std::clamp(page, 0, std::max(total, 1)));
+        // The bar shows the pages already done.
+        m_dialog.setValue(std::clamp(page - 1, 0, std::max(total, 1)));
     }
 
     bool cancelled() const override { return m_dialog.wasCanceled(); }
@@ -92,7 +101,7 @@ public:
             return cancelled(dialog);
         const QFont chosen = picker.selectedFont();
         dialog.fontName = faceAfterDialog(dialog.fontName, chosen);
-        dialog.fontSize = static_cast<float>(chosen.pointSizeF());
+        dialog.fontSize = sizeAfterDialog(size, chosen);
         dialog.fontBold = chosen.bold();
         dialog.fontItalic = chosen.italic();
         return true;

@@ -297,7 +297,7 @@ Label &frmCart::lblWeb(int index) { return element(m_lblWeb, index); }
 void frmCart::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    (void)0;
+    Form_Resize();
 }
 
 void frmCart::changeEvent(QEvent *event)

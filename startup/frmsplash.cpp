@@ -87,7 +87,7 @@ frmSplash::frmSplash(SplashFlow flow, QWidget *parent)
     frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     placeTwips(*frame1, 120, 120, 7080, 4050);
 
-    const QColor text = colours.color(QPalette::ButtonText);
+    const QColor buttonText = colours.color(QPalette::ButtonText);
     const LabelLayout companyProduct{"lblCompanyProduct", 360, 360, 3750, 435,
                                      {QStringLiteral("Verdana"), 18}, TextAlign::Left, true};
     const LabelLayout productName{"lblProductName", 2760, 840, 3735, 2205,
@@ -99,38 +99,39 @@ frmSplash::frmSplash(SplashFlow flow, QWidget *parent)
     const LabelLayout company{"lblCompany", 90, 3135, 2775, 255,
                               {QStringLiteral("Arial"), 8.25f}, TextAlign::Left, false};
 
-    addLabel(*frame1, companyProduct, settings::publisherName + QStringLiteral(" presenta:"), text);
+    addLabel(*frame1, companyProduct, settings::publisherName + QStringLiteral(" presenta:"),
+             buttonText);
     addLabel(*frame1, productName, QStringLiteral("VAVERARIRI VA RAVIDAZE ZOV ADURUDU"),
              QColor(192, 0, 0));
     auto *imgLogo = new ImageBox(frame1);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     placeTwips(*imgLogo, 480, 1200, 1395, 855);
     imgLogo->setPicture(resourcePicture(QStringLiteral("logo")));
-    Label *lblVersion = addLabel(*frame1, version, QStringLiteral("Versione 1.0"), text);
-    addLabel(*frame1, copyright, settings::creditHeading, text);
-    addLabel(*frame1, company, settings::creditLine, text);
-    lblVersion->raise();
+    // Made after the product name, so it lies in front where they overlap.
+    addLabel(*frame1, version, QStringLiteral("Versione 1.0"), buttonText);
+    addLabel(*frame1, copyright, settings::creditHeading, buttonText);
+    addLabel(*frame1, company, settings::creditLine, buttonText);
 
-    m_command1 = addButton(*frame1, "Command1", QStringLiteral("F I N E"), 6120, 3720, 855, 255);
-    m_command2 = addButton(*frame1, "Command2", QStringLiteral("AVANTI"), 4950, 3720, 1170, 255);
-    setTabOrder(m_command1, m_command2);
-    m_command1->setFocus();
-    connect(m_command1, &QPushButton::clicked, this, &frmSplash::Command1_Click);
-    connect(m_command2, &QPushButton::clicked, this, &frmSplash::Command2_Click);
+    QPushButton *command1 =
+        addButton(*frame1, "Command1", QStringLiteral("F I N E"), 6120, 3720, 855, 255);
+    QPushButton *command2 =
+        addButton(*frame1, "Command2", QStringLiteral("AVANTI"), 4950, 3720, 1170, 255);
+    setTabOrder(command1, command2);
+    command1->setFocus();
+    connect(command1, &QPushButton::clicked, this, &frmSplash::Command1_Click);
+    connect(command2, &QPushButton::clicked, this, &frmSplash::Command2_Click);
 
     // Key preview: the buttons hold the focus, so their keys are looked at
     // before they act on them.
     installEventFilter(this);
-    m_command1->installEventFilter(this);
-    m_command2->installEventFilter(this);
+    command1->installEventFilter(this);
+    command2->installEventFilter(this);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 
     Form_Load();
 }
-
-frmSplash::~frmSplash() = default;
 
 void frmSplash::Form_Load() {}
 

@@ -4,8 +4,6 @@
 
 #include <functional>
 
-class QPushButton;
-
 namespace tombola {
 
 // Whether a key press gives the window a character: letters, digits,
@@ -30,7 +28,6 @@ public:
     static constexpr int kBorder = 3;
 
     explicit frmSplash(SplashFlow flow, QWidget *parent = nullptr);
-    ~frmSplash() override;
 
     // The client area, inside the dialog border.
     QWidget *clientArea() const { return m_client; }
@@ -47,8 +44,6 @@ protected:
 private:
     SplashFlow m_flow;
     QWidget *m_client = nullptr;
-    QPushButton *m_command1 = nullptr;
-    QPushButton *m_command2 = nullptr;
 };
 
 } // namespace tombola

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 
 namespace tombola {
@@ -46,12 +47,15 @@ int runProgram(QApplication &app, Platform &platform)
     splash->show();
     const int exitCode = app.exec();
     // "F I N E" leaves its window open; windows still open at the end are
-    // discarded without running any of their handlers.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
+    // discarded without running any of their handlers. A window may take
+    // another with it, hence the guarded pointers.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
         if (!window->parentWidget())
-            delete window;
+            windows.append(window);
     }
+    for (const QPointer<QWidget> &window : windows)
+        delete window.data();
     return exitCode;
 }
 

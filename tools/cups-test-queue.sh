@@ -76,6 +76,8 @@ start() {
     # The scheduler must not inherit the lock.
     /usr/sbin/cupsd -f </dev/null >/dev/null 2>&1 9>&- &
     echo $! >"$state/cupsd.pid"
+    # Users counted by a scheduler that is gone (a run that never stopped) no longer count.
+    rm -f "$state/users"
     for _ in $(seq 1 100); do
       scheduler_running && break
       kill -0 "$(cat "$state/cupsd.pid")" 2>/dev/null || break

@@ -4,7 +4,7 @@
 // memory at page 1000 and at the end, which must not grow with the pages.
 // With --cups it also times one page sent to the "tombola-test" queue.
 //
-//   bench_printing [--pages N] [--out FILE] [--cups]
+//   bench_printing [--pages N] [--out FILE] [--no-progress] [--cups]
 #include "designer/frmscegli.h"
 #include "platform/platform.h"
 #include "platform/qtprinter.h"
@@ -43,7 +43,7 @@ double cpuSeconds()
            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The real progress window, noting the peak memory as a page begins.
+// The real progress window (or none), noting the peak memory as a page begins.
 class MeasuredProgress : public Progress
 {
 public:
@@ -55,9 +55,10 @@ public:
     {
         if (page == 1001)
             m_peakAt1000 = peakKilobytes();
-        m_real->setPage(page, total);
+        if (m_real)
+            m_real->setPage(page, total);
     }
-    bool cancelled() const override { return m_real->cancelled(); }
+    bool cancelled() const override { return m_real && m_real->cancelled(); }
 
 private:
     std::unique_ptr<Progress> m_real;
@@ -69,20 +70,23 @@ private:
 class BenchPlatform : public Platform
 {
 public:
-    explicit BenchPlatform(QPrinter &printer) : m_real(makeQtPlatform()), m_printer(printer) {}
+    explicit BenchPlatform(QPrinter &printer) : m_real(makeQtPlatform()), m_qprinter(printer), m_printer(printer) {}
 
     bool showFont(CommonDialog &d, QWidget *o) override { return m_real->showFont(d, o); }
     bool showColor(CommonDialog &d, QWidget *o) override { return m_real->showColor(d, o); }
-    bool showPrinter(CommonDialog &, QWidget *) override
+    // Confirms the orientation the run preselects, as the real dialog does.
+    bool showPrinter(CommonDialog &dialog, QWidget *) override
     {
         m_printer.endRun();
-        return true; // the landscape the run preselects
+        m_qprinter.setPageOrientation(dialog.orientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape);
+        return true;
     }
     QString inputBox(QWidget *, const QString &, const QString &) override { return QString(); }
     Printer &printer() override { return m_printer; }
     std::unique_ptr<Progress> openProgress(QWidget *owner) override
     {
-        return std::make_unique<MeasuredProgress>(m_real->openProgress(owner), peakAt1000);
+        return std::make_unique<MeasuredProgress>(progressWindow ? m_real->openProgress(owner) : nullptr,
+                                                  peakAt1000);
     }
     void shellOpen(QWidget *, const QString &, const QString &, const QString &, const QString &, int) override {}
     PicturePtr loadPicture(const QString &fileName) override { return m_real->loadPicture(fileName); }
@@ -90,9 +94,11 @@ public:
     void beep() override {}
 
     long peakAt1000 = 0;
+    bool progressWindow = true;
 
 private:
     std::unique_ptr<Platform> m_real;
+    QPrinter &m_qprinter;
     QtPrinter m_printer;
 };
 
@@ -106,7 +112,6 @@ struct Run
 // One print run of the given pages in a freshly loaded sheet window.
 Run printRun(BenchPlatform &platform, int pages)
 {
-    QWidget parentless;
     frmScegli designer(platform);
     frmCart sheet(platform, designer.cardStyle());
     sheet.show();
@@ -124,7 +129,7 @@ Run printRun(BenchPlatform &platform, int pages)
     return run;
 }
 
-int benchFile(int pages, QString file)
+int benchFile(int pages, QString file, bool progressWindow)
 {
     QTemporaryDir folder;
     if (file.isEmpty())
@@ -134,13 +139,15 @@ int benchFile(int pages, QString file)
     printer.setOutputFileName(file);
     printer.setPageSize(QPageSize(QPageSize::A4));
     BenchPlatform platform(printer);
+    platform.progressWindow = progressWindow;
 
     const long peakBefore = peakKilobytes();
     const Run run = printRun(platform, pages);
     const long peakAfter = peakKilobytes();
     const qint64 bytes = QFileInfo(file).size();
 
-    std::printf("pages printed into one PDF: %d (asked %d)\n", run.pages, pages);
+    std::printf("pages printed into one PDF: %d (asked %d), %s progress window\n", run.pages, pages,
+                progressWindow ? "with" : "without");
     std::printf("time: %.2f s wall, %.2f s cpu; %.1f pages/s wall, %.1f pages/s cpu\n", run.seconds, run.cpu,
                 run.pages / run.seconds, run.pages / run.cpu);
     std::printf("file: %lld bytes, %.0f bytes/page\n", static_cast<long long>(bytes),
@@ -178,16 +185,19 @@ int main(int argc, char **argv)
     int pages = 5461;
     QString file;
     bool cups = false;
+    bool progressWindow = true;
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--pages") && i + 1 < args.size())
             pages = args[++i].toInt();
         else if (args[i] == QLatin1String("--out") && i + 1 < args.size())
             file = args[++i];
+        else if (args[i] == QLatin1String("--no-progress"))
+            progressWindow = false;
         else if (args[i] == QLatin1String("--cups"))
             cups = true;
         else {
-            std::fprintf(stderr, "usage: bench_printing [--pages N] [--out FILE] [--cups]\n");
+            std::fprintf(stderr, "usage: bench_printing [--pages N] [--out FILE] [--no-progress] [--cups]\n");
             return 2;
         }
     }
@@ -195,7 +205,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_printing: 1 to 5461 pages\n");
         return 2;
     }
-    int status = tombola::benchFile(pages, file);
+    int status = tombola::benchFile(pages, file, progressWindow);
     if (cups)
         status |= tombola::benchCups();
     return status;

@@ -215,6 +215,23 @@ TEST_F(PictureChoiceTest, SelectingAFileShowsItInThePreviewOnly)
     EXPECT_EQ(0, platform.beeps);
 }
 
+TEST_F(PictureChoiceTest, KeysSelectFilesAndOpenFolders)
+{
+    ui().File1->setFocus();
+    QTest::keyClick(ui().File1, Qt::Key_Home);
+    QTest::keyClick(ui().File1, Qt::Key_Down);
+    EXPECT_EQ(QStringList({QDir(m_folder).filePath("a.jpg"), QDir(m_folder).filePath("B.JPG")}),
+              platform.loaded);
+    EXPECT_EQ(QSize(50, 20), ui().Image2->size());
+
+    DirList &dirs = *ui().Dir1;
+    dirs.setFocus();
+    QTest::keyClick(&dirs, Qt::Key_End);
+    QTest::keyClick(&dirs, Qt::Key_Return);
+    EXPECT_EQ(QDir(m_folder).filePath("sub"), dirs.path());
+    EXPECT_EQ(QStringList({"g.ICO", "h.BMP"}), ui().File1->fileNames());
+}
+
 TEST_F(PictureChoiceTest, AFileThatIsNoPictureChangesNothing)
 {
     selectFile("a.jpg");

@@ -21,6 +21,7 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-15}
 XVFB_PID=
 APP_PID=
 APP_RC=
+E2E_AT_EXIT=()
 
 log() { echo "# $*"; }
 
@@ -34,13 +35,21 @@ fail()
     exit 1
 }
 
+# at_exit COMMAND: runs COMMAND (one string, evaluated) when the test ends,
+# before the display stops; the last registered runs first. For a test's own
+# services, e.g. at_exit "kill $CUPSD_PID".
+at_exit() { E2E_AT_EXIT=("$1" "${E2E_AT_EXIT[@]}"); }
+
 e2e_cleanup()
 {
-    local status=$?
+    local status=$? command
     if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
         kill "$APP_PID" 2>/dev/null || true
         wait "$APP_PID" 2>/dev/null || true
     fi
+    for command in "${E2E_AT_EXIT[@]}"; do
+        eval "$command" || true
+    done
     stop_display
     if [ "${E2E_KEEP:-0}" = 1 ]; then
         echo "# work folder kept: $E2E_WORK"
@@ -109,21 +118,34 @@ wait_app_exit()
     log "program ended with $APP_RC"
 }
 
+# first_window MESSAGE SEARCH...: waits for a visible window found by the
+# xdotool search terms and prints the first one's id, or fails with MESSAGE.
+first_window()
+{
+    local message=$1 ids
+    shift
+    ids=$(timeout "$E2E_TIMEOUT" xdotool search --sync --onlyvisible "$@" 2>/dev/null) || true
+    [ -n "$ids" ] || fail "$message"
+    echo "${ids%%$'\n'*}"
+}
+
 # wait_app_window: the id of the program's first visible window, whatever its
 # title (the start-up window has none).
 wait_app_window()
 {
-    timeout "$E2E_TIMEOUT" xdotool search --sync --onlyvisible --pid "$APP_PID" 2>/dev/null | head -n 1 \
-        | grep . || fail "no window of the program appeared"
+    first_window "no window of the program appeared" --pid "$APP_PID"
+}
+
+# wait_window_like REGEX: the id of a visible window whose title matches.
+wait_window_like()
+{
+    first_window "no window with a title like /$1/ appeared" --name "$1"
 }
 
 # wait_window TITLE: the id of a visible window with exactly this title.
 wait_window()
 {
-    local pattern
-    pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$(){}?+|]/\\&/g')\$"
-    timeout "$E2E_TIMEOUT" xdotool search --sync --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 \
-        | grep . || fail "no window titled \"$1\" appeared"
+    wait_window_like "^$(printf '%s' "$1" | sed 's/[][\.*^$(){}?+|]/\\&/g')\$"
 }
 
 window_title() { xdotool getwindowname "$1"; }

@@ -7,7 +7,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>

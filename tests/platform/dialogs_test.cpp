@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
-#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -46,7 +45,7 @@ CommonDialog fontValues()
     CommonDialog values;
     values.flags = 3;
     values.fontName = QStringLiteral("Comic Sans MS");
-    values.fontSize = 14;
+    values.fontSize = 8.25f;
     values.fontBold = true;
     return values;
 }
@@ -119,6 +118,7 @@ TEST(CommonDialogs, CancelChangesNothingOrFailsWhenAsked)
              return platform->showPrinter(d, nullptr);
          }},
     };
+    const qint32 widthBefore = platform->printer().pageWidth();
     for (const auto &[name, show] : dialogs) {
         for (bool cancelError : {false, true}) {
             CommonDialog values = fontValues();
@@ -131,6 +131,8 @@ TEST(CommonDialogs, CancelChangesNothingOrFailsWhenAsked)
             else
                 EXPECT_FALSE(show(values)) << name;
             EXPECT_TRUE(sameValues(values, before)) << name;
+            // The printer keeps its orientation although the dialog opened in landscape.
+            EXPECT_EQ(platform->printer().pageWidth(), widthBefore) << name;
         }
     }
 }
@@ -209,7 +211,7 @@ TEST(Progress, ShowsThePageInItalianAndReportsTheCancel)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
     EXPECT_EQ(dialog->labelText(), QStringLiteral("Stampa della pagina 12 di 300"));
-    EXPECT_EQ(dialog->value(), 12);
+    EXPECT_EQ(dialog->value(), 11);
     EXPECT_EQ(dialog->maximum(), 300);
     bool italianButton = false;
     for (QPushButton *button : dialog->findChildren<QPushButton *>())

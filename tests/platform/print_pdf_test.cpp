@@ -4,6 +4,7 @@
 #include "print_window.h"
 
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,12 @@ TEST(PrintToPdf, TextAtItsPlaceAndSizeAndEveryPageInOneFile)
     EXPECT_EQ(printer.pageHeight(), 16838);
 
     TestWindow window;
+    // The progress window stands over the window while it prints, but is not part of it.
+    const auto progress = makeQtPlatform()->openProgress(&window);
+    progress->setPage(1, 3);
+    auto *progressWindow = window.findChild<QProgressDialog *>();
+    ASSERT_NE(progressWindow, nullptr);
+    progressWindow->show();
     const float originLeft = -799, originTop = -448;
     const int pages = 3;
     for (int page = 1; page <= pages; ++page) {
@@ -50,6 +57,7 @@ TEST(PrintToPdf, TextAtItsPlaceAndSizeAndEveryPageInOneFile)
         EXPECT_NEAR(p.width, 841.89, 0.5);
         EXPECT_NEAR(p.height, 595.28, 0.5);
         expectWindowOnPage(p, QStringLiteral("PAGINA%1").arg(page), originLeft, originTop);
+        EXPECT_EQ(p.find(QStringLiteral("Stampa")), nullptr);
     }
 }
 

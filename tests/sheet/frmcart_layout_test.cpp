@@ -49,6 +49,8 @@ TEST_F(SheetWindowLayout, WindowShowsTheWholePageOnWhite)
               QStringLiteral("Cartelle per la tombola di ") + settings::creditLine
                   + QStringLiteral(" - download dal sito ") + settings::webAddress);
     EXPECT_EQ(window.size(), QSize(1016, 734));
+    ASSERT_TRUE(resourcePicture(QStringLiteral("icon")));
+    EXPECT_EQ(window.windowIcon().pixmap(16).toImage().size(), QSize(16, 16));
     const QImage image = window.grab().toImage();
     // The left margin and the space below the cards hold no control.
     for (const QPoint at : {QPoint(5, 5), QPoint(10, 400), QPoint(500, 720)})

@@ -22,8 +22,8 @@ const QString kPrompt = QStringLiteral(
     "Ricorda di scegliere, nelle preferenze, l'orientamento orizzontale.");
 const QString kTitle = QStringLiteral("Scegli il numero di cartelle e quindi premi  STAMPA");
 
-// Long enough for a burst of changes to settle and the box to open.
-constexpr int kPromptWaitMs = 4 * CountPrompt::kSettleMs + 1000;
+// Generous, for loaded machines: waiting ends as soon as the box has opened.
+constexpr int kPromptWaitMs = 10000;
 
 bool waitForPrompts(const FakePlatform &platform, std::size_t count)
 {

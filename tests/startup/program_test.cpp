@@ -5,8 +5,12 @@
 #include "support/fake_platform.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFontDialog>
 #include <QLocale>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -107,6 +111,49 @@ TEST(Program, AvantiLeadsToTheDesignerWhoseCloseEndsTheProgram)
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
+QWidget *shownSheet()
+{
+    for (QWidget *window : shownWindows()) {
+        if (window->windowTitle().startsWith(QStringLiteral("Cartelle per la tombola di ")))
+            return window;
+    }
+    return nullptr;
+}
+
+// The designer and the sheet window close independently, and the program
+// ends only with the last of them.
+TEST(Program, SheetOutlivesTheDesignerAndItsCloseEndsTheProgram)
+{
+    bool sheetBesideDesigner = false;
+    bool sheetAloneAfterDesigner = false;
+    const int exitCode = runWithUser({
+        [] { QTest::mouseClick(splashButton("Command2"), Qt::LeftButton); },
+        [] {
+            QWidget *designer = shownWindowTitled(kDesignerTitle);
+            ASSERT_NE(designer, nullptr);
+            for (auto *button : designer->findChildren<QPushButton *>()) {
+                if (button->text() == QStringLiteral(" GENERA LE CARTELLE!"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+        },
+        [&] {
+            QWidget *sheet = shownSheet();
+            sheetBesideDesigner = sheet && !sheet->parentWidget() && shownWindowTitled(kDesignerTitle);
+            if (QWidget *designer = shownWindowTitled(kDesignerTitle))
+                designer->close();
+        },
+        [&] {
+            sheetAloneAfterDesigner = shownSheet() && shownWindows().size() == 1;
+            if (QWidget *sheet = shownSheet())
+                sheet->close();
+        },
+    });
+    EXPECT_TRUE(sheetBesideDesigner);
+    EXPECT_TRUE(sheetAloneAfterDesigner);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
 TEST(Program, FineEndsAtOnceAndLeavesNoWindow)
 {
     bool ended = false;
@@ -129,6 +176,13 @@ TEST(Program, QtSpeaksItalian)
     EXPECT_EQ(QLocale().language(), QLocale::Italian);
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annulla"));
+    const QColorDialog colour;
+    EXPECT_EQ(colour.windowTitle(), QStringLiteral("Seleziona colore"));
+    const QFontDialog font;
+    EXPECT_EQ(font.windowTitle(), QStringLiteral("Seleziona carattere"));
+    QPrinter printer;
+    const QPrintDialog print(&printer);
+    EXPECT_EQ(print.windowTitle(), QStringLiteral("Stampa"));
 }
 
 } // namespace

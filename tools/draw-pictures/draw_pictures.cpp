@@ -16,7 +16,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -370,7 +369,7 @@ QImage drawArrow(int dx, int dy)
     };
     const QPointF a = turn(apex), l = turn(baseLeft), r = turn(baseRight), c = turn(peak);
 
-    const std::function<QColor(QPointF, QPointF)> faceColour = [&](QPointF from, QPointF to) {
+    const auto faceColour = [&](QPointF from, QPointF to) -> QColor {
         const QPointF mid = (from + to) / 2 - c;
         const double len = std::hypot(mid.x(), mid.y());
         const double light = (-mid.x() - mid.y()) / (len * std::sqrt(2.0));
