@@ -37,9 +37,9 @@ constexpr float kMaxPointSize = 2048.0f;
 // Point sizes mean points at 96 window units per inch whatever the screen
 // says, so that a window printed one unit to 15 twips keeps every font at
 // its point size on paper.
-QFont unitFont(const FontSpec &spec, const QPaintDevice &device)
+QFont unitFont(const FontSpec &wanted, const QPaintDevice &device)
 {
-    QFont font = makeFont(spec);
+    QFont font = makeFont(wanted);
     const int dpi = device.logicalDpiY();
     if (dpi > 0 && dpi != 96)
         font.setPointSizeF(font.pointSizeF() * 96.0 / dpi);
@@ -66,10 +66,10 @@ bool insideWidget(const QWidget &widget, const QMouseEvent &event)
 
 } // namespace
 
-QFont makeFont(const FontSpec &spec)
+QFont makeFont(const FontSpec &wanted)
 {
     QFont font;
-    const QString face = spec.face.trimmed();
+    const QString face = wanted.face.trimmed();
     if (!face.isEmpty()) {
         QStringList families{face};
         for (const FaceSubstitute &substitute : kSubstitutes) {
@@ -80,10 +80,10 @@ QFont makeFont(const FontSpec &spec)
         }
         font.setFamilies(families);
     }
-    if (std::isfinite(spec.size) && spec.size > 0)
-        font.setPointSizeF(std::min(spec.size, kMaxPointSize));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    if (std::isfinite(wanted.size) && wanted.size > 0)
+        font.setPointSizeF(std::min(wanted.size, kMaxPointSize));
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
     return font;
 }
 
@@ -116,39 +116,39 @@ void Label::setBackColor(std::optional<QColor> color)
     update();
 }
 
-void Label::setFontSpec(const FontSpec &spec)
+void Label::setFontSpec(const FontSpec &wanted)
 {
-    m_font = spec;
+    m_font = wanted;
     fitToText();
     update();
 }
 
 void Label::setFontName(const QString &face)
 {
-    FontSpec spec = m_font;
-    spec.face = face;
-    setFontSpec(spec);
+    FontSpec wanted = m_font;
+    wanted.face = face;
+    setFontSpec(wanted);
 }
 
 void Label::setFontSize(float points)
 {
-    FontSpec spec = m_font;
-    spec.size = points;
-    setFontSpec(spec);
+    FontSpec wanted = m_font;
+    wanted.size = points;
+    setFontSpec(wanted);
 }
 
 void Label::setFontBold(bool bold)
 {
-    FontSpec spec = m_font;
-    spec.bold = bold;
-    setFontSpec(spec);
+    FontSpec wanted = m_font;
+    wanted.bold = bold;
+    setFontSpec(wanted);
 }
 
 void Label::setFontItalic(bool italic)
 {
-    FontSpec spec = m_font;
-    spec.italic = italic;
-    setFontSpec(spec);
+    FontSpec wanted = m_font;
+    wanted.italic = italic;
+    setFontSpec(wanted);
 }
 
 void Label::setAlignment(TextAlign align)
@@ -393,7 +393,8 @@ void GraphicButton::paintEvent(QPaintEvent *)
         painter.setPen(isEnabled() ? palette.color(QPalette::ButtonText)
                                    : palette.color(QPalette::Disabled, QPalette::ButtonText));
         const int vertical = m_picture ? Qt::AlignBottom : Qt::AlignVCenter;
-        painter.drawText(face, Qt::AlignHCenter | vertical | Qt::TextShowMnemonic, caption);
+        painter.drawText(face, Qt::AlignHCenter | vertical | Qt::TextShowMnemonic | Qt::TextWordWrap,
+                         caption);
     }
     if (hasFocus()) {
         QStyleOptionFocusRect option;

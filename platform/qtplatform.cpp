@@ -13,6 +13,7 @@
 #include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QUrl>
 
@@ -57,33 +58,40 @@ float sizeAfterDialog(float askedSize, const QFont &chosen)
     return static_cast<float>(chosen.pointSizeF());
 }
 
+// The dialog belongs to its owner window, which may go first; the pointer
+// then turns null and the run counts as stopped.
 class QtProgress : public Progress
 {
 public:
-    explicit QtProgress(QWidget *owner) : m_dialog(owner)
+    explicit QtProgress(QWidget *owner) : m_dialog(new QProgressDialog(owner))
     {
-        m_dialog.setWindowTitle(QStringLiteral("Stampa"));
-        m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setCancelButtonText(QStringLiteral("Annulla"));
-        m_dialog.setMinimumDuration(1000);
-        m_dialog.setAutoClose(false);
-        m_dialog.setAutoReset(false);
-        m_dialog.setRange(0, 1);
-        m_dialog.setValue(0);
+        m_dialog->setWindowTitle(QStringLiteral("Stampa"));
+        m_dialog->setWindowModality(Qt::WindowModal);
+        m_dialog->setCancelButtonText(QStringLiteral("Annulla"));
+        m_dialog->setMinimumDuration(1000);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setRange(0, 1);
+        m_dialog->setValue(0);
     }
+    ~QtProgress() override { delete m_dialog.data(); }
+    QtProgress(const QtProgress &) = delete;
+    QtProgress &operator=(const QtProgress &) = delete;
 
     void setPage(int page, int total) override
     {
-        m_dialog.setMaximum(std::max(total, 1));
-        m_dialog.setLabelText(QStringLiteral("Stampa della pagina %1 di %2").arg(page).arg(total));
+        if (!m_dialog)
+            return;
+        m_dialog->setMaximum(std::max(total, 1));
+        m_dialog->setLabelText(QStringLiteral("Stampa della pagina %1 di %2").arg(page).arg(total));
         // The bar shows the pages already done.
-        m_dialog.setValue(std::clamp(page - 1, 0, std::max(total, 1)));
+        m_dialog->setValue(std::clamp(page - 1, 0, std::max(total, 1)));
     }
 
-    bool cancelled() const override { return m_dialog.wasCanceled(); }
+    bool cancelled() const override { return !m_dialog || m_dialog->wasCanceled(); }
 
 private:
-    QProgressDialog m_dialog;
+    QPointer<QProgressDialog> m_dialog;
 };
 
 class QtPlatform : public Platform
@@ -195,6 +203,9 @@ private:
     {
         if (!m_printer) {
             m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            // The cards are designed in colour; a queue without a driver
+            // description would otherwise default to greyscale.
+            m_printer->setColorMode(QPrinter::Color);
             m_adapter = std::make_unique<QtPrinter>(*m_printer);
         }
         return *m_adapter;

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "printing/countprompt.h"
 
 #include "printing/count.h"
@@ -16,7 +15,7 @@ CountPrompt::CountPrompt(Platform &platform, QWidget &window, Store store, Busy 
 }
 
 void CountPrompt::sizeOrStateChanged()
-{ fprintf(stderr, "DBG change asking=%d busy=%d\n", m_asking, isBusy());
+{
     // The open box already asks for the count this change would ask for.
     if (m_asking || isBusy())
         return;
@@ -24,7 +23,7 @@ void CountPrompt::sizeOrStateChanged()
 }
 
 void CountPrompt::ask()
-{ fprintf(stderr, "DBG ask asking=%d busy=%d\n", m_asking, isBusy());
+{
     m_settle.stop();
     if (m_asking || isBusy())
         return;

@@ -222,6 +222,13 @@ TEST(Progress, ShowsThePageInItalianAndReportsTheCancel)
     EXPECT_TRUE(progress->cancelled());
     progress.reset();
     EXPECT_EQ(owner.findChild<QProgressDialog *>(), nullptr);
+
+    // An owner that closes first takes its progress window along.
+    auto ownerGone = std::make_unique<QWidget>();
+    auto orphan = platform->openProgress(ownerGone.get());
+    ownerGone.reset();
+    EXPECT_TRUE(orphan->cancelled());
+    orphan->setPage(2, 3);
 }
 
 // Stands in for the browser: records the addresses the desktop is asked to open.

@@ -60,9 +60,9 @@ public:
 };
 
 // Ascent plus descent of a font per point of its size.
-inline double heightPerPoint(const FontSpec &spec)
+inline double heightPerPoint(const FontSpec &face)
 {
-    QFont font = makeFont(spec);
+    QFont font = makeFont(face);
     font.setPointSizeF(100);
     QImage probe(1, 1, QImage::Format_RGB32);
     probe.setDotsPerMeterX(qRound(72 / 0.0254));
