@@ -3,6 +3,7 @@
 #include "printing/rounding.h"
 
 #include <algorithm>
+#include <bitset>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -38,6 +39,7 @@ public:
         return m_pos < m_text.size() ? m_text[m_pos] : u'\0';
     }
     void next() { ++m_pos; }
+    bool take(char16_t c) { return take(c, c); }
     bool take(char16_t a, char16_t b)
     {
         const char16_t c = peek();
@@ -67,25 +69,17 @@ bool isDecimal(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool isOctal(char16_t c) { return c >= u'0' && c <= u'7'; }
 bool isHex(char16_t c) { return isDecimal(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
-// An octal digit string as the hexadecimal digits of the same value.
+// An octal digit string as the hexadecimal digits of the same value: three
+// bits per digit, regrouped by four.
 std::string octalToHex(const std::string &octal)
 {
     std::string bits;
-    bits.reserve(octal.size() * 3 + 3);
-    for (char c : octal) {
-        const int d = c - '0';
-        bits += (d & 4) ? '1' : '0';
-        bits += (d & 2) ? '1' : '0';
-        bits += (d & 1) ? '1' : '0';
-    }
+    for (char c : octal)
+        bits += std::bitset<3>(static_cast<unsigned>(c - '0')).to_string();
     bits.insert(0, (4 - bits.size() % 4) % 4, '0');
     std::string hex;
-    hex.reserve(bits.size() / 4);
-    for (std::size_t i = 0; i < bits.size(); i += 4) {
-        const int nibble = (bits[i] - '0') * 8 + (bits[i + 1] - '0') * 4 + (bits[i + 2] - '0') * 2
-                           + (bits[i + 3] - '0');
-        hex += "0123456789abcdef"[nibble];
-    }
+    for (std::size_t i = 0; i < bits.size(); i += 4)
+        hex += "0123456789abcdef"[std::bitset<4>(bits, i, 4).to_ulong()];
     return hex;
 }
 
@@ -96,8 +90,11 @@ std::optional<double> convert(const std::string &text, std::chars_format format,
 {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, format);
-    if (error == std::errc::result_out_of_range)
-        return tiny ? std::optional<double>(0.0) : std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        if (!tiny)
+            return std::nullopt;
+        return text.front() == '-' ? -0.0 : 0.0;
+    }
     if (error != std::errc() || end != text.data() + text.size())
         return 0.0; // cannot happen: the text holds only what the reader accepted
     return value;
@@ -125,7 +122,7 @@ std::optional<double> leadingNumber(std::u16string_view text)
 {
     Reader reader(text);
 
-    if (reader.take(u'&', u'&')) {
+    if (reader.take(u'&')) {
         if (reader.take(u'H', u'h'))
             return wholeInBase(reader, true);
         if (reader.take(u'O', u'o'))
@@ -133,26 +130,22 @@ std::optional<double> leadingNumber(std::u16string_view text)
         return 0.0;
     }
 
-    bool negative = false;
-    if (reader.take(u'-', u'-'))
-        negative = true;
-    else
-        reader.take(u'+', u'+');
+    const bool negative = reader.take(u'-');
+    if (!negative)
+        reader.take(u'+');
 
     std::string whole, fraction;
     reader.digits(whole, isDecimal);
-    if (reader.take(u'.', u'.'))
+    if (reader.take(u'.'))
         reader.digits(fraction, isDecimal);
     if (whole.empty() && fraction.empty())
         return 0.0;
 
     std::int64_t exponent = 0;
     if (reader.take(u'E', u'e') || reader.take(u'D', u'd')) {
-        bool negativeExponent = false;
-        if (reader.take(u'-', u'-'))
-            negativeExponent = true;
-        else
-            reader.take(u'+', u'+');
+        const bool negativeExponent = reader.take(u'-');
+        if (!negativeExponent)
+            reader.take(u'+');
         std::string exponentDigits;
         reader.digits(exponentDigits, isDecimal);
         for (char c : exponentDigits)

@@ -152,8 +152,10 @@ int benchFile(int pages, QString file, bool progressWindow)
                 run.pages / run.seconds, run.pages / run.cpu);
     std::printf("file: %lld bytes, %.0f bytes/page\n", static_cast<long long>(bytes),
                 run.pages ? double(bytes) / run.pages : 0.0);
-    std::printf("peak memory: %ld KB before the run, %ld KB at page 1000, %ld KB at the end\n", peakBefore,
-                platform.peakAt1000, peakAfter);
+    std::printf("peak memory: %ld KB before the run, ", peakBefore);
+    if (platform.peakAt1000 > 0)
+        std::printf("%ld KB at page 1000, ", platform.peakAt1000);
+    std::printf("%ld KB at the end\n", peakAfter);
     return run.pages == pages ? 0 : 1;
 }
 

@@ -44,17 +44,13 @@ if ! lpstat -p "$QUEUE" >/dev/null 2>&1; then
 fi
 SPOOL=$("$QUEUE_TOOL" spool)
 
-# The highest job number in the spool so far: later ones are this test's.
-last_job()
-{
-    find "$SPOOL" -maxdepth 1 -name 'job-*' -printf '%f\n' 2>/dev/null | sed 's/^job-//' | sort -n | tail -n 1
-}
+# The jobs that arrived since the marker was made, oldest first.
 new_jobs()
 {
-    find "$SPOOL" -maxdepth 1 -name 'job-*' -printf '%f\n' 2>/dev/null | sed 's/^job-//' | sort -n \
-        | awk -v after="${BEFORE:-0}" '$1 > after { print }'
+    find "$SPOOL" -maxdepth 1 -name 'job-*' -newer "$E2E_WORK/marker" -printf '%f\n' 2>/dev/null \
+        | sed 's/^job-//' | sort -n
 }
-BEFORE=$(last_job)
+touch "$E2E_WORK/marker"
 
 start_display
 # The queue is the default destination of this program only.
