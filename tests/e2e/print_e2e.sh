@@ -20,6 +20,8 @@ readonly AVANTI_X=$((3 + 8 + 330 + 78 / 2)) AVANTI_Y=$((3 + 8 + 248 + 17 / 2))
 readonly GENERA_X=$(((12480 + 1815 / 2) / 15)) GENERA_Y=$(((7290 + 1095 / 2) / 15))
 readonly STAMPA_X=$(((14685 + 510 / 2) / 15)) STAMPA_Y=$(((165 + 510 / 2) / 15))
 readonly PRINTER_PICTURE="24 23" # width and height of the print button's picture
+# The print button's box in window units and its face colour.
+readonly BUTTON_BOX="$((510 / 15))x$((510 / 15))+$((14685 / 15))+$((165 / 15))" BUTTON_FACE="#C0C0C0"
 
 CUPS_STARTED=
 MY_JOBS=()
@@ -31,6 +33,8 @@ print_cleanup()
         for job in "${MY_JOBS[@]}"; do rm -f "$job"; done
     fi
     [ -z "$CUPS_STARTED" ] || "$QUEUE_TOOL" stop >/dev/null 2>&1 || true
+    # The harness's own clean-up reads the exit status from $?.
+    set +e
     (exit "$status")
     e2e_cleanup
 }
@@ -74,6 +78,15 @@ sleep 1
 if xdotool search --onlyvisible --name "^$COUNT_TITLE\$" >/dev/null 2>&1; then
     fail "a second count box opened"
 fi
+
+# Pixels of the button's face colour where the sheet window shows the button.
+button_pixels()
+{
+    screenshot "$sheet" "$E2E_WORK/sheet.png"
+    /usr/bin/convert "$E2E_WORK/sheet.png" -crop "$BUTTON_BOX" +repage "$E2E_WORK/button.png"
+    count_colour "$E2E_WORK/button.png" "$BUTTON_FACE"
+}
+[ "$(button_pixels)" -gt 300 ] || fail "the print button is not shown"
 
 known=$(xdotool search --onlyvisible --pid "$APP_PID" | sort)
 click_at "$sheet" "$STAMPA_X" "$STAMPA_Y"
@@ -124,6 +137,7 @@ PY
     fi
 done
 log "3 jobs, serial numbers 1 to 18, every number once per page"
+wait_until "$E2E_TIMEOUT" eval '[ "$(button_pixels)" -gt 300 ]' || fail "the print button was not shown again"
 
 close_window "$sheet"
 close_window "$designer"

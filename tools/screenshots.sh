@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of the real program under Xvfb:
+# docs/splash.png and docs/designer.png. Needs a built build/startup/tombola.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export TOMBOLA=${TOMBOLA:-$PWD/build/startup/tombola}
+. tests/e2e/lib.sh
+
+start_display
+start_app
+splash=$(wait_app_window)
+sleep 0.5
+screenshot "$splash" docs/splash.png
+window_geometry "$splash"
+click_at "$splash" $((3 + 8 + 330 + 39)) $((3 + 8 + 248 + 8))   # AVANTI
+designer=$(wait_window "Duzuvizo diviredidez: scelta anteprima")
+sleep 0.5
+screenshot "$designer" docs/designer.png
+close_window "$designer"
+wait_app_exit
+log "screenshots written to docs/"
