@@ -1,6 +1,5 @@
 #include "generation/textcells.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace tombola {
@@ -18,15 +17,22 @@ std::size_t checkedIndex(int index, int size)
 
 void TextCells::store(Text &cell, std::string_view text)
 {
-    if (text.size() > kCapacity)
+    // The generator empties every cell nine times a sheet: keep this cheap.
+    const std::size_t size = text.size();
+    if (size > kCapacity)
         throw std::length_error("text too long for a sheet cell");
-    std::copy(text.begin(), text.end(), cell.chars.begin());
-    cell.size = static_cast<std::uint8_t>(text.size());
+    for (std::size_t i = 0; i < size; ++i)
+        cell.chars[i] = text[i];
+    cell.size = static_cast<std::uint8_t>(size);
 }
 
 void TextCells::setNumberText(CellRow row, int index, std::string_view text)
 {
-    store(m_numbers[checkedIndex(static_cast<int>(row), 3)][checkedIndex(index, kCellsPerRow)], text);
+    const auto r = static_cast<unsigned>(row);
+    const auto i = static_cast<unsigned>(index);
+    if (r >= 3 || i >= static_cast<unsigned>(kCellsPerRow))
+        throw std::out_of_range("cell index outside the sheet");
+    store(m_numbers[r][i], text);
 }
 
 void TextCells::setSerialText(int card, std::string_view text)

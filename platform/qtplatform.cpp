@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -82,6 +83,12 @@ public:
     {
         if (!m_dialog)
             return;
+        // Updating the window runs its event loop and redraws it, which
+        // costs more than printing a page: ten updates a second are enough
+        // to follow the run and to notice "Annulla".
+        if (m_sinceUpdate.isValid() && m_sinceUpdate.elapsed() < kUpdateMs && page != total)
+            return;
+        m_sinceUpdate.start();
         m_dialog->setMaximum(std::max(total, 1));
         m_dialog->setLabelText(QStringLiteral("Stampa della pagina %1 di %2").arg(page).arg(total));
         // The bar shows the pages already done.
@@ -91,7 +98,10 @@ public:
     bool cancelled() const override { return !m_dialog || m_dialog->wasCanceled(); }
 
 private:
+    static constexpr qint64 kUpdateMs = 100;
+
     QPointer<QProgressDialog> m_dialog;
+    QElapsedTimer m_sinceUpdate;
 };
 
 class QtPlatform : public Platform
