@@ -35,27 +35,31 @@ QString cleanFolder(const QString &path)
 
 } // namespace
 
-bool matchesPattern(const QString &fileName, const QString &pattern)
+FilePattern::FilePattern(const QString &pattern)
 {
-    const QStringList masks = pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    return std::any_of(masks.begin(), masks.end(), [&](const QString &mask) {
+    for (const QString &mask : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString trimmed = mask.trimmed();
-        if (trimmed.isEmpty())
-            return false;
-        const QRegularExpression expression(
-            QRegularExpression::wildcardToRegularExpression(trimmed),
-            QRegularExpression::CaseInsensitiveOption);
-        return expression.match(fileName).hasMatch();
+        if (!trimmed.isEmpty())
+            m_masks.emplace_back(QRegularExpression::wildcardToRegularExpression(trimmed),
+                                 QRegularExpression::CaseInsensitiveOption);
+    }
+}
+
+bool FilePattern::matches(const QString &fileName) const
+{
+    return std::any_of(m_masks.begin(), m_masks.end(), [&](const QRegularExpression &mask) {
+        return mask.match(fileName).hasMatch();
     });
 }
 
+// Folders come cleaned to "/" separators; a backslash is only a separator
+// where the system says so (elsewhere it may end a folder's own name).
 QString joinFolderFile(const QString &folder, const QString &fileName)
 {
-    if (folder.isEmpty())
-        return fileName;
-    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-        return folder + fileName;
-    return folder + QLatin1Char('/') + fileName;
+    const QString base = QDir::fromNativeSeparators(folder);
+    if (base.isEmpty() || base.endsWith(QLatin1Char('/')))
+        return base + fileName;
+    return base + QLatin1Char('/') + fileName;
 }
 
 bool isListableFolder(const QString &folder)
@@ -112,6 +116,28 @@ void DriveList::setVolumes(const QStringList &roots)
     for (const QString &root : roots)
         addItem(QDir::toNativeSeparators(root), root);
     m_lastIndex = currentIndex();
+}
+
+void DriveList::setVolumeSource(std::function<QStringList()> source)
+{
+    m_source = std::move(source);
+}
+
+void DriveList::showPopup()
+{
+    if (m_source) {
+        const QString shown = drive();
+        QStringList roots = m_source();
+        // The folder list may still stand on a volume that has gone; its
+        // entry stays until another is chosen.
+        if (!shown.isEmpty() && !roots.contains(shown))
+            roots.append(shown);
+        setVolumes(roots);
+        const QSignalBlocker blocker(this);
+        setCurrentIndex(int(roots.indexOf(shown)));
+        m_lastIndex = currentIndex();
+    }
+    QComboBox::showPopup();
 }
 
 QStringList DriveList::volumes() const
@@ -221,8 +247,8 @@ void DirList::fill()
 FileList::FileList(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!selectedItems().isEmpty())
             emit fileClicked();
     });
 }
@@ -235,14 +261,28 @@ void FileList::setFolder(const QString &folder)
 
 void FileList::setPattern(const QString &pattern)
 {
+    // Every change of folder sets the pattern again right after filling the
+    // list; reading a large folder a second time would change nothing.
+    if (pattern == m_pattern)
+        return;
     m_pattern = pattern;
     fill();
 }
 
+void FileList::focusInEvent(QFocusEvent *event)
+{
+    QListWidget::focusInEvent(event);
+    // Entering the list marks its first entry. Until a file is chosen the
+    // list marks none, so that the first key chooses the first file rather
+    // than the one after it.
+    if (selectedItems().isEmpty())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 QString FileList::fileName() const
 {
-    const QListWidgetItem *entry = currentItem();
-    return entry ? entry->text() : QString();
+    const QList<QListWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? QString() : selected.front()->text();
 }
 
 QStringList FileList::fileNames() const
@@ -259,9 +299,13 @@ void FileList::fill()
     clear();
     if (m_folder.isEmpty())
         return;
-    const QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const FilePattern pattern(m_pattern);
+    const QFileInfoList files =
+        QDir(m_folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &file : files) {
-        if (matchesPattern(file.fileName(), m_pattern))
+        // A link to a pipe or a device counts as a file for QDir; it is no
+        // picture to offer.
+        if (pattern.matches(file.fileName()) && file.isFile())
             addItem(file.fileName());
     }
 }

@@ -2,17 +2,30 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 namespace tombola {
 
-// True when the file name matches any of the ";"-separated wildcard masks,
-// whatever the case of either.
-bool matchesPattern(const QString &fileName, const QString &pattern);
+// A list of wildcard masks separated by ";", compiled once: a folder of
+// thousands of files is matched name by name.
+class FilePattern
+{
+public:
+    explicit FilePattern(const QString &pattern);
+    // True when the name matches any mask, whatever the case of either.
+    bool matches(const QString &fileName) const;
 
-// A folder and a file name as one path, with exactly one separator between
-// them even when the folder is a root that already ends in one.
+private:
+    std::vector<QRegularExpression> m_masks;
+};
+
+// A folder and a file name as one path, with exactly one "/" between them
+// even when the folder is a root that already ends in one.
 QString joinFolderFile(const QString &folder, const QString &fileName);
 
 // True for a folder that exists and whose entries can be listed.
@@ -31,11 +44,16 @@ public:
     explicit DriveList(QWidget *parent = nullptr);
 
     void setVolumes(const QStringList &roots);
+    // Where the list takes its volumes from each time it opens, so that a
+    // volume mounted after the window opened can be chosen.
+    void setVolumeSource(std::function<QStringList()> source);
     QStringList volumes() const;
     // The root path of the selected volume.
     QString drive() const;
     // Selects the volume that holds the path, without a change signal.
     void showVolumeOf(const QString &path);
+
+    void showPopup() override;
 
 signals:
     // The user picked another volume.
@@ -43,6 +61,7 @@ signals:
 
 private:
     int m_lastIndex = -1;
+    std::function<QStringList()> m_source;
 };
 
 // The folder list: the current folder with its ancestors above it and its
@@ -86,6 +105,9 @@ public:
 signals:
     // A file was selected, by mouse or keys.
     void fileClicked();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void fill();

@@ -5,12 +5,14 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 
+#include <limits>
 #include <optional>
 
 namespace tombola {
@@ -111,6 +113,8 @@ GraphicButton *makeButton(QWidget *parent, QRect twips, const QString &caption,
     place(*button, twips);
     button->setText(caption);
     button->setBackColor(back);
+    // Enter presses the button that has the focus, as Space does.
+    button->setAutoDefault(true);
     // Movements over a button are its own; they must not reach the window.
     button->setAttribute(Qt::WA_NoMousePropagation);
     return button;
@@ -221,6 +225,8 @@ void frmScegli::buildPanels()
     m_ui.Label3 = makeLabel(this, {480, 4920, 3735, 375}, QStringLiteral("Sostituisci il  testo "), kInstruction);
     m_ui.txtFrase = new QLineEdit(this);
     place(*m_ui.txtFrase, {4560, 4890, 2175, 285});
+    // The phrase has no length limit of its own.
+    m_ui.txtFrase->setMaxLength(std::numeric_limits<int>::max());
     m_ui.txtFrase->setText(QStringLiteral("B U O N E     F E S T E  "));
     m_ui.txtFrase->setAttribute(Qt::WA_NoMousePropagation);
     m_ui.Label4[0] = makeLabel(this, {480, 5400, 5775, 375}, QStringLiteral("Cambia il tipo di carattere"), kInstruction);
@@ -267,6 +273,7 @@ void frmScegli::buildPictureChoice()
 
     const QString current = QDir::currentPath();
     m_ui.Drive1->setVolumes(userVolumes());
+    m_ui.Drive1->setVolumeSource(userVolumes);
     m_ui.Drive1->showVolumeOf(current);
     m_ui.Dir1->setPath(current);
     m_ui.File1->setFolder(current);
@@ -530,7 +537,11 @@ void frmScegli::Form_MouseMove()
 
 bool frmScegli::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_ui.txtFrase && event->type() == QEvent::FocusIn)
+    // A closing context menu hands the focus back to the box it never left;
+    // selecting everything then would make the menu's Copy or Paste act on
+    // the whole phrase instead of the user's selection.
+    if (watched == m_ui.txtFrase && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
         txtFrase_GotFocus();
     return QWidget::eventFilter(watched, event);
 }

@@ -188,9 +188,11 @@ void Label::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), *m_backColor);
     QRect textBox = rect();
     if (m_border) {
-        painter.setPen(QPen(Qt::black, 0));
+        // One window unit wide, not a cosmetic line: printed, a cosmetic
+        // line is the thinnest the printer can draw.
+        painter.setPen(QPen(Qt::black, 1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         textBox.adjust(1, 1, -1, -1);
     }
     if (m_text.isEmpty())

@@ -1,6 +1,7 @@
 #include "platform/pictures.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
 
@@ -26,6 +27,11 @@ bool isAcceptedFormat(const QByteArray &format)
 
 PicturePtr loadPictureFile(const QString &fileName)
 {
+    // Only a regular file (or a link to one) is opened: reading a named
+    // pipe, or a device behind a link named like a picture, would block or
+    // never end.
+    if (!QFileInfo(fileName).isFile())
+        throw PlatformFailure("not a file: " + fileName.toStdString());
     QImageReader reader(fileName);
     // The content decides: a PNG named .bmp still loads, a text file named
     // .jpg does not.

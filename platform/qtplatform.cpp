@@ -9,14 +9,20 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QUrl>
+
+#include <cstdlib>
 
 namespace tombola {
 
@@ -30,11 +36,50 @@ bool cancelled(const CommonDialog &dialog)
 }
 
 // Qt's font dialog always offers underline and strikeout; the values it
-// fills hold neither, so their group is hidden.
+// fills hold neither, so their group is hidden. The sample shares its row
+// and would shrink to a blank strip without a height of its own.
 void hideFontEffects(QFontDialog &dialog)
 {
     for (QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
         if (!group->findChildren<QCheckBox *>().isEmpty())
+            group->hide();
+        else if (group->findChild<QLineEdit *>())
+            group->setMinimumHeight(5 * group->fontMetrics().height());
+    }
+}
+
+// The dialog finds the style to select by the font's style name, which Qt
+// translates ("Grassetto Corsivo") while its list shows the font's own names
+// ("Bold Italic"): with no match it would select the first style. The font's
+// own name for its weight and slant is given to it instead.
+QFont withOwnStyleName(QFont font)
+{
+    const QString family = QFontInfo(font).family();
+    QString best;
+    int bestDistance = 0;
+    for (const QString &style : QFontDatabase::styles(family)) {
+        // An oblique face counts as italic, and of several weights on the
+        // same side of bold the nearest wins (Book rather than ExtraLight).
+        const QFont candidate = QFontDatabase::font(family, style, 12);
+        if (candidate.bold() != font.bold() || candidate.italic() != font.italic())
+            continue;
+        const int distance = std::abs(candidate.weight() - font.weight());
+        if (best.isEmpty() || distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    if (!best.isEmpty())
+        font.setStyleName(best);
+    return font;
+}
+
+// A run prints every page it makes, each a new sheet, so the dialog's page
+// range, copies and page order would only be ignored: they are not offered.
+void hideRangeAndCopies(QPrintDialog &dialog)
+{
+    for (const char *name : {"gbPrintRange", "groupBox"}) {
+        if (auto *group = dialog.findChild<QGroupBox *>(QLatin1String(name)))
             group->hide();
     }
 }
@@ -113,7 +158,8 @@ public:
         picker.setOption(QFontDialog::DontUseNativeDialog);
         picker.setWindowTitle(QStringLiteral("Carattere"));
         const float size = dialog.fontSize > 0 ? dialog.fontSize : 8.0f;
-        picker.setCurrentFont(makeFont({dialog.fontName, size, dialog.fontBold, dialog.fontItalic}));
+        picker.setCurrentFont(
+            withOwnStyleName(makeFont({dialog.fontName, size, dialog.fontBold, dialog.fontItalic})));
         hideFontEffects(picker);
         if (picker.exec() != QDialog::Accepted)
             return cancelled(dialog);
@@ -150,13 +196,19 @@ public:
             printer.setPageOrientation(dialog.orientation == 2 ? QPageLayout::Landscape
                                                                : QPageLayout::Portrait);
         QPrintDialog picker(&printer, owner);
-        // A run prints every page it makes, so a page range has no meaning.
-        picker.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies
-                          | QAbstractPrintDialog::PrintShowPageSize);
+        picker.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+        // The dialog shows its range group again as it opens: hide them once
+        // it is open.
+        QTimer::singleShot(0, &picker, [&picker] { hideRangeAndCopies(picker); });
         if (picker.exec() != QDialog::Accepted) {
             printer.setPageOrientation(before);
             return cancelled(dialog);
         }
+        // Every page is a sheet of its own: a copy would repeat its cards,
+        // numbers and serials alike.
+        printer.setCopyCount(1);
+        printer.setCollateCopies(false);
+        printer.setPageOrder(QPrinter::FirstPageFirst);
         dialog.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
         return true;
     }

@@ -124,10 +124,12 @@ void QtPrinter::printForm(QWidget &window)
         window.render(&m_painter, QPoint(), QRegion(client), flags);
     } else {
         // Rendered straight onto a printer Qt would turn the window into one
-        // bitmap; a picture replayed on the printer stays vector and the
-        // replay itself scales it to the printer's resolution.
+        // bitmap; a picture replayed on the printer stays vector. The replay
+        // maps the picture's dots per inch, which are the screen's, onto the
+        // printer's, while a window unit is 1/96 inch whatever the screen.
         QPicture picture;
         window.render(&picture, QPoint(), QRegion(client), flags);
+        m_painter.scale(picture.logicalDpiX() / kUnitsPerInch, picture.logicalDpiY() / kUnitsPerInch);
         m_painter.drawPicture(QPoint(0, 0), picture);
     }
     m_painter.restore();
@@ -150,6 +152,12 @@ void QtPrinter::endRun()
     if (m_painter.isActive())
         m_painter.end();
     m_pdf.reset();
+    // The printer keeps the orientation the run printed in, and a printer
+    // dialog shown next may change it: from now on the printer itself tells
+    // the page size.
+    if (m_orientation != 0)
+        m_printer.setPageOrientation(qtOrientation(m_orientation));
+    m_orientation = 0;
 }
 
 } // namespace tombola

@@ -6,13 +6,20 @@
 #include "support/fake_platform.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace tombola {
 namespace {
@@ -51,6 +58,9 @@ TEST_F(DesignerTest, WindowFrame)
     if (resourcePicture(QStringLiteral("icon"))) {
         EXPECT_FALSE(window->windowIcon().isNull());
     }
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->availableGeometry().center(), window->geometry().center());
 }
 
 struct Placed
@@ -269,8 +279,12 @@ TEST_F(DesignerTest, ShapesAndButtonsLookAsDesigned)
     for (const auto &row : buttons) {
         EXPECT_EQ(row.caption, row.button->text());
         EXPECT_EQ(row.back, row.button->backColor()) << row.caption.toStdString();
+        if (row.button != ui.cmdApri) {
+            EXPECT_EQ(window->font(), row.button->font()) << row.caption.toStdString();
+        }
     }
     const QFont apri = ui.cmdApri->font();
+    EXPECT_TRUE(apri.families().contains(QStringLiteral("Courier")));
     EXPECT_TRUE(apri.bold());
     EXPECT_FALSE(apri.italic());
     EXPECT_EQ(12.0, apri.pointSizeF());
@@ -297,8 +311,12 @@ TEST_F(DesignerTest, StackingOrderFrontToBack)
     const QObjectList siblings = window->children();
     const auto depth = [&](const QWidget *widget) { return siblings.indexOf(widget); };
     for (size_t i = 1; i < frontToBack.size(); ++i) {
-        const bool bothCells = i > firstCell && i < afterCells;
-        if (!bothCells) {
+        if (i >= firstCell && i < afterCells) {
+            // The cells among themselves in any order, all between Label3
+            // and Label1(0).
+            EXPECT_GT(depth(ui.Label3), depth(frontToBack[i])) << "cell " << i - firstCell;
+            EXPECT_LT(depth(ui.Label1[0]), depth(frontToBack[i])) << "cell " << i - firstCell;
+        } else {
             EXPECT_GT(depth(frontToBack[i - 1]), depth(frontToBack[i])) << "element " << i;
         }
     }
@@ -340,14 +358,42 @@ TEST_F(DesignerTest, TabOrderAndInitialFocus)
     EXPECT_EQ(ui.txtFrase->text(), ui.txtFrase->selectedText());
 }
 
+TEST_F(DesignerTest, AContextMenuKeepsThePhraseSelection)
+{
+    showWindow();
+    QLineEdit &box = *ui.txtFrase;
+    box.setSelection(2, 3);
+    const QString part = box.selectedText();
+    ASSERT_EQ(3, part.size());
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), box.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&box, &menuKey);
+    QWidget *menu = QApplication::activePopupWidget();
+    ASSERT_TRUE(menu);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_FALSE(QApplication::activePopupWidget());
+    EXPECT_EQ(ui.txtFrase, QApplication::focusWidget());
+    EXPECT_EQ(part, box.selectedText());
+    EXPECT_EQ(2, box.selectionStart());
+}
+
 TEST_F(DesignerTest, ResizingMovesNothing)
 {
     showWindow();
-    const QRect phrase = ui.Label1[0]->geometry(), button = ui.cmdApri->geometry();
-    window->resize(1400, 1000);
+    const auto places = [&] {
+        std::vector<QRect> geometry;
+        for (const QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            geometry.push_back(child->geometry());
+        return geometry;
+    };
+    const std::vector<QRect> before = places();
+    for (const QSize size : {QSize(1400, 1000), QSize(300, 200)}) {
+        window->resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(before, places()) << size.width() << "x" << size.height();
+    }
+    window->showMaximized();
     QApplication::processEvents();
-    EXPECT_EQ(phrase, ui.Label1[0]->geometry());
-    EXPECT_EQ(button, ui.cmdApri->geometry());
+    EXPECT_EQ(before, places());
 }
 
 // ---------------------------------------------------------------- phrase and numbers
@@ -494,15 +540,60 @@ TEST_F(DesignerTest, DialogValuesAreSharedAcrossCommands)
     }
 }
 
-TEST_F(DesignerTest, StylingButtonsRunTheirCommandsWhenClicked)
+TEST_F(DesignerTest, EachStylingButtonRunsItsOwnCommand)
 {
     showWindow();
-    platform.colorAnswers.push_back(chooseColor);
-    QTest::mouseClick(ui.Command3, Qt::LeftButton);
-    EXPECT_EQ(kChosenColor, ui.Lbl3[8]->foreColor());
-    platform.fontAnswers.push_back(chooseFont);
-    QTest::mouseClick(ui.cmdCar, Qt::LeftButton);
-    EXPECT_EQ(kChosenFont, ui.Label1[0]->fontSpec());
+    const struct
+    {
+        const char *name;
+        GraphicButton *button;
+        bool fontDialog;
+        std::function<bool()> done;
+    } buttons[] = {
+        {"cmdCar", ui.cmdCar, true, [&] { return ui.Label1[0]->fontSpec() == kChosenFont; }},
+        {"cmdCol", ui.cmdCol, false, [&] { return ui.Label1[0]->foreColor() == kChosenColor; }},
+        {"Command1", ui.Command1, true, [&] { return ui.Lbl2[4]->fontSpec() == kChosenFont; }},
+        {"Command3", ui.Command3, false, [&] { return ui.Lbl3[8]->foreColor() == kChosenColor; }},
+    };
+    for (const auto &row : buttons) {
+        const size_t fonts = platform.fontShown.size(), colors = platform.colorShown.size();
+        platform.fontAnswers.assign(1, chooseFont);
+        platform.colorAnswers.assign(1, chooseColor);
+        EXPECT_FALSE(row.done()) << row.name;
+        QTest::mouseClick(row.button, Qt::LeftButton);
+        EXPECT_EQ(fonts + (row.fontDialog ? 1 : 0), platform.fontShown.size()) << row.name;
+        EXPECT_EQ(colors + (row.fontDialog ? 0 : 1), platform.colorShown.size()) << row.name;
+        EXPECT_TRUE(row.done()) << row.name;
+    }
+}
+
+TEST_F(DesignerTest, EnterAndSpacePressTheFocusedButton)
+{
+    showWindow();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        const size_t fonts = platform.fontShown.size(), colors = platform.colorShown.size();
+        ui.cmdCar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui.cmdCar, key);
+        ui.Command3->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui.Command3, key);
+        EXPECT_EQ(fonts + 1, platform.fontShown.size()) << key;
+        EXPECT_EQ(colors + 1, platform.colorShown.size()) << key;
+
+        const QString caption = ui.Command4->text();
+        ui.Command4->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui.Command4, key);
+        EXPECT_NE(caption, ui.Command4->text()) << key;
+    }
+}
+
+TEST_F(DesignerTest, PhraseHasNoLengthLimit)
+{
+    const QString pasted(40000, QLatin1Char('x'));
+    ui.txtFrase->selectAll();
+    ui.txtFrase->insert(pasted);
+    EXPECT_EQ(pasted, ui.Label1[0]->text());
+    EXPECT_EQ(pasted, window->cardStyle().phrase);
+    EXPECT_EQ(twips(360, 1125, 6375, 735), ui.Label1[0]->geometry());
 }
 
 // ---------------------------------------------------------------- movement
@@ -512,6 +603,7 @@ struct ArrowCase
     const char *name;
     ImageBox *arrow;
     float dx, dy;
+    const char *picture;
 };
 
 TEST_F(DesignerTest, ArrowsMoveTheCardPicture)
@@ -519,12 +611,17 @@ TEST_F(DesignerTest, ArrowsMoveTheCardPicture)
     showWindow();
     ImageBox &picture = *ui.Image1[0];
     const ArrowCase arrows[] = {
-        {"Image7 fast up", ui.Image7, 0, -15},    {"Image10 fast left", ui.Image10, -15, 0},
-        {"Image8 fast right", ui.Image8, 15, 0},  {"Image9 fast down", ui.Image9, 0, 15},
-        {"Image3 precise up", ui.Image3, 0, -1},  {"Image4 precise left", ui.Image4, -1, 0},
-        {"Image5 precise right", ui.Image5, 1, 0}, {"Image6 precise down", ui.Image6, 0, 1},
+        {"Image7 fast up", ui.Image7, 0, -15, "arrow-up"},
+        {"Image10 fast left", ui.Image10, -15, 0, "arrow-left"},
+        {"Image8 fast right", ui.Image8, 15, 0, "arrow-right"},
+        {"Image9 fast down", ui.Image9, 0, 15, "arrow-down"},
+        {"Image3 precise up", ui.Image3, 0, -1, "arrow-up"},
+        {"Image4 precise left", ui.Image4, -1, 0, "arrow-left"},
+        {"Image5 precise right", ui.Image5, 1, 0, "arrow-right"},
+        {"Image6 precise down", ui.Image6, 0, 1, "arrow-down"},
     };
     for (const ArrowCase &row : arrows) {
+        EXPECT_EQ(resourcePicture(QString::fromLatin1(row.picture)), row.arrow->picture()) << row.name;
         const float left = picture.left(), top = picture.top();
         QTest::mouseClick(row.arrow, Qt::LeftButton);
         EXPECT_EQ(left + row.dx, picture.left()) << row.name;

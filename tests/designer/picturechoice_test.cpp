@@ -6,6 +6,7 @@
 #include "platform/pictures.h"
 #include "support/fake_platform.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -14,6 +15,13 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace tombola {
 namespace {
@@ -53,7 +61,7 @@ TEST(PatternTest, MasksMatchWhateverTheCase)
         {"x.gif", "", false},                    {"a b.jpg", " *.jpg ", true},
     };
     for (const auto &row : table)
-        EXPECT_EQ(row.matches, matchesPattern(row.name, row.pattern)) << row.name << " " << row.pattern;
+        EXPECT_EQ(row.matches, FilePattern(row.pattern).matches(row.name)) << row.name << " " << row.pattern;
 }
 
 TEST(PatternTest, JoinPutsOneSeparatorBetweenFolderAndFile)
@@ -65,10 +73,15 @@ TEST(PatternTest, JoinPutsOneSeparatorBetweenFolderAndFile)
     } table[] = {
         {"/", "/a.BMP"},          {"/home/anna", "/home/anna/a.BMP"},
         {"/home/anna/", "/home/anna/a.BMP"}, {"C:/", "C:/a.BMP"},
-        {"C:\\", "C:\\a.BMP"},    {"D:/Foto", "D:/Foto/a.BMP"},
+        {"D:/Foto", "D:/Foto/a.BMP"}, {"", "a.BMP"},
     };
-    for (const auto &row : table)
+    for (const auto &row : table) {
         EXPECT_EQ(QString::fromLatin1(row.joined), joinFolderFile(row.folder, "a.BMP")) << row.folder;
+        // A folder written with the system's own separators joins alike.
+        EXPECT_EQ(QString::fromLatin1(row.joined),
+                  joinFolderFile(QDir::toNativeSeparators(row.folder), "a.BMP"))
+            << row.folder;
+    }
 }
 
 TEST(VolumeTest, RootComesFirstAndTheCurrentVolumeIsListed)
@@ -198,6 +211,19 @@ TEST_F(PictureChoiceTest, OpeningAFolderListsItsIconsToo)
               ui().File1->fileNames());
 }
 
+// Names like a picture's on a pipe or a device are not offered: selecting
+// one would block the window for good.
+TEST_F(PictureChoiceTest, OnlyRegularFilesAreListed)
+{
+    const QDir sub(QDir(m_folder).filePath("sub"));
+    ASSERT_EQ(0, mkfifo(QFile::encodeName(sub.filePath("pipe.gif")).constData(), 0600));
+    ASSERT_TRUE(QFile::link(sub.filePath("pipe.gif"), sub.filePath("to-pipe.jpg")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), sub.filePath("zero.bmp")));
+    ASSERT_TRUE(QFile::link(sub.filePath("h.BMP"), sub.filePath("alias.bmp")));
+    openFolder(sub.path());
+    EXPECT_EQ(QStringList({"alias.bmp", "g.ICO", "h.BMP"}), ui().File1->fileNames());
+}
+
 TEST_F(PictureChoiceTest, SelectingAFileShowsItInThePreviewOnly)
 {
     const PicturePtr card = ui().Image1[0]->picture();
@@ -230,6 +256,21 @@ TEST_F(PictureChoiceTest, KeysSelectFilesAndOpenFolders)
     QTest::keyClick(&dirs, Qt::Key_Return);
     EXPECT_EQ(QDir(m_folder).filePath("sub"), dirs.path());
     EXPECT_EQ(QStringList({"g.ICO", "h.BMP"}), ui().File1->fileNames());
+}
+
+TEST_F(PictureChoiceTest, TabbingIntoTheFileListLoadsNothing)
+{
+    ui().Dir1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ui().Dir1, Qt::Key_Tab);
+    ASSERT_EQ(ui().File1, QApplication::focusWidget());
+    EXPECT_EQ(QStringList(), platform.loaded);
+    EXPECT_EQ(nullptr, ui().Image2->picture());
+    EXPECT_EQ(QString(), ui().File1->fileName());
+
+    QTest::keyClick(ui().File1, Qt::Key_Down);
+    EXPECT_EQ(QStringList{QDir(m_folder).filePath("a.jpg")}, platform.loaded);
+    EXPECT_EQ(QStringLiteral("a.jpg"), ui().File1->fileName());
+    EXPECT_EQ(QSize(40, 30), ui().Image2->size());
 }
 
 TEST_F(PictureChoiceTest, AFileThatIsNoPictureChangesNothing)
@@ -304,11 +345,14 @@ TEST_F(PictureChoiceTest, HideAndShowFollowTheToggleTable)
         {"424", "RIPRISTINA", false},       {"4242", "CANCELLA IMMAGINE", true},
         {"22", "CANCELLA IMMAGINE", true},
     };
-    selectFile("a.jpg");
     for (const auto &row : table) {
         frmScegli designer(platform);
         const auto &controls = designer.controls();
         const PicturePtr original = controls.Image1[0]->picture();
+        controls.File1->setCurrentRow(0);
+        const PicturePtr preview = controls.Image2->picture();
+        ASSERT_TRUE(preview);
+        ASSERT_NE(original, preview);
         bool inserted = false;
         for (const char *press = row.presses; *press; ++press) {
             if (*press == '4') {
@@ -321,9 +365,8 @@ TEST_F(PictureChoiceTest, HideAndShowFollowTheToggleTable)
         EXPECT_EQ(QString::fromLatin1(row.caption), controls.Command4->text()) << row.presses;
         EXPECT_EQ(row.visible, !controls.Image1[0]->isHidden()) << row.presses;
         EXPECT_EQ(row.visible, designer.cardStyle().pictureVisible) << row.presses;
-        // Hiding keeps the picture; only an insert replaces it (here with
-        // this window's empty preview).
-        EXPECT_EQ(inserted ? nullptr : original, controls.Image1[0]->picture()) << row.presses;
+        // Hiding keeps the picture; only an insert replaces it.
+        EXPECT_EQ(inserted ? preview : original, controls.Image1[0]->picture()) << row.presses;
         EXPECT_EQ(QPoint(16, 64), controls.Image1[0]->pos()) << row.presses;
     }
 }
@@ -345,6 +388,41 @@ TEST_F(PictureChoiceTest, ChangingDriveReachesTheFileListThroughTheFolderList)
     drives.setCurrentIndex(0);
     emit drives.activated(0);
     EXPECT_EQ(m_folder, ui().Dir1->path());
+    EXPECT_EQ(0, platform.beeps);
+}
+
+TEST_F(PictureChoiceTest, TheDriveListTakesTheMountedVolumesEachTimeItOpens)
+{
+    DriveList &drives = *ui().Drive1;
+    const QString shown = drives.drive();
+    const auto openAndClose = [&] {
+        drives.showPopup();
+        drives.hidePopup();
+    };
+    drives.setVolumes({shown});
+    openAndClose();
+    EXPECT_EQ(userVolumes(), drives.volumes());
+    EXPECT_EQ(shown, drives.drive());
+
+    const QString stick = QDir(m_folder).filePath("sub");
+    const QString other = QDir(m_folder).filePath("Altro");
+    QStringList mounted = {stick, shown};
+    drives.setVolumeSource([&] { return mounted; });
+    openAndClose();
+    EXPECT_EQ(mounted, drives.volumes());
+    EXPECT_EQ(shown, drives.drive());
+    // The volume shown went away: it stays listed and chosen.
+    mounted = {other};
+    openAndClose();
+    EXPECT_EQ(QStringList({other, shown}), drives.volumes());
+    EXPECT_EQ(shown, drives.drive());
+    // Refreshing is no change of drive.
+    EXPECT_EQ(m_folder, ui().Dir1->path());
+    EXPECT_EQ(QStringLiteral("*.BMP;*.GIF;*.JPG"), ui().File1->pattern());
+
+    drives.setCurrentIndex(0);
+    emit drives.activated(0);
+    EXPECT_EQ(other, ui().Dir1->path());
     EXPECT_EQ(0, platform.beeps);
 }
 
@@ -383,6 +461,23 @@ TEST_F(PictureChoiceTest, FilesInARootFolderLoadWithOneSeparator)
     EXPECT_EQ(m_folder, files.folder());
     selectFile("B.JPG");
     EXPECT_EQ(QStringList{m_folder + "/B.JPG"}, platform.loaded);
+}
+
+// Where a backslash is no separator it may end a folder's name, and the file is
+// looked for inside that folder.
+TEST_F(PictureChoiceTest, AFolderNameEndingInABackslashStillHoldsItsFiles)
+{
+    if (QDir::separator() != QLatin1Char('/'))
+        GTEST_SKIP() << "backslash is a separator here";
+    const QString odd = QDir(m_folder).filePath("odd\\");
+    ASSERT_TRUE(QDir(m_folder).mkdir("odd\\"));
+    writeImage("odd\\/k.BMP", QSize(21, 13), "BMP");
+    ASSERT_TRUE(ui().Dir1->setPath(odd));
+    ASSERT_EQ(odd, ui().File1->folder());
+    selectFile("k.BMP");
+    EXPECT_EQ(QStringList{odd + "/k.BMP"}, platform.loaded);
+    EXPECT_EQ(QSize(21, 13), ui().Image2->size());
+    EXPECT_EQ(0, platform.beeps);
 }
 
 } // namespace

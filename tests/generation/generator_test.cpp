@@ -400,6 +400,30 @@ TEST(SvuotaTest, EmptiesThePoolAndEveryNumberCellInOrder)
     }
 }
 
+// The cells see the six serial numbers first, then all 162 number cells
+// emptied after each of the nine bands, then the 90 numbers of the sheet.
+TEST(GeneraTest, WritesSerialsThenEmptiesAfterEveryBandThenTheNumbers)
+{
+    RecordingCells cells;
+    ScriptedRandom random;
+    Generator generator(cells, random);
+    generator.seriale = 31;
+    generator.genera();
+
+    std::vector<RecordingCells::Write> expected;
+    for (int k = 0; k < 6; ++k)
+        expected.emplace_back('S', k, std::to_string(31 + k));
+    for (int band = 0; band < 9; ++band)
+        for (int i = 0; i < 54; ++i)
+            for (char array : {'C', 'M', 'L'})
+                expected.emplace_back(array, i, "");
+    ASSERT_EQ(cells.writes.size(), expected.size() + 90);
+    const auto numbersFrom = cells.writes.begin() + static_cast<std::ptrdiff_t>(expected.size());
+    EXPECT_EQ(std::vector<RecordingCells::Write>(cells.writes.begin(), numbersFrom), expected);
+    for (auto write = numbersFrom; write != cells.writes.end(); ++write)
+        EXPECT_NE(std::get<2>(*write), "") << std::get<0>(*write) << std::get<1>(*write);
+}
+
 class SistemaTest : public ::testing::Test
 {
 protected:

@@ -5,21 +5,30 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace tombola {
 namespace {
@@ -38,6 +47,19 @@ void whenOpen(std::function<void(T &)> action)
         }
     });
     timer->start();
+}
+
+// Chooses the dialog's "print to file" entry (the last printer offered, the
+// only one without a scheduler) with the given file, then confirms: the
+// test must not send jobs to whatever printer the machine has.
+void printToFile(QPrintDialog &dialog, const QString &file)
+{
+    auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+    auto *fileName = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    ASSERT_TRUE(printers && fileName);
+    printers->setCurrentIndex(printers->count() - 1);
+    fileName->setText(file);
+    dialog.accept();
 }
 
 CommonDialog fontValues()
@@ -62,10 +84,15 @@ TEST(FontDialog, OkStoresTheChosenFont)
     auto platform = makeQtPlatform();
     CommonDialog values = fontValues();
     bool effectsShown = true;
+    int sampleHeight = -1; // beyond one line of the sample's text
     whenOpen<QFontDialog>([&](QFontDialog &dialog) {
         effectsShown = false;
         for (QCheckBox *box : dialog.findChildren<QCheckBox *>())
             effectsShown = effectsShown || box->isVisibleTo(&dialog);
+        for (QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
+            if (auto *sample = group->findChild<QLineEdit *>())
+                sampleHeight = sample->height() - sample->fontMetrics().height();
+        }
         QFont font(QStringLiteral("Liberation Mono"));
         font.setPointSize(20);
         font.setItalic(true);
@@ -74,6 +101,7 @@ TEST(FontDialog, OkStoresTheChosenFont)
     });
     EXPECT_TRUE(platform->showFont(values, nullptr));
     EXPECT_FALSE(effectsShown) << "underline and strikeout offered";
+    EXPECT_GT(sampleHeight, 0) << "the sample has no room for its text";
     EXPECT_EQ(values.fontName, QStringLiteral("Liberation Mono"));
     EXPECT_FLOAT_EQ(values.fontSize, 20);
     EXPECT_FALSE(values.fontBold);
@@ -92,6 +120,34 @@ TEST(FontDialog, OkUnchangedKeepsTheFaceAsAsked)
     EXPECT_TRUE(platform->showFont(values, nullptr));
     EXPECT_EQ(shown.family(), QStringLiteral("Comic Neue"));
     EXPECT_TRUE(sameValues(values, fontValues()));
+}
+
+// With Qt's Italian texts loaded the dialog names styles in Italian, while
+// its list of styles keeps the fonts' own names; confirmed unchanged, every
+// weight and slant must come back as it went in.
+TEST(FontDialog, OkUnchangedKeepsBoldAndItalicInItalian)
+{
+    QTranslator italian;
+    ASSERT_TRUE(italian.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QCoreApplication::installTranslator(&italian);
+    auto platform = makeQtPlatform();
+    for (const char *face : {"Courier", "Verdana", "Arial"}) {
+        for (const bool bold : {false, true}) {
+            for (const bool italic : {false, true}) {
+                CommonDialog values;
+                values.fontName = QLatin1String(face);
+                values.fontSize = 15;
+                values.fontBold = bold;
+                values.fontItalic = italic;
+                whenOpen<QFontDialog>([](QFontDialog &dialog) { dialog.accept(); });
+                EXPECT_TRUE(platform->showFont(values, nullptr));
+                EXPECT_EQ(bold, values.fontBold) << face << " bold " << bold << " italic " << italic;
+                EXPECT_EQ(italic, values.fontItalic) << face << " bold " << bold << " italic " << italic;
+            }
+        }
+    }
+    QCoreApplication::removeTranslator(&italian);
 }
 
 TEST(CommonDialogs, CancelChangesNothingOrFailsWhenAsked)
@@ -175,6 +231,53 @@ TEST(PrinterDialog, OpensWithTheOrientationAskedAndStoresTheOneChosen)
         // The printer of later output is the one the dialog set up.
         EXPECT_EQ(platform->printer().pageWidth() > platform->printer().pageHeight(), asked == 2);
     }
+}
+
+// Each page is a new sheet: the dialog offers no page range and no copies.
+TEST(PrinterDialog, OffersNoRangeAndNoCopies)
+{
+    auto platform = makeQtPlatform();
+    CommonDialog values;
+    QStringList offered;
+    whenOpen<QPrintDialog>([&](QPrintDialog &dialog) {
+        for (const char *name : {"gbPrintRange", "copies", "collate", "reverse"}) {
+            auto *control = dialog.findChild<QWidget *>(QLatin1String(name));
+            if (!control || control->isVisibleTo(control->window()->findChild<QTabWidget *>()))
+                offered << QLatin1String(name);
+        }
+        dialog.reject();
+    });
+    EXPECT_FALSE(platform->showPrinter(values, nullptr));
+    EXPECT_TRUE(offered.isEmpty()) << offered.join(QLatin1Char(' ')).toStdString();
+}
+
+// A run leaves the printer in the orientation it printed; the next dialog's
+// choice is then what the printer reports, as on the first run.
+TEST(PrinterDialog, PageSizeFollowsTheDialogAfterARun)
+{
+    const QString file = QDir::temp().filePath(QStringLiteral("plat-dialog-run.pdf"));
+    for (const auto &[printed, chosen] : {std::pair{1, 2}, std::pair{2, 1}}) {
+        auto platform = makeQtPlatform();
+        const auto choose = [&](qint32 orientation) {
+            CommonDialog values;
+            values.orientation = orientation;
+            whenOpen<QPrintDialog>([&](QPrintDialog &dialog) { printToFile(dialog, file); });
+            ASSERT_TRUE(platform->showPrinter(values, nullptr));
+            ASSERT_EQ(values.orientation, orientation);
+        };
+        choose(printed);
+        Printer &printer = platform->printer();
+        QWidget window;
+        window.resize(100, 100);
+        printer.setOrientation(static_cast<qint16>(printed));
+        printer.printForm(window);
+        printer.endDoc();
+        printer.endRun();
+
+        choose(chosen);
+        EXPECT_EQ(printer.pageWidth() > printer.pageHeight(), chosen == 2) << printed << " then " << chosen;
+    }
+    QFile::remove(file);
 }
 
 TEST(InputBox, ReturnsTheTextOrEmptyOnCancel)

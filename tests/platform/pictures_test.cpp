@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace tombola {
 namespace {
@@ -128,6 +129,19 @@ QByteArray hugeGif()
     return gif;
 }
 
+// A real JPEG whose frame header then claims 60000 x 60000 pixels.
+QByteArray hugeJpeg(const QByteArray &jpeg)
+{
+    QByteArray bytes = jpeg;
+    const qsizetype frame = bytes.indexOf(QByteArray("\xff\xc0", 2));
+    EXPECT_GT(frame, 0) << "no baseline frame header";
+    if (frame > 0) {
+        qToBigEndian<quint16>(60000, bytes.data() + frame + 5);
+        qToBigEndian<quint16>(60000, bytes.data() + frame + 7);
+    }
+    return bytes;
+}
+
 long peakMemoryKb()
 {
     rusage usage{};
@@ -192,6 +206,26 @@ TEST_F(PictureFiles, WhatIsNoPictureFails)
     EXPECT_THROW(loadPictureFile(m_folder.path()), PlatformFailure);
 }
 
+// A named pipe or a device can sit behind a name like a picture's; opening
+// one would block for good (the test's time limit catches that).
+TEST_F(PictureFiles, WhatIsNoRegularFileFailsAtOnce)
+{
+    const QString pipe = m_folder.filePath(QStringLiteral("pipe.gif"));
+    ASSERT_EQ(0, mkfifo(QFile::encodeName(pipe).constData(), 0600));
+    const QString linkToPipe = m_folder.filePath(QStringLiteral("link.jpg"));
+    ASSERT_TRUE(QFile::link(pipe, linkToPipe));
+    const QString linkToDevice = m_folder.filePath(QStringLiteral("zero.bmp"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), linkToDevice));
+    for (const QString &name : {pipe, linkToPipe, linkToDevice})
+        EXPECT_THROW(loadPictureFile(name), PlatformFailure) << name.toStdString();
+
+    // A link to a real picture still loads.
+    const QString picture = write("real.png", encode(sample(), "png"));
+    const QString linkToPicture = m_folder.filePath(QStringLiteral("alias.png"));
+    ASSERT_TRUE(QFile::link(picture, linkToPicture));
+    EXPECT_EQ(sample().size(), loadPictureFile(linkToPicture)->size());
+}
+
 TEST_F(PictureFiles, HugeClaimedDimensionsFailWithoutTheMemory)
 {
     struct Case { const char *name; QByteArray bytes; };
@@ -199,6 +233,7 @@ TEST_F(PictureFiles, HugeClaimedDimensionsFailWithoutTheMemory)
         {"huge.png", hugePng()},
         {"huge.bmp", hugeBmp()},
         {"huge.gif", hugeGif()},
+        {"huge.jpg", hugeJpeg(encode(sample(), "jpeg"))},
     };
     const long before = peakMemoryKb();
     for (const Case &c : cases)

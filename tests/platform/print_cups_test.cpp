@@ -92,6 +92,7 @@ TEST(PrintToCups, EachDocumentIsAJobOfItsOwn)
         ASSERT_EQ(pages.size(), size_t(1)) << file.toStdString();
         EXPECT_GT(pages[0].width, pages[0].height) << "landscape";
         expectWindowOnPage(pages[0], mark, originLeft, originTop);
+        expectLinesOnPaper(file, 1, originLeft, originTop);
         // The other documents' marks are not in this job.
         for (const QString &other : marks)
             EXPECT_EQ(pages[0].find(other) != nullptr, other == mark);

@@ -57,6 +57,7 @@ TEST(PrintToPdf, TextAtItsPlaceAndSizeAndEveryPageInOneFile)
         EXPECT_NEAR(p.width, 841.89, 0.5);
         EXPECT_NEAR(p.height, 595.28, 0.5);
         expectWindowOnPage(p, QStringLiteral("PAGINA%1").arg(page), originLeft, originTop);
+        expectLinesOnPaper(file, page, originLeft, originTop);
         EXPECT_EQ(p.find(QStringLiteral("Stampa")), nullptr);
     }
 }

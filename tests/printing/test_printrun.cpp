@@ -181,6 +181,52 @@ TEST_F(PrintRunTest, PortraitChosenInTheDialogIsUsedWithThePageSizeItGives)
     EXPECT_EQ(count("orientation 2"), 0);
 }
 
+// A printer that reports its page size in the orientation last set, as a
+// real one does: the offsets must come from the size it reports once the
+// dialog has closed, before the run's orientation reaches it.
+class TurningPrinter : public testing::FakePrinter
+{
+public:
+    void setOrientation(qint16 orientation) override
+    {
+        FakePrinter::setOrientation(orientation);
+        if ((orientation == 1) != (width < height))
+            std::swap(width, height);
+    }
+};
+
+class TurningPlatform : public FakePlatform
+{
+public:
+    Printer &printer() override { return turning; }
+    TurningPrinter turning;
+};
+
+TEST(PrintRunOffsets, WorkedOutOnceFromThePageSizeBeforeTheOrientation)
+{
+    TurningPlatform platform;
+    std::vector<std::string> &log = platform.turning.calls;
+    FakeSheet sheet{log};
+    CommonDialog dialog;
+    PrintRun run{platform, dialog, sheet};
+    platform.printerAnswers.push_back([](CommonDialog &d) {
+        d.orientation = 1;
+        return true;
+    });
+    run.totale = 12;
+
+    run.cmdOK_Click();
+
+    // Landscape A4 as reported before the run: 1357 and 506 twips to spare.
+    const std::vector<std::string> page = {"genera", "orientation 1", "origin -678 -253", "printForm", "endDoc"};
+    std::vector<std::string> expected = {"button hidden"};
+    for (int p = 0; p < 2; ++p)
+        expected.insert(expected.end(), page.begin(), page.end());
+    expected.insert(expected.end(), {"endRun", "button shown"});
+    EXPECT_EQ(log, expected);
+    EXPECT_LT(platform.turning.width, platform.turning.height);
+}
+
 // Each way a run can fail, and how many pages were ended before it did.
 struct Failure
 {
