@@ -28,7 +28,7 @@ struct FontSpec
 // The Qt font for a face the windows ask for ("Courier", "Verdana",
 // "Comic Sans MS", "Arial"), naming installed substitutes of similar metrics
 // explicitly; an unknown or empty face falls back to the platform default.
-QFont makeFont(const FontSpec &spec);
+QFont makeFont(const FontSpec &wanted);
 
 enum class TextAlign { Left, Right, Center };
 
@@ -50,7 +50,7 @@ public:
     void setBackColor(std::optional<QColor> color);
 
     FontSpec fontSpec() const { return m_font; }
-    void setFontSpec(const FontSpec &spec);
+    void setFontSpec(const FontSpec &wanted);
     void setFontName(const QString &face);
     void setFontSize(float points);
     void setFontBold(bool bold);
