@@ -7,9 +7,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QScreen>
 
 #include <limits>
@@ -161,8 +159,7 @@ frmScegli::frmScegli(Platform &platform, QWidget *parent)
     : QWidget(parent), m_platform(platform)
 {
     setWindowTitle(QStringLiteral("Duzuvizo diviredidez: scelta anteprima"));
-    if (const PicturePtr icon = resourcePicture(QStringLiteral("icon")))
-        setWindowIcon(QIcon(QPixmap::fromImage(icon->image())));
+    setWindowIcon(programIcon());
     QPalette background = palette();
     background.setColor(QPalette::Window, kWhite);
     setPalette(background);

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QIcon>
 #include <QImageReader>
+#include <QPixmap>
 
 namespace tombola {
 
@@ -71,6 +73,16 @@ PicturePtr resourcePicture(const QString &name)
     }
     cache.insert(name, picture);
     return picture;
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const char *name : {"icon", "icon-64", "icon-256"}) {
+        if (const PicturePtr picture = resourcePicture(QLatin1String(name)))
+            icon.addPixmap(QPixmap::fromImage(picture->image()));
+    }
+    return icon;
 }
 
 } // namespace tombola

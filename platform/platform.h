@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -130,5 +131,9 @@ namespace tombola {
 // A picture that ships with the program (":/pictures/NAME.png"), shared by
 // every caller; empty when there is no such picture.
 PicturePtr resourcePicture(const QString &name);
+
+// The program's icon for its windows and the desktop: the 16 x 16 window
+// icon with larger drawings of it.
+QIcon programIcon();
 
 } // namespace tombola

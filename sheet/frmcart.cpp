@@ -6,9 +6,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QIcon>
 #include <QPalette>
-#include <QPixmap>
 
 #include <stdexcept>
 
@@ -72,8 +70,7 @@ frmCart::frmCart(Platform &platform, const CardStyle &style, std::unique_ptr<Ran
 {
     setWindowTitle(QStringLiteral("Cartelle per la tombola di ") + settings::creditLine
                    + QStringLiteral(" - download dal sito ") + settings::webAddress);
-    if (const PicturePtr icon = resourcePicture(QStringLiteral("icon")))
-        setWindowIcon(QIcon(QPixmap::fromImage(icon->image())));
+    setWindowIcon(programIcon());
     QPalette background = palette();
     background.setColor(QPalette::Window, kWhite);
     setPalette(background);

@@ -24,14 +24,6 @@ bool installItalianTranslations(QCoreApplication &app)
     return QCoreApplication::installTranslator(translator);
 }
 
-QIcon programIcon()
-{
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/pictures/icon.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/pictures/icon-64.png"), QSize(64, 64));
-    return icon;
-}
-
 QWidget *openDesigner(Platform &platform)
 {
     auto *designer = new frmScegli(platform);

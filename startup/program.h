@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QIcon>
-
 class QApplication;
 class QCoreApplication;
 class QWidget;
@@ -14,10 +12,6 @@ class Platform;
 // and sets the default locale to Italian. False when Qt's Italian
 // translation is not installed; the program then runs with Qt's English.
 bool installItalianTranslations(QCoreApplication &app);
-
-// The program's icon, at the small size of the window icon and larger for
-// task switchers and desktops.
-QIcon programIcon();
 
 // Opens a fresh designer window, top-level without owner; it is discarded
 // when closed.
