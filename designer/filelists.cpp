@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -14,6 +15,33 @@ namespace tombola {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
+constexpr int kLevelRole = Qt::UserRole + 1;
+
+// Draws each folder indented by its depth. The depth stays out of the text,
+// so that typing a folder's name finds it.
+class IndentDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(option, index), 0);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->rect.setLeft(option->rect.left() + indent(*option, index));
+    }
+
+private:
+    static int indent(const QStyleOptionViewItem &option, const QModelIndex &index)
+    {
+        return index.data(kLevelRole).toInt() * option.fontMetrics.horizontalAdvance(QStringLiteral("  "));
+    }
+};
 
 // Kernel and memory file systems: they hold no pictures a user would pick,
 // and there are dozens of them on a desktop.
@@ -181,6 +209,7 @@ void DriveList::showVolumeOf(const QString &path)
 DirList::DirList(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new IndentDelegate(this));
     // Double-click, or Enter on the selected entry, opens a folder.
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         if (item)
@@ -219,8 +248,9 @@ void DirList::fill()
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const auto addEntry = [this](const QString &path, const QString &text, const QIcon &icon,
                                  int level) {
-        auto *entry = new QListWidgetItem(icon, QString(level * 2, QLatin1Char(' ')) + text, this);
+        auto *entry = new QListWidgetItem(icon, text, this);
         entry->setData(kPathRole, path);
+        entry->setData(kLevelRole, level);
         entry->setToolTip(QDir::toNativeSeparators(path));
         return entry;
     };

@@ -258,6 +258,17 @@ TEST_F(PictureChoiceTest, KeysSelectFilesAndOpenFolders)
     EXPECT_EQ(QStringList({"g.ICO", "h.BMP"}), ui().File1->fileNames());
 }
 
+// Typing a folder's name finds it at whatever depth it is drawn.
+TEST_F(PictureChoiceTest, TypingAFolderNameFindsIt)
+{
+    DirList &dirs = *ui().Dir1;
+    dirs.setFocus();
+    QTest::keyClicks(&dirs, QStringLiteral("su"));
+    EXPECT_EQ(QDir(m_folder).filePath("sub"), dirs.rowPath(dirs.currentRow()));
+    QTest::keyClick(&dirs, Qt::Key_Return);
+    EXPECT_EQ(QDir(m_folder).filePath("sub"), dirs.path());
+}
+
 TEST_F(PictureChoiceTest, TabbingIntoTheFileListLoadsNothing)
 {
     ui().Dir1->setFocus(Qt::TabFocusReason);
