@@ -12,8 +12,8 @@ splash=$(wait_app_window)
 sleep 0.5
 screenshot "$splash" docs/splash.png
 window_geometry "$splash"
-click_at "$splash" $((3 + 8 + 330 + 39)) $((3 + 8 + 248 + 8))   # AVANTI
-designer=$(wait_window "Duzuvizo diviredidez: scelta anteprima")
+click_at "$splash" "$AVANTI_X" "$AVANTI_Y"
+designer=$(wait_window "$DESIGNER_TITLE")
 sleep 0.5
 screenshot "$designer" docs/designer.png
 close_window "$designer"

@@ -23,6 +23,17 @@ APP_PID=
 APP_RC=
 E2E_AT_EXIT=()
 
+# What the tests look for in the program's windows. Button centres are in
+# window coordinates: "AVANTI" inside the start-up window's 3-pixel border
+# and its frame's 8-pixel inset; on the designer and the sheet window their
+# layout rectangles in twips over 15.
+readonly DESIGNER_TITLE="Duzuvizo diviredidez: scelta anteprima"
+readonly COUNT_TITLE="Scegli il numero di cartelle e quindi premi  STAMPA"
+readonly AVANTI_X=$((3 + 8 + 330 + 78 / 2)) AVANTI_Y=$((3 + 8 + 248 + 17 / 2))
+readonly GENERA_X=$(((12480 + 1815 / 2) / 15)) GENERA_Y=$(((7290 + 1095 / 2) / 15))
+readonly STAMPA_X=$(((14685 + 510 / 2) / 15)) STAMPA_Y=$(((165 + 510 / 2) / 15))
+readonly PRINTER_PICTURE="24 23" # width and height of the print button's picture
+
 log() { echo "# $*"; }
 
 fail()

@@ -11,15 +11,6 @@
 
 readonly QUEUE=tombola-test
 readonly QUEUE_TOOL="$E2E_LIB_DIR/../../tools/cups-test-queue.sh"
-readonly DESIGNER_TITLE="Duzuvizo diviredidez: scelta anteprima"
-readonly COUNT_TITLE="Scegli il numero di cartelle e quindi premi  STAMPA"
-# Button centres in window coordinates: "AVANTI" inside the start-up
-# window's border and frame; on the designer and the sheet window their
-# layout rectangles in twips over 15.
-readonly AVANTI_X=$((3 + 8 + 330 + 78 / 2)) AVANTI_Y=$((3 + 8 + 248 + 17 / 2))
-readonly GENERA_X=$(((12480 + 1815 / 2) / 15)) GENERA_Y=$(((7290 + 1095 / 2) / 15))
-readonly STAMPA_X=$(((14685 + 510 / 2) / 15)) STAMPA_Y=$(((165 + 510 / 2) / 15))
-readonly PRINTER_PICTURE="24 23" # width and height of the print button's picture
 # The print button's box in window units and its face colour.
 readonly BUTTON_BOX="$((510 / 15))x$((510 / 15))+$((14685 / 15))+$((165 / 15))" BUTTON_FACE="#C0C0C0"
 

@@ -7,14 +7,8 @@
 # E2E_SHOTS=FOLDER keeps the screenshots taken there.
 . "$(dirname "$0")/lib.sh"
 
-readonly DESIGNER_TITLE="Duzuvizo diviredidez: scelta anteprima"
 # The window is its 482 x 283 client area inside a 3-pixel dialog border.
 readonly SPLASH_WIDTH=488 SPLASH_HEIGHT=289
-readonly BORDER=3 FRAME=8
-
-# Positions of the start-up window's buttons, at their centres, in window
-# coordinates.
-readonly AVANTI_X=$((BORDER + FRAME + 330 + 78 / 2)) AVANTI_Y=$((BORDER + FRAME + 248 + 17 / 2))
 
 shot()
 {
