@@ -1,0 +1,146 @@
+#pragma once
+
+#include "game/card.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tombola::game {
+
+// The prizes in the order they are played. Ambo to cinquina ask for 2 to 5
+// drawn numbers on one row; tombola for all 15 numbers; the tombolino, when
+// played, is a second tombola after the first.
+enum class Prize : std::uint8_t { Ambo, Terno, Quaterna, Cinquina, Tombola, Tombolino };
+
+// "ambo", "terno", "quaterna", "cinquina", "tombola", "tombolino".
+std::string_view prizeName(Prize prize);
+bool isRowPrize(Prize prize);
+// Drawn numbers the prize needs: on one row (2..5), or on the whole (15).
+int prizeCount(Prize prize);
+// The best row prize a row with this many drawn numbers holds (2..5).
+std::optional<Prize> rowPrizeFor(int drawnOnRow);
+
+// The board's own six blocks of 15 numbers, three rows of five: block 1 is
+// 1-5, 11-15, 21-25; block 2 is 6-10, 16-20, 26-30; block 3 is 31-35, 41-45,
+// 51-55; and so on to block 6, 66-70, 76-80, 86-90.
+inline constexpr int kBlocks = 6;
+// The numbers of block 1..6, row by row; throws std::out_of_range otherwise.
+std::array<std::array<int, kNumbersPerRow>, kCardRows> blockNumbers(int block);
+// The block (1..6) and row (1..3) a number 1..90 stands in on the board.
+int blockOf(int number);
+int blockRowOf(int number);
+
+struct GameOptions
+{
+    // The holder of the board plays too, with its six blocks.
+    bool boardBlocks = true;
+    // A second tombola is played after the first.
+    bool tombolino = false;
+
+    friend bool operator==(const GameOptions &, const GameOptions &) = default;
+};
+
+// Who reaches a prize: a printed card by its serial, or a block of the board.
+struct Winner
+{
+    enum class Kind : std::uint8_t { Card, Block };
+    Kind kind = Kind::Card;
+    int id = 0;  // the card's serial, or the block 1..6
+    int row = 0; // 1..3 for a row prize, 0 for a tombola
+
+    friend bool operator==(const Winner &, const Winner &) = default;
+};
+
+// A prize the host confirmed, and the draw that won it (1 for the first).
+struct AwardedPrize
+{
+    Prize prize = Prize::Ambo;
+    int draw = 0;
+    std::vector<Winner> winners;
+
+    friend bool operator==(const AwardedPrize &, const AwardedPrize &) = default;
+};
+
+// Why a number could not be drawn.
+enum class DrawRefusal : std::uint8_t {
+    OutOfRange,           // not 1..90
+    AlreadyDrawn,         // drawn before in this game
+    AwaitingConfirmation, // the last draw won a prize the host has not confirmed
+    GameOver,             // every prize is won, or all 90 numbers are out
+};
+
+// A card as checked against the draws: which of its numbers are out, and
+// what each row holds.
+struct CardCheck
+{
+    Card card;
+    std::array<std::array<bool, kCardColumns>, kCardRows> drawn{};
+    std::array<int, kCardRows> drawnOnRow{};
+    int drawnOnCard = 0;
+    // The best prize each row holds now (ambo to cinquina), if any.
+    std::array<std::optional<Prize>, kCardRows> rowBest{};
+};
+
+// One game of tombola: the numbers drawn in order and the prizes won, over
+// the cards of a print run and, by option, the board's own blocks.
+//
+// After each draw the cards (and blocks) that reach the prize being played
+// are its winners; all that reach it on the same draw share it. The game
+// then waits for the host to confirm before the next draw, and moves on to
+// the next prize. A draw adds one number to at most one row of each card, so
+// no card can reach a later prize before the one being played.
+class Game
+{
+public:
+    // Throws std::invalid_argument for an invalid card (cardProblem) or two
+    // cards with one serial.
+    explicit Game(std::vector<Card> cards = {}, GameOptions options = {});
+
+    const GameOptions &options() const;
+    const std::vector<Card> &cards() const;
+
+    // Draws a number: empty on success, otherwise why it was refused (the
+    // game is then unchanged). Costs a few microseconds per thousand cards.
+    std::optional<DrawRefusal> draw(int number);
+    // Undoes the last draw, and a confirmation made after it, so that the
+    // game is exactly as it was before that draw. False when nothing is drawn.
+    bool undo();
+
+    // The winners of the prize being played reached on the last draw,
+    // waiting for confirm(); empty when the last draw won nothing.
+    const std::vector<Winner> &pendingWinners() const;
+    // The prize the pending winners reach, or the one being played next.
+    // Empty once the game is over.
+    std::optional<Prize> currentPrize() const;
+    // Confirms the pending winners; the game moves on to the next prize.
+    // False when nothing is pending.
+    bool confirm();
+
+    // Every prize won and confirmed, or all 90 numbers drawn.
+    bool finished() const;
+    const std::vector<int> &draws() const;
+    bool isDrawn(int number) const;
+    const std::vector<AwardedPrize> &awarded() const;
+
+    // The card with this serial, checked against the draws; empty when the
+    // game has no such card.
+    std::optional<CardCheck> check(int serial) const;
+
+private:
+    std::vector<Card> m_cards;
+    GameOptions m_options;
+    std::vector<int> m_draws;
+    std::vector<AwardedPrize> m_awarded;
+    std::vector<Winner> m_pending;
+    // Per row of every card, then of every block: numbers drawn on it.
+    std::vector<std::uint8_t> m_rowCounts;
+    std::vector<std::uint8_t> m_totalCounts;
+    // For each number 1..90, the rows (card * 3 + row) it stands on.
+    std::array<std::vector<std::uint32_t>, kNumbers + 1> m_rowsOfNumber;
+    std::array<bool, kNumbers + 1> m_drawn{};
+};
+
+} // namespace tombola::game

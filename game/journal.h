@@ -1,0 +1,68 @@
+#pragma once
+
+#include "game/game.h"
+#include "game/register.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tombola::game {
+
+// The game journal: what is needed to resume a game exactly after any
+// interruption. A first line says how the game was set up; then every draw,
+// undo and confirmed prize is appended as a line of its own, each with a
+// checksum, and made durable before the board shows it.
+
+struct JournalStart
+{
+    GameOptions options;
+    // The registers the game's cards came from (file names as the board
+    // shows them), how many cards and their fingerprint, to find the same
+    // cards again on resume.
+    std::vector<std::string> registers;
+    int cardCount = 0;
+    std::uint32_t cardsFingerprint = 0;
+    // When the game began ("2026-12-18 21:05:33").
+    std::string started;
+
+    friend bool operator==(const JournalStart &, const JournalStart &) = default;
+};
+
+struct JournalEvent
+{
+    enum class Kind : std::uint8_t { Draw, Undo, Confirm };
+    Kind kind = Kind::Draw;
+    int number = 0; // the number drawn; 0 for the other kinds
+
+    friend bool operator==(const JournalEvent &, const JournalEvent &) = default;
+};
+
+// The journal's first line and one event's line, ends of line included.
+std::string journalHeader(const JournalStart &start);
+std::string journalLine(const JournalEvent &event);
+
+struct JournalContents
+{
+    // False when the text is no journal this program reads.
+    bool readable = false;
+    JournalStart start;
+    // The valid prefix of events. Reading stops at the first line that is
+    // truncated, damaged or does not apply to the game (a number drawn
+    // twice, an undo with nothing drawn, a confirm with nothing pending):
+    // that line is reported and nothing after it is used.
+    std::vector<JournalEvent> events;
+    std::vector<ReadProblem> problems;
+};
+
+// Never throws on any input; the events are checked against the game they
+// would build, with the options of the first line and no cards (the cards
+// are checked again by replay).
+JournalContents readJournal(std::string_view text);
+
+// Plays the events onto a game made from the cards and the start's options.
+// Throws std::invalid_argument when an event does not apply.
+Game replay(const JournalStart &start, std::vector<Card> cards, const std::vector<JournalEvent> &events);
+
+} // namespace tombola::game

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "game/card.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tombola::game {
+
+// The register of a print run (registro delle cartelle): every card that
+// reached the printer, one card a line, in plain UTF-8 text that a person
+// and a spreadsheet can read. The first line names the format and its
+// version and the run's start; every card line ends with a checksum of its
+// own, so a damaged line is found and the others kept.
+
+// A problem found while reading, with its line (1 for the first).
+struct ReadProblem
+{
+    int line = 0;
+    std::string message; // Italian, for the user
+
+    friend bool operator==(const ReadProblem &, const ReadProblem &) = default;
+};
+
+struct RegisterContents
+{
+    // False when the text is no register of a version this program reads:
+    // then there are no cards and problems says why.
+    bool readable = false;
+    // The run's start as written in the first line ("2026-12-18 21:05:33").
+    std::string runStart;
+    // Every valid card, in the order of the file.
+    std::vector<Card> cards;
+    std::vector<ReadProblem> problems;
+};
+
+// The first line of a register, its end of line included.
+std::string registerHeader(std::string_view runStart);
+// One card's line, its end of line included.
+std::string registerLine(const Card &card);
+
+// Reads a register strictly: a truncated last line, a line whose checksum
+// does not match, a card that cardProblem refuses or a serial seen before is
+// reported with its line number and left out; the valid cards are kept.
+// Never throws on any input.
+RegisterContents readRegister(std::string_view text);
+
+// Adds the cards of another register to a game's cards. Serials start at 1
+// again with every load of the sheet window, so two registers whose serials
+// clash come from different loads and cannot be played together: nothing is
+// added and the Italian reason is returned. Empty on success.
+std::string mergeCards(std::vector<Card> &into, const std::vector<Card> &more);
+
+// A checksum of a list of cards, order included: a game's journal names the
+// cards it was played with by it.
+std::uint32_t cardsFingerprint(const std::vector<Card> &cards);
+
+} // namespace tombola::game
