@@ -1,6 +1,6 @@
 #include "designer/frmscegli.h"
 
-#include "platform/settings.h"
+#include "settings/settings.h"
 #include "platform/units.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "sheet/frmcart.h"
 
-#include "platform/settings.h"
+#include "settings/settings.h"
 #include "platform/units.h"
 #include "sheet/sheetlayout.h"
 

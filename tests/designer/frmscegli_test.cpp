@@ -2,7 +2,7 @@
 // movement, the site link and the generate button.
 #include "designer/frmscegli.h"
 
-#include "platform/settings.h"
+#include "settings/settings.h"
 #include "support/fake_platform.h"
 
 #include <QApplication>

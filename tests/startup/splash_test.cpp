@@ -1,7 +1,7 @@
 #include "startup/frmsplash.h"
 
 #include "platform/controls.h"
-#include "platform/settings.h"
+#include "settings/settings.h"
 
 #include <QApplication>
 #include <QFrame>
