@@ -1,7 +1,7 @@
 #include "generation/generator.h"
 #include "generation/textcells.h"
 #include "generation/patterns_fixture.h"
-#include "generation/scripted_random.h"
+#include "support/scripted_random.h"
 
 #include <gtest/gtest.h>
 
