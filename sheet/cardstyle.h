@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/fonts.h"
 #include "platform/platform.h"
 
 #include <QColor>
