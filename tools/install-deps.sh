@@ -3,18 +3,19 @@
 set -euo pipefail
 
 packages=(
-  # build
+  # build (pkg-config: Qt's CMake files look for xkbcommon with it; libxcb1-dev:
+  # the start-up window's task bar state on X11)
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n qt6-image-formats-plugins
-  libgl-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  libgl-dev libxcb1-dev
+  # tests, the sanitizer and fuzz builds, and the style check
+  libgtest-dev clang libclang-rt-14-dev clang-format clang-tidy shellcheck
   # fonts the windows ask for, through metric-compatible substitutes
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue fontconfig
   # printing and PDF checks
-  cups cups-client cups-bsd poppler-utils
-  # end-to-end tests
-  xvfb xdotool x11-apps imagemagick x11-utils python3
+  cups cups-client poppler-utils
+  # end-to-end tests, some under a real window manager
+  xvfb xdotool imagemagick x11-utils python3 openbox
   # checks of the installed desktop entry
   desktop-file-utils
 )

@@ -13,11 +13,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -115,7 +116,10 @@ Run printRun(BenchPlatform &platform, int pages)
     frmScegli designer(platform);
     frmCart sheet(platform, designer.cardStyle());
     sheet.show();
-    QTest::qWait(400); // let the window settle, as a user would before clicking
+    // Let the window settle, as a user would before clicking.
+    QEventLoop settle;
+    QTimer::singleShot(400, &settle, &QEventLoop::quit);
+    settle.exec();
     sheet.printRun().totale = 6 * pages;
 
     const double cpuBefore = cpuSeconds();
