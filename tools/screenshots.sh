@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export TOMBOLA=${TOMBOLA:-$PWD/build/startup/tombola}
+# shellcheck source=../tests/e2e/lib.sh
 . tests/e2e/lib.sh
 
 start_display

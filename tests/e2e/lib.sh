@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034 # the settings and results are for the scripts that source this file
 # Steps shared by the end-to-end tests. Each test runs the real program on an
 # Xvfb display of its own, without a window manager, drives it with real key
 # presses and clicks (xdotool) and checks window titles, the exit code and
@@ -110,7 +112,8 @@ stop_display()
 # the work folder.
 start_app()
 {
-    mkdir -p -m 700 "$E2E_WORK/runtime"
+    mkdir -p "$E2E_WORK/runtime"
+    chmod 700 "$E2E_WORK/runtime"
     XDG_RUNTIME_DIR="$E2E_WORK/runtime" QT_QPA_PLATFORM=xcb \
         "$TOMBOLA" "$@" >"$E2E_WORK/app.log" 2>&1 &
     APP_PID=$!
@@ -156,6 +159,7 @@ wait_window_like()
 # wait_window TITLE: the id of a visible window with exactly this title.
 wait_window()
 {
+    # shellcheck disable=SC2016 # the dollar sign stands for itself in the sed expression
     wait_window_like "^$(printf '%s' "$1" | sed 's/[][\.*^$(){}?+|]/\\&/g')\$"
 }
 

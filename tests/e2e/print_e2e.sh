@@ -7,6 +7,7 @@
 # and none of them the print button.
 #
 # Exits 77 (skipped) when no test queue can be had (not root, no CUPS).
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 readonly QUEUE=tombola-test
@@ -128,6 +129,7 @@ PY
     fi
 done
 log "3 jobs, serial numbers 1 to 18, every number once per page"
+# shellcheck disable=SC2016 # eval expands it, each time it runs
 wait_until "$E2E_TIMEOUT" eval '[ "$(button_pixels)" -gt 300 ]' || fail "the print button was not shown again"
 
 close_window "$sheet"

@@ -5,6 +5,7 @@
 #   arrow   keys that give no character leave the window open
 #   avanti  "AVANTI" opens the designer; closing it ends the program
 # E2E_SHOTS=FOLDER keeps the screenshots taken there.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 # The window is its 482 x 283 client area inside a 3-pixel dialog border.
