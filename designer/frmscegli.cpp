@@ -18,7 +18,7 @@ const QString kFolderPattern = QStringLiteral("*.Ico;*.BMP;*.GIF;*.JPG");
 
 // The font dialog lists screen and printer fonts without effects; read as
 // colour-dialog flags the same value opens it expanded on the current colour.
-constexpr qint32 kFontFlags = 3;
+constexpr qint32 kFontFlags = CommonDialog::kScreenFonts | CommonDialog::kPrinterFonts;
 
 } // namespace
 
@@ -198,8 +198,7 @@ void frmScegli::cmdApri_Click()
 
 void frmScegli::lblSito_Click()
 {
-    m_platform.shellOpen(this, QStringLiteral("Open"), settings::webUrl, QString(),
-                         m_platform.programFolder(), 1);
+    m_platform.openWebPage(settings::webUrl);
 }
 
 void frmScegli::lblSito_MouseMove()

@@ -150,7 +150,7 @@ constexpr int kArrowSide = 480;
 frmScegli::frmScegli(Platform &platform, QWidget *parent)
     : QWidget(parent), m_platform(platform)
 {
-    setWindowTitle(QStringLiteral("Duzuvizo diviredidez: scelta anteprima"));
+    setWindowTitle(settings::designerTitle);
     setWindowIcon(programIcon());
     QPalette background = palette();
     background.setColor(QPalette::Window, kWhite);

@@ -68,8 +68,7 @@ frmCart::frmCart(Platform &platform, const CardStyle &style, std::unique_ptr<Ran
           platform, *this, [this](Int16 count) { m_printRun.totale = count; },
           [this] { return m_printRun.running(); })
 {
-    setWindowTitle(QStringLiteral("Cartelle per la tombola di ") + settings::creditLine
-                   + QStringLiteral(" - download dal sito ") + settings::webAddress);
+    setWindowTitle(settings::sheetTitle);
     setWindowIcon(programIcon());
     QPalette background = palette();
     background.setColor(QPalette::Window, kWhite);

@@ -101,14 +101,13 @@ frmSplash::frmSplash(SplashFlow flow, QWidget *parent)
 
     addLabel(*frame1, companyProduct, settings::publisherName + QStringLiteral(" presenta:"),
              buttonText);
-    addLabel(*frame1, productName, QStringLiteral("VAVERARIRI VA RAVIDAZE ZOV ADURUDU"),
-             QColor(192, 0, 0));
+    addLabel(*frame1, productName, settings::productName, QColor(192, 0, 0));
     auto *imgLogo = new ImageBox(frame1);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     placeTwips(*imgLogo, 480, 1200, 1395, 855);
     imgLogo->setPicture(resourcePicture(QStringLiteral("logo")));
     // Made after the product name, so it lies in front where they overlap.
-    addLabel(*frame1, version, QStringLiteral("Versione 1.0"), buttonText);
+    addLabel(*frame1, version, settings::productVersion, buttonText);
     addLabel(*frame1, copyright, settings::creditHeading, buttonText);
     addLabel(*frame1, company, settings::creditLine, buttonText);
 

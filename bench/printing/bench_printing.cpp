@@ -89,9 +89,8 @@ public:
         return std::make_unique<MeasuredProgress>(progressWindow ? m_real->openProgress(owner) : nullptr,
                                                   peakAt1000);
     }
-    void shellOpen(QWidget *, const QString &, const QString &, const QString &, const QString &, int) override {}
+    void openWebPage(const QString &) override {}
     PicturePtr loadPicture(const QString &fileName) override { return m_real->loadPicture(fileName); }
-    QString programFolder() const override { return m_real->programFolder(); }
     void beep() override {}
 
     long peakAt1000 = 0;

@@ -678,13 +678,11 @@ TEST_F(DesignerTest, LinkOpensThePublisherPage)
 {
     showWindow();
     QTest::mouseClick(ui.lblSito, Qt::LeftButton);
-    ASSERT_EQ(1u, platform.shellCalls.size());
-    const FakePlatform::ShellCall &call = platform.shellCalls.front();
-    EXPECT_EQ(QStringLiteral("Open"), call.verb);
-    EXPECT_EQ(settings::webUrl, call.target);
-    EXPECT_EQ(QString(), call.parameters);
-    EXPECT_EQ(platform.programFolder(), call.folder);
-    EXPECT_EQ(1, call.show);
+    EXPECT_EQ(std::vector<QString>{settings::webUrl}, platform.webPagesOpened);
+    // Moving over the link and off it again opens nothing more.
+    QTest::mouseMove(ui.lblSito, QPoint(5, 5));
+    QTest::mouseMove(window.get(), QPoint(962, 640));
+    EXPECT_EQ(1u, platform.webPagesOpened.size());
 }
 
 struct MoveCase

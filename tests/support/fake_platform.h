@@ -91,8 +91,7 @@ public:
     // Runs while an input box is "open", e.g. to send the window another resize.
     std::function<void()> whileInputOpen;
 
-    struct ShellCall { QString verb, target, parameters, folder; int show; };
-    std::vector<ShellCall> shellCalls;
+    std::vector<QString> webPagesOpened;
     int beeps = 0;
 
     // Progress: decides after which page the user presses "Annulla".
@@ -135,11 +134,7 @@ public:
         ++progressOpened;
         return std::make_unique<FakeProgress>(cancelProgressAt);
     }
-    void shellOpen(QWidget *, const QString &verb, const QString &target, const QString &parameters,
-                   const QString &folder, int show) override
-    {
-        shellCalls.push_back({verb, target, parameters, folder, show});
-    }
+    void openWebPage(const QString &url) override { webPagesOpened.push_back(url); }
     PicturePtr loadPicture(const QString &fileName) override
     {
         auto found = pictures.find(fileName);
@@ -147,7 +142,6 @@ public:
             throw PlatformFailure("not a picture");
         return found->second;
     }
-    QString programFolder() const override { return QStringLiteral("/opt/tombola"); }
     void beep() override { ++beeps; }
 
 private:
