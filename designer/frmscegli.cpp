@@ -2,6 +2,7 @@
 #include "designer/frmscegli.h"
 
 #include "settings/settings.h"
+#include "sheet/cardlook.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -10,9 +11,6 @@
 namespace tombola {
 
 namespace {
-
-const QColor kLinkBlue(0, 0, 255);
-const QColor kLinkLit(255, 0, 0);
 
 const QString kFolderPattern = QStringLiteral("*.Ico;*.BMP;*.GIF;*.JPG");
 
@@ -203,13 +201,13 @@ void frmScegli::lblSito_Click()
 
 void frmScegli::lblSito_MouseMove()
 {
-    m_ui.lblSito->setForeColor(kLinkLit);
+    m_ui.lblSito->setForeColor(look::kLinkLit);
     m_ui.lblSito->setFontBold(true);
 }
 
 void frmScegli::Form_MouseMove()
 {
-    m_ui.lblSito->setForeColor(kLinkBlue);
+    m_ui.lblSito->setForeColor(look::kWebColor);
     m_ui.lblSito->setFontBold(false);
 }
 

@@ -2,7 +2,10 @@
 // stacked, ordered for the keyboard and connected to its handler.
 #include "designer/frmscegli.h"
 
+#include "designer/defaultstyle.h"
+
 #include "settings/settings.h"
+#include "sheet/cardlook.h"
 #include "platform/units.h"
 
 #include <QDir>
@@ -16,20 +19,12 @@ namespace tombola {
 
 namespace {
 
-const QColor kGreen(13, 94, 17);
-const QColor kRed(192, 0, 0);
-const QColor kSilver(192, 192, 192);
-const QColor kButtonGrey(224, 224, 224);
-const QColor kWhite(255, 255, 255);
-const QColor kBlack(0, 0, 0);
-const QColor kLinkBlue(0, 0, 255);
+using namespace look;
 
 const FontSpec kCourier12{QStringLiteral("Courier"), 12.0f, true, true};
-const FontSpec kCourier15{QStringLiteral("Courier"), 15.0f, true, true};
 const FontSpec kVerdana{QStringLiteral("Verdana"), 8.25f, false, false};
 
 const QString kOpeningPattern = QStringLiteral("*.BMP;*.GIF;*.JPG");
-
 
 // The sample card: 15 numbers, 5 a row, each in the column of its band; 0
 // leaves the cell empty.
@@ -39,8 +34,6 @@ constexpr int kSampleNumbers[3][9] = {
     {0, 0, 0, 33, 45, 0, 69, 79, 82},
 };
 constexpr int kCellLeft = 480;
-constexpr int kCellPitch = 720;
-constexpr int kCellSide = 495;
 constexpr int kRowTops[3] = {1920, 2640, 3360};
 
 struct TextLook
@@ -97,7 +90,7 @@ Shape *makeShape(QWidget *parent, Shape::Kind kind, QRect twips, const QColor &b
 }
 
 GraphicButton *makeButton(QWidget *parent, QRect twips, const QString &caption,
-                          const QColor &back = kButtonGrey)
+                          const QColor &back = kButtonColor)
 {
     auto *button = new GraphicButton(parent);
     place(*button, twips);
@@ -175,28 +168,32 @@ frmScegli::~frmScegli() = default;
 
 void frmScegli::buildCard()
 {
+    const CardStyle style = defaultCardStyle();
     m_ui.Label14 = makeSelfSizingLabel(this, {5445, 3900, 1365, 195}, settings::webAddress,
-                               {kLinkBlue, kVerdana});
+                               {kWebColor, kVerdana});
     const std::array<std::array<Label *, 9> *, 3> rows = {&m_ui.lblC, &m_ui.Lbl2, &m_ui.Lbl3};
     for (int row = 0; row < 3; ++row) {
         for (int c = 0; c < 9; ++c) {
             const int number = kSampleNumbers[row][c];
             Label *cell = makeLabel(this, {kCellLeft + kCellPitch * c, kRowTops[row], kCellSide, kCellSide},
                                     number ? QString::number(number) : QString(),
-                                    {kBlack, kCourier15, TextAlign::Center});
+                                    {style.rows[row].color, style.rows[row].font, TextAlign::Center});
             cell->setBorder(true);
             (*rows[row])[c] = cell;
         }
     }
-    m_ui.Label1[0] = makeLabel(this, {360, 1125, 6375, 735}, QStringLiteral(" B U O N E   F E S T E "),
-                               {QColor(128, 128, 255), kCourier15, TextAlign::Right});
+    m_ui.Label1[0] = makeLabel(this, {360, 1125, 6375, 735}, style.phrase,
+                               {style.phraseColor, style.phraseFont, TextAlign::Right});
     m_ui.Label2[0] = makeLabel(this, {450, 1320, 435, 240}, QStringLiteral("1"),
-                               {QColor(128, 128, 128), FontSpec{QStringLiteral("Courier"), 9.75f, true, false},
+                               {kSerialColor, FontSpec{QStringLiteral("Courier"), 9.75f, true, false},
                                 TextAlign::Center});
-    m_ui.Shape7[0] = makeShape(this, Shape::Kind::Circle, {240, 1200, 855, 495}, kSilver, 2, std::nullopt);
-    m_ui.Shape2 = makeShape(this, Shape::Kind::RoundedRectangle, {165, 960, 6975, 3255},
-                            QColor(224, 224, 224), 2, std::nullopt);
-    m_ui.Image1[0] = makeImage(this, {240, 960, 3495, 3255}, resourcePicture(QStringLiteral("santa")));
+    m_ui.Shape7[0] = makeShape(this, Shape::Kind::Circle, {240, 1200, 855, 495}, kCircleColor, kOutlineWidth,
+                               std::nullopt);
+    m_ui.Shape2 = makeShape(this, Shape::Kind::RoundedRectangle, {165, 960, 6975, 3255}, kFrameColor,
+                            kOutlineWidth, std::nullopt);
+    // At its home, 240, 960 twips.
+    m_ui.Image1[0] = makeImage(this, {240, 960, 3495, 3255}, style.picture);
+    m_ui.Image1[0]->setVisible(style.pictureVisible);
 }
 
 void frmScegli::buildPanels()
@@ -239,7 +236,7 @@ void frmScegli::buildPanels()
     m_ui.cmdApri->setFont(makeFont(FontSpec{QStringLiteral("Courier"), 12.0f, true, false}));
     m_ui.Label13 = makeLabel(this, {2145, 9075, 1665, 180}, QStringLiteral("Dal sito   "),
                              {kBlack, kVerdana, TextAlign::Right});
-    m_ui.lblSito = makeLabel(this, {3960, 9075, 2655, 345}, settings::webAddress, {kLinkBlue, kVerdana});
+    m_ui.lblSito = makeLabel(this, {3960, 9075, 2655, 345}, settings::webAddress, {kWebColor, kVerdana});
 }
 
 void frmScegli::buildPictureChoice()

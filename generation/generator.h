@@ -89,7 +89,11 @@ public:
     Griglia griglia;
 
 private:
-    void writePattern(const std::array<std::string_view, Griglia::kRows> &rows);
+    // One string per grid row, columns 1 to 9: X receives a number, - stays empty.
+    using Pattern = std::array<std::string_view, Griglia::kRows>;
+
+    // The body of the three pattern procedures.
+    void writePattern(const Pattern &rows);
 
     SheetCells &m_cells;
     RandomSource &m_random;
