@@ -5,6 +5,7 @@
 
 #include "platform/pictures.h"
 #include "support/fake_platform.h"
+#include "support/qt_printers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,11 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace tombola {
 namespace {

@@ -28,7 +28,7 @@ class PatternTest : public ::testing::TestWithParam<PatternCase>
 {
 protected:
     TextCells m_cells;
-    test::ScriptedRandom m_random;
+    testing::ScriptedRandom m_random;
     Generator m_generator{m_cells, m_random};
 };
 

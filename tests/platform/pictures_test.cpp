@@ -2,6 +2,8 @@
 // files that are damaged, mislabelled or claim huge dimensions.
 #include "platform/pictures.h"
 
+#include "support/pixels.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
@@ -50,11 +52,7 @@ protected:
     QTemporaryDir m_folder;
 };
 
-bool near(QColor a, QColor b, int tolerance)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
-}
+using testing::near;
 
 // A GIF of one pixel in two frames: red, then blue. Each frame's data is the
 // LZW codes clear, colour index, end, at two bits a code plus one.
