@@ -96,8 +96,6 @@ GraphicButton *makeButton(QWidget *parent, QRect twips, const QString &caption,
     place(*button, twips);
     button->setText(caption);
     button->setBackColor(back);
-    // Enter presses the button that has the focus, as Space does.
-    button->setAutoDefault(true);
     // Movements over a button are its own; they must not reach the window.
     button->setAttribute(Qt::WA_NoMousePropagation);
     return button;

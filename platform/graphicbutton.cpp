@@ -6,7 +6,12 @@
 
 namespace tombola {
 
-GraphicButton::GraphicButton(QWidget *parent) : QPushButton(parent) {}
+GraphicButton::GraphicButton(QWidget *parent) : QPushButton(parent)
+{
+    // Enter presses the focused button, as Space does: outside a dialog a
+    // push button takes Enter only as an auto-default one.
+    setAutoDefault(true);
+}
 
 void GraphicButton::setBackColor(const QColor &color)
 {

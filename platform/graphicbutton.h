@@ -8,7 +8,7 @@
 namespace tombola {
 
 // A push button of the graphical kind: background colour, optional picture
-// and caption.
+// and caption. With the focus, Enter presses it as Space does.
 class GraphicButton : public QPushButton
 {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -382,6 +383,26 @@ TEST(GraphicButtonLook, BackColourPictureAndCaption)
                              QColor(255, 255, 0));
     ASSERT_TRUE(ink.isValid());
     EXPECT_NEAR(ink.center().x() + 4, 60, 3);
+}
+
+// Every window's buttons are graphical ones: with the focus, Enter and
+// Return press them as Space does.
+TEST(GraphicButtonKeys, EnterReturnAndSpacePressTheFocusedButton)
+{
+    QWidget window;
+    auto *button = new GraphicButton(&window);
+    auto *other = new GraphicButton(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    QSignalSpy otherClicks(other, &QPushButton::clicked);
+    button->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(button, key);
+    EXPECT_EQ(clicks.count(), 3);
+    EXPECT_EQ(otherClicks.count(), 0);
+    QTest::keyClick(button, Qt::Key_A);
+    EXPECT_EQ(clicks.count(), 3);
 }
 
 TEST(Stacking, FirstListedInFrontUnlistedInFrontOfAll)
