@@ -1,6 +1,7 @@
 #include "startup/frmsplash.h"
 
 #include "platform/controls.h"
+#include "platform/taskbar.h"
 #include "settings/settings.h"
 #include "platform/units.h"
 
@@ -62,11 +63,12 @@ bool isCharacterKey(int key, const QString &text)
 }
 
 frmSplash::frmSplash(SplashFlow flow, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_flow(std::move(flow))
+    : QWidget(parent, Qt::FramelessWindowHint), m_flow(std::move(flow))
 {
+    keepOffTaskbar(*this);
     setAttribute(Qt::WA_DeleteOnClose);
-    // A tool window would not count as the program's last window; this one
-    // is, until the designer opens.
+    // It is the program's last window until the designer opens, even where
+    // it is a tool window to stay out of the task bar.
     setAttribute(Qt::WA_QuitOnClose);
 
     // The system's dialog colours: button face behind, button text in front.
