@@ -102,23 +102,19 @@ TEST_F(SheetWindowLayout, ThePageTableIsWhatTheWindowDraws)
         SCOPED_TRACE(k);
         const CardGeometry &g = kPage[k];
         const QRect card = designRect(g.frameLeft, g.frameTop, 6975, 3255);
+        const auto onCard = [&card](std::vector<QRect> runs) {
+            std::erase_if(runs, [&card](const QRect &run) { return !card.contains(run); });
+            return runs;
+        };
         // Along the top edge of the top row, nine black borders of 33 units,
         // one every 48 (720 twips); down the first column, three.
-        std::vector<QRect> borders;
-        for (const QRect &run : runsAlong(image, (g.frameTop + 960) / 15, Qt::black)) {
-            if (card.contains(run))
-                borders.push_back(run);
-        }
+        const std::vector<QRect> borders = onCard(runsAlong(image, (g.frameTop + 960) / 15, Qt::black));
         ASSERT_EQ(borders.size(), 9u);
         for (int c = 0; c < 9; ++c) {
             EXPECT_EQ(borders[c].left(), (g.frameLeft + 360 + 720 * c) / 15) << c;
             EXPECT_EQ(borders[c].width(), 33) << c;
         }
-        std::vector<QRect> rows;
-        for (const QRect &run : runsDown(image, (g.frameLeft + 360) / 15, Qt::black)) {
-            if (card.contains(run))
-                rows.push_back(run);
-        }
+        const std::vector<QRect> rows = onCard(runsDown(image, (g.frameLeft + 360) / 15, Qt::black));
         ASSERT_EQ(rows.size(), 3u);
         for (int r = 0; r < 3; ++r) {
             EXPECT_EQ(rows[r].top(), (g.frameTop + 960 + 720 * r) / 15) << r;

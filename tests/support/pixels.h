@@ -66,35 +66,32 @@ inline int pixelsNear(const QImage &image, const QRect &area, QColor colour, int
     return count;
 }
 
-// The runs of pixels of exactly this colour along row y, as rectangles one
-// pixel high, left to right.
-inline std::vector<QRect> runsAlong(const QImage &image, int y, QColor colour)
+// The runs of pixels of exactly this colour met from a point on, step by
+// step to the image's edge, each as the rectangle it covers.
+inline std::vector<QRect> runsFrom(const QImage &image, QPoint at, QPoint step, QColor colour)
 {
     std::vector<QRect> runs;
-    for (int x = 0; x < image.width(); ++x) {
-        if (image.pixelColor(x, y) != colour)
-            continue;
-        if (!runs.empty() && runs.back().right() == x - 1)
-            runs.back().setRight(x);
-        else
-            runs.push_back(QRect(x, y, 1, 1));
+    bool inRun = false;
+    for (; image.rect().contains(at); at += step) {
+        const bool match = image.pixelColor(at) == colour;
+        if (match && inRun)
+            runs.back() |= QRect(at, QSize(1, 1));
+        else if (match)
+            runs.push_back(QRect(at, QSize(1, 1)));
+        inRun = match;
     }
     return runs;
 }
 
-// The same down column x, top to bottom.
+// Along row y, left to right; down column x, top to bottom.
+inline std::vector<QRect> runsAlong(const QImage &image, int y, QColor colour)
+{
+    return runsFrom(image, QPoint(0, y), QPoint(1, 0), colour);
+}
+
 inline std::vector<QRect> runsDown(const QImage &image, int x, QColor colour)
 {
-    std::vector<QRect> runs;
-    for (int y = 0; y < image.height(); ++y) {
-        if (image.pixelColor(x, y) != colour)
-            continue;
-        if (!runs.empty() && runs.back().bottom() == y - 1)
-            runs.back().setBottom(y);
-        else
-            runs.push_back(QRect(x, y, 1, 1));
-    }
-    return runs;
+    return runsFrom(image, QPoint(x, 0), QPoint(0, 1), colour);
 }
 
 } // namespace tombola::testing
