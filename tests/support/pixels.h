@@ -17,8 +17,8 @@ namespace tombola::testing {
 inline bool near(QColor actual, QColor expected, int tolerance = 40)
 {
     return std::abs(actual.red() - expected.red()) <= tolerance
-           && std::abs(actual.green() - expected.green()) <= tolerance
-           && std::abs(actual.blue() - expected.blue()) <= tolerance;
+        && std::abs(actual.green() - expected.green()) <= tolerance
+        && std::abs(actual.blue() - expected.blue()) <= tolerance;
 }
 
 // The control drawn with its children over a plain background, so that what
