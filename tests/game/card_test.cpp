@@ -1,6 +1,6 @@
 #include "game/card.h"
+#include "game/fixtures.h"
 #include "game/game.h"
-#include "game/printed_cards.h"
 #include "game/smorfia.h"
 
 #include <gtest/gtest.h>

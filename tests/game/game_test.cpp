@@ -1,5 +1,5 @@
+#include "game/fixtures.h"
 #include "game/game.h"
-#include "game/printed_cards.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "game/card.h"
+#include "game/game.h"
+#include "game/register.h"
 #include "generation/generator.h"
 #include "generation/textcells.h"
 
 #include <charconv>
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -56,3 +59,18 @@ inline game::Card cardOf(int serial, const std::vector<std::vector<int>> &rows)
 }
 
 } // namespace tombola::test
+
+namespace tombola::game {
+
+// Readable failures in GoogleTest's messages.
+inline void PrintTo(const ReadProblem &problem, std::ostream *out)
+{
+    *out << "{line " << problem.line << ": " << problem.message << "}";
+}
+
+inline void PrintTo(const Winner &winner, std::ostream *out)
+{
+    *out << (winner.kind == Winner::Kind::Card ? "card " : "block ") << winner.id << " row " << winner.row;
+}
+
+} // namespace tombola::game
