@@ -9,4 +9,3 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 # SYSTEM: warnings of our own flags in its headers are not ours to fix.
 # It names its targets GTest::gtest, GTest::gmock, ... as find_package does.
 add_subdirectory(${TOMBOLA_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-

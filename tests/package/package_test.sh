@@ -12,7 +12,7 @@ build=${2:?usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION}
 version=${3:?usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION}
 
 for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags lintian desktop-file-validate appstreamcli lexgrog man \
-    Xvfb xdotool xwininfo import; do
+    Xvfb xdotool xwininfo; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 
