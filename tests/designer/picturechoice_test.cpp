@@ -32,10 +32,10 @@ class FilePlatform : public testing::FakePlatform
 {
 public:
     QStringList loaded;
-    PicturePtr loadPicture(const QString &fileName) override
+    PicturePtr loadPicture(const std::filesystem::path &file) override
     {
-        loaded.append(fileName);
-        return loadPictureFile(fileName);
+        loaded.append(QFileInfo(file).filePath());
+        return loadPictureFile(file);
     }
 };
 
@@ -75,11 +75,12 @@ TEST(PatternTest, JoinPutsOneSeparatorBetweenFolderAndFile)
         {"/home/anna/", "/home/anna/a.BMP"}, {"C:/", "C:/a.BMP"},
         {"D:/Foto", "D:/Foto/a.BMP"}, {"", "a.BMP"},
     };
+    const auto joined
+        = [](const QString &folder) { return QFileInfo(joinFolderFile(folder, "a.BMP")).filePath(); };
     for (const auto &row : table) {
-        EXPECT_EQ(QString::fromLatin1(row.joined), joinFolderFile(row.folder, "a.BMP")) << row.folder;
+        EXPECT_EQ(QString::fromLatin1(row.joined), joined(row.folder)) << row.folder;
         // A folder written with the system's own separators joins alike.
-        EXPECT_EQ(QString::fromLatin1(row.joined),
-                  joinFolderFile(QDir::toNativeSeparators(row.folder), "a.BMP"))
+        EXPECT_EQ(QString::fromLatin1(row.joined), joined(QDir::toNativeSeparators(row.folder)))
             << row.folder;
     }
 }
