@@ -2,6 +2,7 @@
 // files that are damaged, cut short, mislabelled, claim huge dimensions or
 // take too long to decode.
 #include "platform/pictures.h"
+#include "support/picture_fixtures.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -21,6 +22,10 @@
 
 namespace tombola {
 namespace {
+
+using testing::largeProgressiveJpeg;
+using testing::progressiveJpeg;
+using testing::repeatLastScan;
 
 std::filesystem::path onDisk(const QString &path)
 {
@@ -189,41 +194,6 @@ QImage gradient()
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, qRgb(x * 6, y * 8, 128));
     return image;
-}
-
-QByteArray progressiveJpeg(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
-    return bytes;
-}
-
-// 8000 x 4000 pixels, like the file a user found: every scan of it is a pass
-// over 32 million pixels.
-const QByteArray &largeProgressiveJpeg()
-{
-    static const QByteArray jpeg = [] {
-        QImage image(8000, 4000, QImage::Format_RGB32);
-        image.fill(QColor(120, 60, 200));
-        return progressiveJpeg(image);
-    }();
-    return jpeg;
-}
-
-// The JPEG with its last scan, header and data, repeated `times` times more
-// before its end. Inside scan data 0xFF is always followed by 0 or a restart
-// code, so the last 0xFF 0xDA starts the last scan.
-QByteArray repeatLastScan(const QByteArray &jpeg, int times)
-{
-    const qsizetype start = jpeg.lastIndexOf(QByteArray("\xff\xda", 2));
-    const qsizetype end = jpeg.lastIndexOf(QByteArray("\xff\xd9", 2));
-    EXPECT_GT(start, 0);
-    EXPECT_GT(end, start);
-    return jpeg.left(end) + jpeg.mid(start, end - start).repeated(times) + jpeg.mid(end);
 }
 
 // The picture in greys as a GIF: a palette of 256 greys, and codes of 9 bits
