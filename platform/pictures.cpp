@@ -16,6 +16,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tombola {
 
@@ -188,9 +189,10 @@ const char *pngProblem(const Bytes &b)
     return kCutShort;
 }
 
-// The pixels an LZW code stream yields, counted up to `wanted`. Only the
-// length of each table entry is kept, not its colours.
-qint64 lzwPixelCount(QByteArrayView codes, int minCodeSize, qint64 wanted)
+// The pixels an LZW code stream yields, counted up to `wanted`; the codes
+// run on from one sub-block to the next. Only the length of each table entry
+// is kept, not its colours.
+qint64 lzwPixelCount(const std::vector<QByteArrayView> &blocks, int minCodeSize, qint64 wanted)
 {
     constexpr int kTableSize = 4096;
     if (minCodeSize < 1 || minCodeSize > 11)
@@ -201,12 +203,16 @@ qint64 lzwPixelCount(QByteArrayView codes, int minCodeSize, qint64 wanted)
     int codeSize = minCodeSize + 1, next = clear + 2, previous = -1;
     quint32 bits = 0;
     int held = 0;
-    qint64 pixels = 0, pos = 0;
+    qint64 pixels = 0;
+    auto block = blocks.begin();
+    qsizetype pos = 0;
     while (pixels < wanted) {
         while (held < codeSize) {
-            if (pos == codes.size())
+            for (; block != blocks.end() && pos == block->size(); ++block)
+                pos = 0;
+            if (block == blocks.end())
                 return pixels;
-            bits |= quint32(quint8(codes[pos++])) << held;
+            bits |= quint32(quint8((*block)[pos++])) << held;
             held += 8;
         }
         const int code = int(bits & ((1u << codeSize) - 1));
@@ -233,9 +239,9 @@ qint64 lzwPixelCount(QByteArrayView codes, int minCodeSize, qint64 wanted)
     return pixels;
 }
 
-// Moves past a chain of GIF sub-blocks and its empty terminator, collecting
-// their data when asked.
-bool skipSubBlocks(const Bytes &b, qint64 &pos, QByteArray *data)
+// Moves past a chain of GIF sub-blocks and its empty terminator, noting
+// where the data of each lies when asked.
+bool skipSubBlocks(const Bytes &b, qint64 &pos, std::vector<QByteArrayView> *blocks)
 {
     while (b.has(pos, 1)) {
         const int size = b.u8(pos++);
@@ -243,8 +249,8 @@ bool skipSubBlocks(const Bytes &b, qint64 &pos, QByteArray *data)
             return true;
         if (!b.has(pos, size))
             return false;
-        if (data)
-            data->append(b.view().sliced(pos, size));
+        if (blocks)
+            blocks->push_back(b.view().sliced(pos, size));
         pos += size;
     }
     return false;
@@ -276,7 +282,7 @@ const char *gifProblem(const Bytes &b)
             if (!b.has(pos, 1))
                 return kCutShort;
             const int minCodeSize = b.u8(pos++);
-            QByteArray codes;
+            std::vector<QByteArrayView> codes;
             if (!skipSubBlocks(b, pos, firstFrame ? &codes : nullptr))
                 return kCutShort;
             if (firstFrame && lzwPixelCount(codes, minCodeSize, pixels) < pixels)

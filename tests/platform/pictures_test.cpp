@@ -374,6 +374,11 @@ TEST_F(PictureFiles, HugeClaimedDimensionsFailWithoutTheMemory)
     const long before = peakMemoryKb();
     for (const Case &c : cases)
         EXPECT_THROW(loadPictureFile(write(c.name, c.bytes)), PlatformFailure) << c.name;
+    // Larger than any picture a card takes: refused before it is read. The
+    // file holds no data blocks, so it takes no room on the disk either.
+    const std::filesystem::path huge = write(QStringLiteral("huge-file.bmp"), hugeBmp());
+    std::filesystem::resize_file(huge, std::uintmax_t(1) << 30);
+    EXPECT_THROW(loadPictureFile(huge), PlatformFailure);
     // 60000 x 60000 pixels would take over 13 GB.
     EXPECT_LT(peakMemoryKb() - before, 64 * 1024);
 }
