@@ -532,7 +532,7 @@ PicturePtr resourcePicture(const QString &name)
 QIcon programIcon()
 {
     QIcon icon;
-    for (const char *name : {"icon", "icon-64", "icon-256"}) {
+    for (const char *name : {"icon", "icon-64"}) {
         if (const PicturePtr picture = resourcePicture(QLatin1String(name)))
             icon.addPixmap(QPixmap::fromImage(picture->image()));
     }

@@ -29,8 +29,9 @@ PicturePtr loadPictureFile(const std::filesystem::path &file,
 // every caller; empty when there is no such picture.
 PicturePtr resourcePicture(const QString &name);
 
-// The program's icon for its windows and the desktop: the 16 x 16 window
-// icon with larger drawings of it.
+// The program's icon for its windows: the 16 x 16 window icon with a larger
+// drawing of it. Desktops take the larger sizes from the installed icons;
+// carrying the 256-pixel one too would cost a megabyte at start.
 QIcon programIcon();
 
 } // namespace tombola

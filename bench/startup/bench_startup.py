@@ -7,8 +7,10 @@ change), it alternates them run by run, so that both meet the same machine.
     bench_startup.py [--runs N] PROGRAM [PROGRAM ...]
 
 For each program: the median time to the first window being mapped, the
-median peak resident memory (VmHWM) and resident memory (VmRSS) then, and
-the image-format plugins mapped into the process."""
+processor time its threads had used by then (less disturbed by a busy
+machine than the wall-clock time), the median peak resident memory (VmHWM)
+and resident memory (VmRSS) then, and the image-format plugins mapped into
+the process."""
 
 import argparse
 import ctypes
@@ -55,6 +57,12 @@ def process_figures(pid):
             key, _, value = line.partition(":")
             if key in ("VmHWM", "VmRSS"):
                 status[key] = int(value.split()[0])
+    # The first figure of each thread's scheduler statistics: nanoseconds
+    # spent running.
+    status["cpu"] = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/schedstat") as line:
+            status["cpu"] += int(line.read().split()[0])
     plugins = set()
     with open(f"/proc/{pid}/maps") as lines:
         for line in lines:
@@ -130,11 +138,14 @@ def main():
                 results[program].append(first_window(xlib, display, program, environment))
         for program, runs in results.items():
             times = [run[0] * 1000 for run in runs]
+            cpu = [run[1]["cpu"] / 1e6 for run in runs]
             peak = statistics.median(run[1]["VmHWM"] for run in runs)
             resident = statistics.median(run[1]["VmRSS"] for run in runs)
             plugins = sorted({plugin for run in runs for plugin in run[2]})
             print(f"{program}\n  first window: median {statistics.median(times):.1f} ms "
                   f"(min {min(times):.1f}, max {max(times):.1f}) over {len(runs)} runs\n"
+                  f"  processor time by then: median {statistics.median(cpu):.1f} ms "
+                  f"(min {min(cpu):.1f}, max {max(cpu):.1f})\n"
                   f"  memory then: peak {peak / 1024:.2f} MB, resident {resident / 1024:.2f} MB\n"
                   f"  image plugins: {len(plugins)} {' '.join(plugins)}")
     finally:

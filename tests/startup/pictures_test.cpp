@@ -14,8 +14,8 @@
 
 namespace {
 
-const char *const kPictureNames[] = {"santa",   "icon",     "icon-64",    "icon-256",   "logo",
-                                     "printer", "arrow-up", "arrow-down", "arrow-left", "arrow-right"};
+const char *const kPictureNames[]
+    = {"santa", "icon", "icon-64", "logo", "printer", "arrow-up", "arrow-down", "arrow-left", "arrow-right"};
 
 // The image plugins mapped into this process, where the system tells.
 std::optional<QStringList> loadedImagePlugins()
@@ -42,7 +42,7 @@ TEST(Pictures, TheProgramsOwnLoadWithoutAnyImagePlugin)
     ASSERT_EQ(QStringList(), *before);
     for (const char *name : kPictureNames)
         EXPECT_TRUE(tombola::resourcePicture(QLatin1String(name))) << name;
-    EXPECT_EQ(3, tombola::programIcon().availableSizes().size());
+    EXPECT_EQ(2, tombola::programIcon().availableSizes().size());
     EXPECT_EQ(QStringList(), loadedImagePlugins());
 
     // A picture the user picks is still recognised by its content, and
@@ -96,7 +96,6 @@ TEST(Pictures, EachHasItsSizeBackgroundAndColours)
         {"santa", {233, 217}, Background::Opaque, 0},
         {"icon", {16, 16}, Background::Transparent, 16},
         {"icon-64", {64, 64}, Background::Transparent, 0},
-        {"icon-256", {256, 256}, Background::Transparent, 0},
         {"logo", {93, 57}, Background::Transparent, 0},
         {"printer", {24, 23}, Background::Transparent, 0},
         {"arrow-up", {32, 32}, Background::Transparent, 16},
