@@ -416,7 +416,7 @@ private:
     const std::atomic<bool> &m_cancelled;
 };
 
-QByteArray readWholeFile(const std::filesystem::path &file, const std::atomic<bool> &cancelled)
+QByteArray readPictureBytes(const std::filesystem::path &file, const std::atomic<bool> &cancelled)
 {
     // Only a regular file (or a link to one) is opened: reading a named
     // pipe, or a device behind a link named like a picture, would block or
@@ -451,7 +451,7 @@ QByteArray readWholeFile(const std::filesystem::path &file, const std::atomic<bo
 
 PicturePtr readPicture(const std::filesystem::path &file, const std::atomic<bool> &cancelled)
 {
-    const QByteArray bytes = readWholeFile(file, cancelled);
+    const QByteArray bytes = readPictureBytes(file, cancelled);
     CancellableBuffer device(bytes, cancelled);
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device);
