@@ -253,7 +253,7 @@ public:
         QDesktopServices::openUrl(url);
     }
 
-    PicturePtr loadPicture(const QString &fileName) override { return loadPictureFile(fileName); }
+    PicturePtr loadPicture(const std::filesystem::path &file) override { return loadPictureFile(file); }
 
     QString programFolder() const override { return QCoreApplication::applicationDirPath(); }
 

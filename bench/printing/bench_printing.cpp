@@ -89,7 +89,7 @@ public:
                                                   peakAt1000);
     }
     void shellOpen(QWidget *, const QString &, const QString &, const QString &, const QString &, int) override {}
-    PicturePtr loadPicture(const QString &fileName) override { return m_real->loadPicture(fileName); }
+    PicturePtr loadPicture(const std::filesystem::path &file) override { return m_real->loadPicture(file); }
     QString programFolder() const override { return m_real->programFolder(); }
     void beep() override {}
 

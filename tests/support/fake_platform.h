@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -140,9 +141,9 @@ public:
     {
         shellCalls.push_back({verb, target, parameters, folder, show});
     }
-    PicturePtr loadPicture(const QString &fileName) override
+    PicturePtr loadPicture(const std::filesystem::path &file) override
     {
-        auto found = pictures.find(fileName);
+        auto found = pictures.find(QFileInfo(file).filePath());
         if (found == pictures.end())
             throw PlatformFailure("not a picture");
         return found->second;
