@@ -125,7 +125,7 @@ void frmScegli::File1_Click()
         return;
     PicturePtr picture;
     try {
-        picture = m_platform.loadPicture(joinFolderFile(m_ui.File1->folder(), name));
+        picture = m_platform.loadPicture(joinFolderFile(m_ui.File1->folder(), m_ui.File1->fileNameOnDisk()));
     } catch (const PlatformFailure &) {
     }
     if (!picture) {

@@ -3,6 +3,7 @@
 #include "designer/frmscegli.h"
 
 #include "designer/defaultstyle.h"
+#include "platform/pictures.h"
 
 #include "settings/settings.h"
 #include "sheet/cardlook.h"
@@ -317,6 +318,8 @@ void frmScegli::connectHandlers()
     connect(m_ui.Command3, &QPushButton::clicked, this, &frmScegli::Command3_Click);
     connect(m_ui.Drive1, &DriveList::driveChanged, this, &frmScegli::Drive1_Change);
     connect(m_ui.Dir1, &DirList::pathChanged, this, &frmScegli::Dir1_Change);
+    // A folder that cannot be read: the lists stay as they are.
+    connect(m_ui.Dir1, &DirList::openFailed, this, [this] { m_platform.beep(); });
     connect(m_ui.File1, &FileList::fileClicked, this, &frmScegli::File1_Click);
     connect(m_ui.Command2, &QPushButton::clicked, this, &frmScegli::Command2_Click);
     connect(m_ui.Command4, &QPushButton::clicked, this, &frmScegli::Command4_Click);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QIcon>
 #include <QImage>
 #include <QSize>
 #include <QString>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -120,27 +120,16 @@ public:
     // are opened; whether a browser came up is not reported.
     virtual void openWebPage(const QString &url) = 0;
 
-    // Icon, bitmap, GIF, JPEG or PNG; the first frame of an animation.
-    // Throws PlatformFailure for a damaged file, one that is no picture, or
-    // one too large to hold.
-    virtual PicturePtr loadPicture(const QString &fileName) = 0;
+    // Icon, bitmap, GIF, JPEG or PNG; the first frame of an animation. The
+    // file is named as the file system holds its name. Throws
+    // PlatformFailure for a damaged file, one that is no picture, one too
+    // large to hold, or one too slow to decode.
+    virtual PicturePtr loadPicture(const std::filesystem::path &file) = 0;
 
     virtual void beep() = 0;
 };
 
 // The real implementation on Qt.
 std::unique_ptr<Platform> makeQtPlatform();
-
-} // namespace tombola
-
-namespace tombola {
-
-// A picture that ships with the program (":/pictures/NAME.png"), shared by
-// every caller; empty when there is no such picture.
-PicturePtr resourcePicture(const QString &name);
-
-// The program's icon for its windows and the desktop: the 16 x 16 window
-// icon with larger drawings of it.
-QIcon programIcon();
 
 } // namespace tombola

@@ -250,7 +250,7 @@ public:
         QDesktopServices::openUrl(url);
     }
 
-    PicturePtr loadPicture(const QString &fileName) override { return loadPictureFile(fileName); }
+    PicturePtr loadPicture(const std::filesystem::path &file) override { return loadPictureFile(file); }
 
     void beep() override { QApplication::beep(); }
 

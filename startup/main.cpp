@@ -1,3 +1,4 @@
+#include "platform/pictures.h"
 #include "platform/platform.h"
 #include "startup/program.h"
 

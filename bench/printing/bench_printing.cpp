@@ -90,7 +90,7 @@ public:
                                                   peakAt1000);
     }
     void openWebPage(const QString &) override {}
-    PicturePtr loadPicture(const QString &fileName) override { return m_real->loadPicture(fileName); }
+    PicturePtr loadPicture(const std::filesystem::path &file) override { return m_real->loadPicture(file); }
     void beep() override {}
 
     long peakAt1000 = 0;

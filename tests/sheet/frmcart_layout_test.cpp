@@ -1,5 +1,6 @@
 #include "sheet/frmcart.h"
 
+#include "platform/pictures.h"
 #include "settings/settings.h"
 #include "sheet_fixture.h"
 #include "support/pixels.h"

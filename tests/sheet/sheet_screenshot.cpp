@@ -5,6 +5,7 @@
 #include "designer/defaultstyle.h"
 #include "sheet/frmcart.h"
 
+#include "platform/pictures.h"
 #include "support/fake_platform.h"
 
 #include <QApplication>

@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -135,9 +136,9 @@ public:
         return std::make_unique<FakeProgress>(cancelProgressAt);
     }
     void openWebPage(const QString &url) override { webPagesOpened.push_back(url); }
-    PicturePtr loadPicture(const QString &fileName) override
+    PicturePtr loadPicture(const std::filesystem::path &file) override
     {
-        auto found = pictures.find(fileName);
+        auto found = pictures.find(QFileInfo(file).filePath());
         if (found == pictures.end())
             throw PlatformFailure("not a picture");
         return found->second;
