@@ -1,0 +1,76 @@
+#pragma once
+
+#include "game/card.h"
+#include "game/game.h"
+#include "game/register.h"
+#include "generation/generator.h"
+#include "generation/textcells.h"
+
+#include <charconv>
+#include <cstdint>
+#include <ostream>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace tombola::test {
+
+// Cards as the sheet window prints them: whole sheets from the real
+// generator, which reads its clock through a counter here so that a seed
+// gives the same cards every time.
+inline std::vector<game::Card> printedCards(int sheets, std::uint64_t seed, int firstSerial = 1)
+{
+    TextCells cells;
+    std::uint64_t tick = seed;
+    ClockRandomSource random([&tick] { return tick += 7919; });
+    Generator generator(cells, random);
+    generator.seriale = firstSerial;
+    auto value = [](std::string_view text) {
+        int n = 0;
+        if (!text.empty() && std::from_chars(text.data(), text.data() + text.size(), n).ec != std::errc())
+            throw std::runtime_error("cell is no number");
+        return n;
+    };
+    constexpr CellRow kRows[game::kCardRows] = {CellRow::LblC, CellRow::Lbl2, CellRow::Lbl3};
+    std::vector<game::Card> cards;
+    for (int sheet = 0; sheet < sheets; ++sheet) {
+        generator.genera();
+        for (int k = 0; k < kCards; ++k) {
+            game::Card card;
+            card.serial = value(cells.serial(k));
+            for (int r = 0; r < game::kCardRows; ++r)
+                for (int c = 0; c < game::kCardColumns; ++c)
+                    card.cells[r][c] = static_cast<std::uint8_t>(value(cells.number(kRows[r], 9 * k + c)));
+            cards.push_back(card);
+        }
+    }
+    return cards;
+}
+
+// A card from its three rows of five numbers, each put in its column's band.
+inline game::Card cardOf(int serial, const std::vector<std::vector<int>> &rows)
+{
+    game::Card card;
+    card.serial = serial;
+    for (std::size_t r = 0; r < rows.size() && r < game::kCardRows; ++r)
+        for (const int n : rows[r])
+            card.cells[r][n == 90 ? 8 : n / 10] = static_cast<std::uint8_t>(n);
+    return card;
+}
+
+} // namespace tombola::test
+
+namespace tombola::game {
+
+// Readable failures in GoogleTest's messages.
+inline void PrintTo(const ReadProblem &problem, std::ostream *out)
+{
+    *out << "{line " << problem.line << ": " << problem.message << "}";
+}
+
+inline void PrintTo(const Winner &winner, std::ostream *out)
+{
+    *out << (winner.kind == Winner::Kind::Card ? "card " : "block ") << winner.id << " row " << winner.row;
+}
+
+} // namespace tombola::game
