@@ -30,8 +30,9 @@ void placeGrid(BoardLayout &layout, const QRectF &area)
         const int column = (number - 1) % 10;
         const qreal x = origin.x() + pitch * (column + (column >= 5 ? kBlockGap : 0));
         const qreal y = origin.y() + pitch * (row + kBlockGap * (row / 3));
-        layout.cells[number] = QRectF(x, y, pitch, pitch).adjusted(pitch * kCellInset, pitch * kCellInset,
-                                                                    -pitch * kCellInset, -pitch * kCellInset);
+        layout.cells[number]
+            = QRectF(x, y, pitch, pitch)
+                  .adjusted(pitch * kCellInset, pitch * kCellInset, -pitch * kCellInset, -pitch * kCellInset);
     }
     for (int block = 1; block <= game::kBlocks; ++block) {
         const auto numbers = game::blockNumbers(block);
@@ -40,8 +41,8 @@ void placeGrid(BoardLayout &layout, const QRectF &area)
         const qreal margin = pitch * kBlockGap / 4;
         layout.blocks[block] = first.united(last).adjusted(-margin, -margin, margin, margin);
     }
-    // Two digits fill about two thirds of a cell's width.
-    layout.cellFontPx = std::min(pitch * 0.52, pitch * (1 - 2 * kCellInset) * 0.66 / (2 * kDigitWidthPerPx));
+    // Two digits fill about seven tenths of a cell's width.
+    layout.cellFontPx = std::min(pitch * 0.56, pitch * (1 - 2 * kCellInset) * 0.72 / (2 * kDigitWidthPerPx));
 }
 
 // The panel's rows, top to bottom, as parts of its height.
@@ -87,19 +88,21 @@ BoardLayout boardLayout(QSizeF size)
     const qreal panelWidth = inner.height() * kLastDigitsOfHeight * kTwoDigitsWidthPerHeight * 1.12;
     layout.sideBySide = inner.width() - panelWidth >= inner.width() / 2;
     if (layout.sideBySide) {
-        const qreal gridPitch = std::min((inner.width() - panelWidth) / kGridWidth, inner.height() / kGridHeight);
+        const qreal gridPitch
+            = std::min((inner.width() - panelWidth) / kGridWidth, inner.height() / kGridHeight);
         const QRectF grid(inner.left(), inner.top(), gridPitch * kGridWidth, inner.height());
         placeGrid(layout, grid);
         const qreal gap = margin;
-        placePanel(layout, QRectF(grid.right() + gap, inner.top(), inner.right() - grid.right() - gap,
-                                  inner.height()),
-                   h);
+        placePanel(
+            layout,
+            QRectF(grid.right() + gap, inner.top(), inner.right() - grid.right() - gap, inner.height()), h);
     } else {
         const qreal gridHeight = std::min(inner.height() * 0.55, inner.width() / kGridWidth * kGridHeight);
         const QRectF grid(inner.left(), inner.top(), inner.width(), gridHeight);
         placeGrid(layout, grid);
-        placePanel(layout, QRectF(inner.left(), grid.bottom() + margin, inner.width(),
-                                  inner.bottom() - grid.bottom() - margin),
+        placePanel(layout,
+                   QRectF(inner.left(), grid.bottom() + margin, inner.width(),
+                          inner.bottom() - grid.bottom() - margin),
                    h);
     }
     return layout;

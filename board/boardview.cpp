@@ -88,7 +88,8 @@ void BoardView::paintGrid(QPainter &painter) const
     const qreal radius = pitch * 0.12;
     for (int block = 1; block < 7; ++block) {
         const bool winning = m_picture.winningBlocks[block];
-        painter.setPen(QPen(winning ? kCellLast : kBlockFrame, std::max<qreal>(1, pitch * (winning ? 0.08 : 0.03))));
+        painter.setPen(
+            QPen(winning ? kCellLast : kBlockFrame, std::max<qreal>(1, pitch * (winning ? 0.08 : 0.03))));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(m_layout.blocks[block], radius, radius);
     }
@@ -119,7 +120,8 @@ void BoardView::paintPanel(QPainter &painter) const
         painter.setPen(kCellOn);
         painter.drawText(m_layout.lastNumber, Qt::AlignCenter, QString::number(m_picture.last));
         painter.setPen(kText);
-        painter.setFont(fittingFont(m_picture.lastMeaning, m_layout.meaning, m_layout.textFontPx * 1.3, false));
+        painter.setFont(
+            fittingFont(m_picture.lastMeaning, m_layout.meaning, m_layout.textFontPx * 1.3, false));
         painter.drawText(m_layout.meaning, Qt::AlignCenter | Qt::TextWordWrap, m_picture.lastMeaning);
     } else {
         painter.setFont(boardFont(m_layout.textFontPx * 1.5));

@@ -14,15 +14,15 @@ namespace tombola::board {
 struct BoardPicture
 {
     std::array<bool, 91> drawn{}; // drawn[n] for number n
-    int last = 0;                 // 0 before the first draw
+    int last = 0; // 0 before the first draw
     QString lastMeaning;
     std::vector<int> previous; // up to five, the latest first
-    QString drawnCount;        // "Estratti: 23 su 90"
-    QString playingFor;        // "Si gioca per: la cinquina"
-    QString winners;           // the pending winners, empty when none
+    QString drawnCount; // "Estratti: 23 su 90"
+    QString playingFor; // "Si gioca per: la cinquina"
+    QString winners; // the pending winners, empty when none
     std::array<bool, 7> winningBlocks{}; // blocks among the pending winners
-    QString registerInfo;      // which cards are in play
-    QString typed;             // digits typed so far, shown as "Segna: 4"
+    QString registerInfo; // which cards are in play
+    QString typed; // digits typed so far, shown as "Segna: 4"
 };
 
 // The board itself: every number of the game painted in vectors and fonts

@@ -53,9 +53,10 @@ LoadedCards loadRegisters(const QStringList &files)
         }
         const game::RegisterContents contents = game::readRegister(text);
         for (const game::ReadProblem &problem : contents.problems) {
-            loaded.problems.append(problem.line > 0
-                                       ? QStringLiteral("%1, riga %2: %3").arg(name, QString::number(problem.line), fromUtf8(problem.message))
-                                       : QStringLiteral("%1: %2").arg(name, fromUtf8(problem.message)));
+            loaded.problems.append(
+                problem.line > 0 ? QStringLiteral("%1, riga %2: %3")
+                                       .arg(name, QString::number(problem.line), fromUtf8(problem.message))
+                                 : QStringLiteral("%1: %2").arg(name, fromUtf8(problem.message)));
         }
         if (!contents.readable) {
             loaded.refused.append(file);
@@ -84,8 +85,9 @@ QString cardSetText(const CardSet &set, bool boardBlocks)
                                                 : QStringLiteral("%1 cartelle").arg(set.cards.size());
     const QString run = set.runStart.isEmpty() ? QFileInfo(set.files.first()).fileName()
                                                : QStringLiteral("stampa del %1").arg(set.runStart);
-    const QString more = set.files.size() > 1 ? QStringLiteral(" (e altri %1 registri)").arg(set.files.size() - 1)
-                                              : QString();
+    const QString more = set.files.size() > 1
+        ? QStringLiteral(" (e altri %1 registri)").arg(set.files.size() - 1)
+        : QString();
     return QStringLiteral("Registro: %1%2 — %3%4").arg(run, more, cards, blocks);
 }
 

@@ -14,7 +14,7 @@ struct CardSet
 {
     std::vector<game::Card> cards;
     QStringList files; // absolute paths
-    QString runStart;  // the first register's print run, as it wrote it
+    QString runStart; // the first register's print run, as it wrote it
 };
 
 // Registers read for a game: the cards of every file that could be read,

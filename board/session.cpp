@@ -59,7 +59,8 @@ int numbersOut(const std::vector<game::JournalEvent> &events)
 
 std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
 {
-    const QFileInfoList journals = QDir(journalsFolder).entryInfoList({kJournalPattern}, QDir::Files, QDir::Name);
+    const QFileInfoList journals
+        = QDir(journalsFolder).entryInfoList({kJournalPattern}, QDir::Files, QDir::Name);
     if (journals.isEmpty())
         return std::nullopt;
     Unfinished found;
@@ -80,16 +81,19 @@ std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
     const game::JournalStart &start = found.contents.start;
     if (!found.cards.refused.isEmpty() || static_cast<int>(found.cards.set.cards.size()) != start.cardCount
         || game::cardsFingerprint(found.cards.set.cards) != start.cardsFingerprint) {
-        found.problem = QStringLiteral("le cartelle dei suoi registri non sono più quelle con cui è stata giocata");
+        found.problem
+            = QStringLiteral("le cartelle dei suoi registri non sono più quelle con cui è stata giocata");
         if (!found.cards.problems.isEmpty())
-            found.problem += QStringLiteral(" (") + found.cards.problems.join(QStringLiteral("; ")) + QLatin1Char(')');
+            found.problem
+                += QStringLiteral(" (") + found.cards.problems.join(QStringLiteral("; ")) + QLatin1Char(')');
         return found;
     }
     try {
-        found.game = std::make_shared<game::Game>(
-            game::replay(start, found.cards.set.cards, found.contents.events));
+        found.game
+            = std::make_shared<game::Game>(game::replay(start, found.cards.set.cards, found.contents.events));
     } catch (const std::invalid_argument &error) {
-        found.problem = QStringLiteral("il suo giornale non si accorda con le cartelle (%1)").arg(QString::fromUtf8(error.what()));
+        found.problem = QStringLiteral("il suo giornale non si accorda con le cartelle (%1)")
+                            .arg(QString::fromUtf8(error.what()));
         return found;
     }
     if (found.game->finished())
@@ -112,7 +116,8 @@ void GameSession::start(CardSet cards, game::GameOptions options)
         m_start.registers.push_back(file.toStdString());
     m_start.cardCount = static_cast<int>(m_cards.cards.size());
     m_start.cardsFingerprint = game::cardsFingerprint(m_cards.cards);
-    m_start.started = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    m_start.started
+        = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
     m_events.clear();
     m_journal.reset();
     m_rewrite = true;
@@ -132,8 +137,7 @@ void GameSession::resume(const Unfinished &unfinished)
         try {
             m_journal = std::make_unique<game::AppendFile>(toPath(unfinished.journal));
             m_rewrite = false;
-        } catch (const game::FileError &) {
-        }
+        } catch (const game::FileError &) {}
     }
 }
 
@@ -153,8 +157,9 @@ QString GameSession::journalPath() const
 Outcome GameSession::record(const game::JournalEvent &event)
 {
     auto notSaved = [](const char *why) {
-        return Outcome{Outcome::Kind::NotSaved,
-                       QStringLiteral("Il giornale della partita non si può scrivere: %1").arg(QString::fromUtf8(why))};
+        return Outcome{
+            Outcome::Kind::NotSaved,
+            QStringLiteral("Il giornale della partita non si può scrivere: %1").arg(QString::fromUtf8(why))};
     };
     if (!m_rewrite) {
         try {

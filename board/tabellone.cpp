@@ -77,7 +77,8 @@ QPushButton *addButton(QHBoxLayout &row, QWidget *owner, const char *name, const
 
 } // namespace
 
-Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, BoardFolders folders, QWidget *parent)
+Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, BoardFolders folders,
+                     QWidget *parent)
     : QWidget(parent)
     , m_platform(platform)
     , m_voice(voice)
@@ -209,14 +210,16 @@ bool Tabellone::tryResume()
     for (const game::ReadProblem &problem : unfinished->contents.problems)
         problems.append(QStringLiteral("riga %1: %2").arg(problem.line).arg(fromUtf8(problem.message)));
     if (!problems.isEmpty()) {
-        m_platform.showMessage(this, QStringLiteral("Giornale della partita"),
-                               QStringLiteral("La fine del giornale della partita è danneggiata e non è stata "
-                                              "usata:\n%1\n\nLa partita riprende da ciò che vi è scritto "
-                                              "prima: %2 numeri estratti.")
-                                   .arg(listed(problems))
-                                   .arg(m_session.game().draws().size()));
+        m_platform.showMessage(
+            this, QStringLiteral("Giornale della partita"),
+            QStringLiteral("La fine del giornale della partita è danneggiata e non è stata "
+                           "usata:\n%1\n\nLa partita riprende da ciò che vi è scritto "
+                           "prima: %2 numeri estratti.")
+                .arg(listed(problems))
+                .arg(m_session.game().draws().size()));
     }
-    setStatus(QStringLiteral("Partita ripresa: %1.").arg(drawnCountText(static_cast<int>(m_session.game().draws().size()))));
+    setStatus(QStringLiteral("Partita ripresa: %1.")
+                  .arg(drawnCountText(static_cast<int>(m_session.game().draws().size()))));
     if (!m_session.game().pendingWinners().empty())
         QTimer::singleShot(0, this, &Tabellone::askToConfirm);
     return true;
@@ -227,8 +230,9 @@ void Tabellone::loadLatestRegister()
     const QString latest = latestRegister(m_folders.registers);
     if (latest.isEmpty()) {
         startGame({});
-        setStatus(QStringLiteral("Nessun registro delle cartelle in %1: si gioca con i soli blocchi del tabellone.")
-                      .arg(m_folders.registers));
+        setStatus(
+            QStringLiteral("Nessun registro delle cartelle in %1: si gioca con i soli blocchi del tabellone.")
+                .arg(m_folders.registers));
         return;
     }
     const LoadedCards loaded = loadRegisters({latest});
@@ -240,11 +244,10 @@ void Tabellone::reportRegisterProblems(const LoadedCards &loaded)
 {
     if (loaded.problems.isEmpty())
         return;
-    const QString outcome
-        = loaded.set.files.isEmpty()
-              ? (chosenOptions().boardBlocks ? QStringLiteral("Si gioca con i soli blocchi del tabellone.")
-                                             : QStringLiteral("Nessuna cartella è in gioco."))
-              : QStringLiteral("Si gioca con le %1 cartelle valide.").arg(loaded.set.cards.size());
+    const QString outcome = loaded.set.files.isEmpty()
+        ? (chosenOptions().boardBlocks ? QStringLiteral("Si gioca con i soli blocchi del tabellone.")
+                                       : QStringLiteral("Nessuna cartella è in gioco."))
+        : QStringLiteral("Si gioca con le %1 cartelle valide.").arg(loaded.set.cards.size());
     m_platform.showMessage(this, QStringLiteral("Registro delle cartelle"),
                            QStringLiteral("Nel registro delle cartelle ci sono problemi:\n%1\n\n%2")
                                .arg(listed(loaded.problems), outcome));
@@ -257,7 +260,8 @@ void Tabellone::startGame(CardSet cards)
     m_typed.clear();
     setStatus(m_session.cards().files.isEmpty()
                   ? QStringLiteral("Partita nuova con i soli blocchi del tabellone.")
-                  : QStringLiteral("Partita nuova: %1.").arg(cardSetText(m_session.cards(), chosenOptions().boardBlocks)));
+                  : QStringLiteral("Partita nuova: %1.")
+                        .arg(cardSetText(m_session.cards(), chosenOptions().boardBlocks)));
     refresh();
 }
 
@@ -277,7 +281,8 @@ void Tabellone::optionsChanged()
         const QSignalBlocker blocks(m_blocksOption), tombolino(m_tombolinoOption);
         m_blocksOption->setChecked(options.boardBlocks);
         m_tombolinoOption->setChecked(options.tombolino);
-        setStatus(QStringLiteral("Le opzioni si cambiano prima della prima estrazione o con «Nuova partita»."));
+        setStatus(
+            QStringLiteral("Le opzioni si cambiano prima della prima estrazione o con «Nuova partita»."));
         return;
     }
     refresh();
@@ -303,11 +308,13 @@ void Tabellone::markNumber(int number)
     }
     if (!outcome.done()) {
         m_platform.showMessage(this, QStringLiteral("Giornale della partita"),
-                               outcome.message + QStringLiteral("\n\nPer questo il %1 non è stato estratto: "
-                                                                "liberate spazio sul disco e riprovate.")
-                                                     .arg(number));
-        return setStatus(QStringLiteral("Il %1 non è stato estratto: il giornale della partita non si può scrivere.")
-                             .arg(number));
+                               outcome.message
+                                   + QStringLiteral("\n\nPer questo il %1 non è stato estratto: "
+                                                    "liberate spazio sul disco e riprovate.")
+                                         .arg(number));
+        return setStatus(
+            QStringLiteral("Il %1 non è stato estratto: il giornale della partita non si può scrivere.")
+                .arg(number));
     }
     const game::Game &game = m_session.game();
     setStatus(QStringLiteral("Estratto %1.").arg(numberWithArticle(number)));
@@ -330,13 +337,14 @@ void Tabellone::askToConfirm()
         return;
     const std::optional<game::Prize> next = prizeAfter(*prize, game.options());
     const QString question = winnersText(*prize, game.pendingWinners()) + QStringLiteral("\n\n")
-                             + (next ? QStringLiteral("Confermare %1 e giocare per %2?")
-                                           .arg(prizeWithArticle(*prize), prizeWithArticle(*next))
-                                     : QStringLiteral("Confermare %1? La partita finisce.").arg(prizeWithArticle(*prize)));
+        + (next ? QStringLiteral("Confermare %1 e giocare per %2?")
+                      .arg(prizeWithArticle(*prize), prizeWithArticle(*next))
+                : QStringLiteral("Confermare %1? La partita finisce.").arg(prizeWithArticle(*prize)));
     if (m_platform.askYesNo(this, prizeHeadline(*prize), question))
         confirmPrize();
     else
-        setStatus(QStringLiteral("%1 da confermare: «Conferma premio» quando è tutto a posto, o «Annulla l'ultimo».")
+        setStatus(QStringLiteral(
+                      "%1 da confermare: «Conferma premio» quando è tutto a posto, o «Annulla l'ultimo».")
                       .arg(capitalized(prizeWithArticle(*prize))));
 }
 
@@ -346,17 +354,20 @@ void Tabellone::confirmPrize()
     const Outcome outcome = m_session.confirm();
     if (outcome.kind == Outcome::Kind::NotSaved) {
         m_platform.showMessage(this, QStringLiteral("Giornale della partita"),
-                               outcome.message + QStringLiteral("\n\nIl premio non è confermato: liberate spazio "
-                                                                "sul disco e riprovate."));
-        return setStatus(QStringLiteral("Premio non confermato: il giornale della partita non si può scrivere."));
+                               outcome.message
+                                   + QStringLiteral("\n\nIl premio non è confermato: liberate spazio "
+                                                    "sul disco e riprovate."));
+        return setStatus(
+            QStringLiteral("Premio non confermato: il giornale della partita non si può scrivere."));
     }
     if (!outcome.done())
         return setStatus(outcome.message);
     const game::Game &game = m_session.game();
     const std::optional<game::Prize> now = game.currentPrize();
-    setStatus(game.finished() || !now
-                  ? QStringLiteral("%1 confermata: la partita è finita.").arg(capitalized(prizeWithArticle(*prize)))
-                  : QStringLiteral("Confermato: ora %1.").arg(playingForText(*now).toLower()));
+    setStatus(
+        game.finished() || !now
+            ? QStringLiteral("%1 confermata: la partita è finita.").arg(capitalized(prizeWithArticle(*prize)))
+            : QStringLiteral("Confermato: ora %1.").arg(playingForText(*now).toLower()));
     refresh();
 }
 
@@ -373,9 +384,11 @@ void Tabellone::undoLast()
     if (outcome.kind == Outcome::Kind::NotSaved) {
         m_platform.showMessage(this, QStringLiteral("Giornale della partita"),
                                outcome.message + QStringLiteral("\n\nL'estrazione non è stata annullata."));
-        return setStatus(QStringLiteral("Estrazione non annullata: il giornale della partita non si può scrivere."));
+        return setStatus(
+            QStringLiteral("Estrazione non annullata: il giornale della partita non si può scrivere."));
     }
-    setStatus(outcome.done() ? QStringLiteral("Annullata l'estrazione %1.").arg(ofNumber(last)) : outcome.message);
+    setStatus(outcome.done() ? QStringLiteral("Annullata l'estrazione %1.").arg(ofNumber(last))
+                             : outcome.message);
     refresh();
 }
 
@@ -390,10 +403,11 @@ void Tabellone::checkCard()
     const std::optional<game::CardCheck> check = ok ? m_session.game().check(serial) : std::nullopt;
     if (!check) {
         const QString range = m_session.cards().cards.empty()
-                                  ? QStringLiteral("nessuna cartella è in gioco")
-                                  : QStringLiteral("le cartelle in gioco sono %1").arg(m_session.cards().cards.size());
-        m_platform.showMessage(this, QStringLiteral("Controlla cartella"),
-                               QStringLiteral("La cartella «%1» non è nel registro: %2.").arg(typed.trimmed(), range));
+            ? QStringLiteral("nessuna cartella è in gioco")
+            : QStringLiteral("le cartelle in gioco sono %1").arg(m_session.cards().cards.size());
+        m_platform.showMessage(
+            this, QStringLiteral("Controlla cartella"),
+            QStringLiteral("La cartella «%1» non è nel registro: %2.").arg(typed.trimmed(), range));
         return;
     }
     m_cardCheck->showCheck(*check, m_session.game().awarded());
@@ -401,20 +415,22 @@ void Tabellone::checkCard()
 
 void Tabellone::chooseRegister()
 {
-    const QStringList files = m_platform.openFileNames(this, QStringLiteral("Scegli il registro delle cartelle"),
-                                                       m_folders.registers,
-                                                       QStringLiteral("Registri delle cartelle (*.txt);;Tutti i file (*)"));
+    const QStringList files = m_platform.openFileNames(
+        this, QStringLiteral("Scegli il registro delle cartelle"), m_folders.registers,
+        QStringLiteral("Registri delle cartelle (*.txt);;Tutti i file (*)"));
     if (files.isEmpty())
         return;
     if (m_session.hasEvents() && !m_session.game().finished()
-        && !m_platform.askYesNo(this, QStringLiteral("Apri registro"),
-                                QStringLiteral("Con un altro registro si comincia una partita nuova. Continuare?")))
+        && !m_platform.askYesNo(
+            this, QStringLiteral("Apri registro"),
+            QStringLiteral("Con un altro registro si comincia una partita nuova. Continuare?")))
         return;
     const LoadedCards loaded = loadRegisters(files);
     if (loaded.set.files.isEmpty()) {
-        m_platform.showMessage(this, QStringLiteral("Registro delle cartelle"),
-                               QStringLiteral("Il registro scelto non si può usare:\n%1\n\nLa partita resta com'era.")
-                                   .arg(listed(loaded.problems)));
+        m_platform.showMessage(
+            this, QStringLiteral("Registro delle cartelle"),
+            QStringLiteral("Il registro scelto non si può usare:\n%1\n\nLa partita resta com'era.")
+                .arg(listed(loaded.problems)));
         return;
     }
     reportRegisterProblems(loaded);
@@ -428,9 +444,10 @@ void Tabellone::chooseRegister()
 void Tabellone::newGame()
 {
     if (m_session.hasEvents() && !m_session.game().finished()
-        && !m_platform.askYesNo(this, QStringLiteral("Nuova partita"),
-                                QStringLiteral("Cominciare una partita nuova? I numeri estratti finora lasciano "
-                                               "il tabellone.")))
+        && !m_platform.askYesNo(
+            this, QStringLiteral("Nuova partita"),
+            QStringLiteral("Cominciare una partita nuova? I numeri estratti finora lasciano "
+                           "il tabellone.")))
         return;
     if (m_registerChosen)
         startGame(m_session.cards());
@@ -518,13 +535,15 @@ void Tabellone::refresh()
     if (!draws.empty()) {
         picture.last = draws.back();
         picture.lastMeaning = fromUtf8(game::smorfia(picture.last));
-        for (auto it = draws.rbegin() + 1; it != draws.rend() && picture.previous.size() < kPreviousShown; ++it)
+        for (auto it = draws.rbegin() + 1; it != draws.rend() && picture.previous.size() < kPreviousShown;
+             ++it)
             picture.previous.push_back(*it);
     }
     const int drawn = static_cast<int>(draws.size());
     picture.drawnCount = drawnCountText(drawn);
     const std::optional<game::Prize> prize = game.currentPrize();
-    picture.playingFor = prize && !game.finished() ? playingForText(*prize) : QStringLiteral("Partita finita");
+    picture.playingFor
+        = prize && !game.finished() ? playingForText(*prize) : QStringLiteral("Partita finita");
     if (prize && !game.pendingWinners().empty()) {
         picture.winners = winnersText(*prize, game.pendingWinners());
         for (const game::Winner &winner : game.pendingWinners()) {
@@ -553,7 +572,8 @@ void Tabellone::refresh()
     case VoiceState::Preparing: m_voiceButton->setText(QStringLiteral("Voce: in preparazione")); break;
     case VoiceState::Missing: m_voiceButton->setText(QStringLiteral("Voce: non disponibile")); break;
     case VoiceState::Ready:
-        m_voiceButton->setText(m_voiceButton->isChecked() ? QStringLiteral("Voce: sì") : QStringLiteral("Voce: no"));
+        m_voiceButton->setText(m_voiceButton->isChecked() ? QStringLiteral("Voce: sì")
+                                                          : QStringLiteral("Voce: no"));
         break;
     }
     m_voiceButton->setEnabled(m_voiceState == VoiceState::Ready);

@@ -2,19 +2,21 @@
 
 #include "game/smorfia.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <array>
 
 namespace tombola::board {
 
 QString numberInWords(int number)
 {
-    static const std::array<const char *, 20> small = {
-        "",        "uno",    "due",     "tre",         "quattro",  "cinque",    "sei",
-        "sette",   "otto",   "nove",    "dieci",       "undici",   "dodici",    "tredici",
-        "quattordici", "quindici", "sedici", "diciassette", "diciotto", "diciannove"};
-    static const std::array<const char *, 10> tens = {"",         "",         "venti",   "trenta",
-                                                      "quaranta", "cinquanta", "sessanta", "settanta",
-                                                      "ottanta",  "novanta"};
+    static const std::array<const char *, 20> small
+        = {"",       "uno",         "due",      "tre",       "quattro", "cinque",  "sei",         "sette",
+           "otto",   "nove",        "dieci",    "undici",    "dodici",  "tredici", "quattordici", "quindici",
+           "sedici", "diciassette", "diciotto", "diciannove"};
+    static const std::array<const char *, 10> tens
+        = {"", "", "venti", "trenta", "quaranta", "cinquanta", "sessanta", "settanta", "ottanta", "novanta"};
     if (number < 1 || number > 90)
         return {};
     if (number < 20)
@@ -43,7 +45,7 @@ QString callText(int number, bool withMeaning)
         const std::string_view meaning = game::smorfia(number);
         if (!meaning.empty())
             text += QLatin1Char(' ') + QString::fromUtf8(meaning.data(), qsizetype(meaning.size()))
-                    + QLatin1Char('.');
+                + QLatin1Char('.');
     }
     return text;
 }
@@ -65,7 +67,8 @@ QString numberWithArticle(int number)
 
 QString ofNumber(int number)
 {
-    return (startsWithVowel(number) ? QStringLiteral("dell'") : QStringLiteral("del ")) + QString::number(number);
+    return (startsWithVowel(number) ? QStringLiteral("dell'") : QStringLiteral("del "))
+        + QString::number(number);
 }
 
 QString prizeHeadline(game::Prize prize)
@@ -105,8 +108,8 @@ QString drawnCountText(int drawn)
 QString winnerText(const game::Winner &winner)
 {
     QString text = winner.kind == game::Winner::Kind::Block
-                       ? QStringLiteral("Tabellone, blocco %1").arg(winner.id)
-                       : QStringLiteral("Cartella %1").arg(winner.id);
+        ? QStringLiteral("Tabellone, blocco %1").arg(winner.id)
+        : QStringLiteral("Cartella %1").arg(winner.id);
     if (winner.row > 0)
         text += QStringLiteral(", riga %1").arg(winner.row);
     return text;

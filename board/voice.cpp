@@ -22,20 +22,23 @@ public:
         }
         m_speech = new QTextToSpeech(QStringLiteral("speechd"), this);
         if (m_speech->state() == QTextToSpeech::Error) {
-            emit unavailable(QStringLiteral("Nessuna voce disponibile (%1): il tabellone funziona in silenzio.")
-                                 .arg(m_speech->errorString()));
+            emit unavailable(
+                QStringLiteral("Nessuna voce disponibile (%1): il tabellone funziona in silenzio.")
+                    .arg(m_speech->errorString()));
             return;
         }
         if (!chooseItalian()) {
-            emit unavailable(QStringLiteral("Nessuna voce italiana disponibile: il tabellone funziona in silenzio."));
+            emit unavailable(
+                QStringLiteral("Nessuna voce italiana disponibile: il tabellone funziona in silenzio."));
             return;
         }
         connect(m_speech, &QTextToSpeech::errorOccurred, this, [this] {
             if (m_reported)
                 return;
             m_reported = true;
-            emit unavailable(QStringLiteral("La voce non risponde più (%1): il tabellone continua in silenzio.")
-                                 .arg(m_speech->errorString()));
+            emit unavailable(
+                QStringLiteral("La voce non risponde più (%1): il tabellone continua in silenzio.")
+                    .arg(m_speech->errorString()));
         });
         emit ready();
     }
@@ -136,4 +139,3 @@ void SpeechVoice::stop()
 } // namespace tombola::board
 
 #include "voice.moc"
-

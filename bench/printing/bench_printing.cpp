@@ -92,6 +92,9 @@ public:
     PicturePtr loadPicture(const QString &fileName) override { return m_real->loadPicture(fileName); }
     QString programFolder() const override { return m_real->programFolder(); }
     void beep() override {}
+    void showMessage(QWidget *, const QString &, const QString &) override {}
+    bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
+    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
 
     long peakAt1000 = 0;
     bool progressWindow = true;
