@@ -22,9 +22,9 @@ public:
         }
         m_speech = new QTextToSpeech(QStringLiteral("speechd"), this);
         if (m_speech->state() == QTextToSpeech::Error) {
-            emit unavailable(
-                QStringLiteral("Nessuna voce disponibile (%1): il tabellone funziona in silenzio.")
-                    .arg(m_speech->errorString()));
+            // Qt's reason is in English; the host is told in Italian.
+            emit unavailable(QStringLiteral("Nessuna voce disponibile (il servizio di sintesi vocale non "
+                                            "risponde): il tabellone funziona in silenzio."));
             return;
         }
         if (!chooseItalian()) {
@@ -36,9 +36,7 @@ public:
             if (m_reported)
                 return;
             m_reported = true;
-            emit unavailable(
-                QStringLiteral("La voce non risponde più (%1): il tabellone continua in silenzio.")
-                    .arg(m_speech->errorString()));
+            emit unavailable(QStringLiteral("La voce non risponde più: il tabellone continua in silenzio."));
         });
         emit ready();
     }
