@@ -47,15 +47,35 @@ std::uint32_t crc32(std::string_view bytes, std::uint32_t crc)
     return ~crc;
 }
 
+std::string hex8(std::uint32_t value)
+{
+    std::string text(8, '0');
+    for (std::size_t i = 8; i-- > 0; value >>= 4)
+        text[i] = kHex[value & 0xFu];
+    return text;
+}
+
+std::optional<std::uint32_t> parseHex8(std::string_view text)
+{
+    if (text.size() != 8)
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        const int digit = hexValue(c, kHex);
+        if (digit < 0)
+            return std::nullopt;
+        value = value << 4 | static_cast<std::uint32_t>(digit);
+    }
+    return value;
+}
+
 std::string sealed(std::string_view body)
 {
     std::string line;
     line.reserve(body.size() + kSealSize + 1);
     line += body;
     line += kSeal;
-    const std::uint32_t crc = crc32(body);
-    for (int shift = 28; shift >= 0; shift -= 4)
-        line += kHex[(crc >> shift) & 0xFu];
+    line += hex8(crc32(body));
     line += '\n';
     return line;
 }
@@ -64,15 +84,9 @@ std::optional<std::string_view> unsealed(std::string_view line)
 {
     if (line.size() < kSealSize || line.substr(line.size() - kSealSize, kSeal.size()) != kSeal)
         return std::nullopt;
-    std::uint32_t written = 0;
-    for (const char c : line.substr(line.size() - 8)) {
-        const int digit = hexValue(c, kHex);
-        if (digit < 0)
-            return std::nullopt;
-        written = written << 4 | static_cast<std::uint32_t>(digit);
-    }
+    const std::optional<std::uint32_t> written = parseHex8(line.substr(line.size() - 8));
     const std::string_view body = line.substr(0, line.size() - kSealSize);
-    if (crc32(body) != written)
+    if (!written || crc32(body) != *written)
         return std::nullopt;
     return body;
 }

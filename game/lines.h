@@ -17,6 +17,10 @@ namespace tombola::game::lines {
 // CRC-32 as in zip and PNG; pass the previous result to continue a sum.
 std::uint32_t crc32(std::string_view bytes, std::uint32_t crc = 0);
 
+// A checksum as 8 lowercase hex digits, and back (empty for any other text).
+std::string hex8(std::uint32_t value);
+std::optional<std::uint32_t> parseHex8(std::string_view text);
+
 // body, then ";#" and the checksum of body in 8 lowercase hex digits, then
 // the end of line.
 std::string sealed(std::string_view body);

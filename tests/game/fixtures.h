@@ -2,13 +2,16 @@
 
 #include "game/card.h"
 #include "game/game.h"
+#include "game/journal.h"
 #include "game/register.h"
 #include "generation/generator.h"
 #include "generation/textcells.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <ostream>
+#include <random>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -56,6 +59,36 @@ inline game::Card cardOf(int serial, const std::vector<std::vector<int>> &rows)
         for (const int n : rows[r])
             card.cells[r][n == 90 ? 8 : n / 10] = static_cast<std::uint8_t>(n);
     return card;
+}
+
+// The events of a whole game as a host plays it: numbers in a random order,
+// each prize confirmed, and now and then a draw undone and drawn again.
+inline std::vector<game::JournalEvent> scriptedEvents(const std::vector<game::Card> &cards,
+                                                      game::GameOptions options, std::uint32_t seed)
+{
+    using Event = game::JournalEvent;
+    std::mt19937 random(seed);
+    std::vector<int> order(game::kNumbers);
+    for (int i = 0; i < game::kNumbers; ++i)
+        order[static_cast<std::size_t>(i)] = i + 1;
+    std::shuffle(order.begin(), order.end(), random);
+    game::Game game(cards, options);
+    std::vector<Event> events;
+    for (std::size_t i = 0; i < order.size() && !game.finished(); ++i) {
+        if (game.draw(order[i]))
+            throw std::logic_error("scripted draw refused");
+        events.push_back({Event::Kind::Draw, order[i]});
+        // An undo before or after the confirmation, then the same number again.
+        const auto chance = random() % 8;
+        if (chance != 0 && game.confirm())
+            events.push_back({Event::Kind::Confirm, 0});
+        if (chance < 2) {
+            game.undo();
+            events.push_back({Event::Kind::Undo, 0});
+            --i;
+        }
+    }
+    return events;
 }
 
 } // namespace tombola::test
