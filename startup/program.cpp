@@ -75,10 +75,12 @@ int runBoard(QApplication &app, Platform &platform)
     board::SystemDrawSource source;
     auto *window = new board::Tabellone(platform, voice, source, {registersFolder(), journalsFolder()});
     window->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QWidget> open(window);
     window->show();
     const int exitCode = app.exec();
-    // The window goes before the voice it speaks with.
-    delete QPointer<QWidget>(window).data();
+    // The window goes before the voice it speaks with, if closing it has
+    // not taken it already.
+    delete open.data();
     return exitCode;
 }
 
