@@ -2,6 +2,8 @@
 
 #include "board/boardlayout.h"
 
+#include <QFont>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -47,11 +49,34 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void paintGrid(QPainter &painter) const;
-    void paintPanel(QPainter &painter) const;
+    enum class CellState : std::uint8_t { Off, On, Last };
+    static CellState stateOf(const BoardPicture &picture, int number);
+    static bool samePanel(const BoardPicture &a, const BoardPicture &b);
+
+    // Text drawn as outlines costs a great deal at television sizes (Qt
+    // caches only glyphs up to 64 pixels): the board is kept drawn in a
+    // frame of the widget's size, and a paint copies it.
+    struct Sprite
+    {
+        QImage image;
+        QPoint at;
+    };
+    QImage newImage(QSize size) const;
+    void forgetPictures();
+    Sprite drawCell(int number, CellState state) const;
+    Sprite drawPanel() const;
+    void updateFrame();
+    void fitFonts();
 
     BoardPicture m_picture;
     BoardLayout m_layout;
+    QImage::Format m_format = QImage::Format_RGB32;
+    qreal m_pixelRatio = 1;
+    QImage m_frame;
+    BoardPicture m_shown; // what the frame shows
+    // Each number's cell, off, lit and last, drawn when first needed.
+    std::array<std::array<Sprite, 91>, 3> m_cells;
+    QFont m_meaningFont, m_winnersFont, m_registerFont;
 };
 
 } // namespace tombola::board

@@ -1,6 +1,7 @@
 // Where the board puts its numbers and how large it writes them, at the
 // sizes it meets: a laptop, a television, a 4K screen, tall and tiny windows.
 #include "board/boardlayout.h"
+#include "board/boardview.h"
 
 #include "game/game.h"
 
@@ -102,6 +103,99 @@ TEST(BoardLayout, ReadableOnATelevision)
     const BoardLayout big = boardLayout({3840, 2080});
     EXPECT_NEAR(big.cellFontPx, 2 * layout.cellFontPx, 1);
     EXPECT_NEAR(big.lastFontPx, 2 * layout.lastFontPx, 1);
+}
+
+} // namespace
+} // namespace tombola::board
+
+namespace tombola::board {
+namespace {
+
+BoardPicture pictureOf(const std::vector<int> &draws, QString winners = {}, QString typed = {})
+{
+    BoardPicture picture;
+    for (const int n : draws)
+        picture.drawn[static_cast<std::size_t>(n)] = true;
+    if (!draws.empty())
+        picture.last = draws.back();
+    for (auto it = draws.rbegin() + (draws.empty() ? 0 : 1);
+         it != draws.rend() && picture.previous.size() < 5; ++it)
+        picture.previous.push_back(*it);
+    picture.drawnCount = QStringLiteral("Estratti: %1 su 90").arg(draws.size());
+    picture.playingFor = QStringLiteral("Si gioca per: l'ambo");
+    picture.winners = std::move(winners);
+    picture.typed = std::move(typed);
+    picture.winningBlocks[3] = !picture.winners.isEmpty();
+    picture.registerInfo = QStringLiteral("Registro: stampa del 2026-12-24 20:30:00 — 18 cartelle");
+    return picture;
+}
+
+QImage shot(BoardView &view)
+{
+    return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels that differ by more than the antialiasing of an edge: Qt places
+// large text a fraction of a pixel apart from one painting to the next, but
+// a cell left in its old colour or a text not redrawn differ by far more.
+int strongDifferences(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            count += d > 64;
+        }
+    }
+    return count;
+}
+
+// The board keeps its last frame and redraws only what changed: after any
+// sequence of pictures it must look exactly as a board drawn afresh.
+TEST(BoardView, AChangedPictureLooksAsIfDrawnAfresh)
+{
+    const std::vector<BoardPicture> steps = {
+        pictureOf({}),
+        pictureOf({47}),
+        pictureOf({47, 8, 90}),
+        pictureOf({47, 8}), // an undo: 90 goes out and 8 is the last again
+        pictureOf({47, 8, 33}, QStringLiteral("Ambo! Tabellone, blocco 3, riga 1")),
+        pictureOf({47, 8, 33}, {}, QStringLiteral("Segna: 6")),
+        pictureOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+    };
+    // Shown, so that each gets its size once and keeps its frame.
+    BoardView kept;
+    kept.resize(1200, 700);
+    kept.show();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        kept.setPicture(steps[i]);
+        BoardView fresh;
+        fresh.resize(kept.size());
+        fresh.show();
+        fresh.setPicture(steps[i]);
+        EXPECT_EQ(strongDifferences(shot(kept), shot(fresh)), 0) << "step " << i;
+    }
+    // Drawn cells are lit, the last in red, the others dark.
+    const QImage image = shot(kept);
+    const auto colourIn = [&](int n) {
+        const QRectF cell = kept.layout().cells[n];
+        return image.pixelColor(
+            (cell.topLeft() + QPointF(cell.width() * 0.2, cell.height() * 0.5)).toPoint());
+    };
+    EXPECT_EQ(colourIn(5), QColor(0xff, 0xd5, 0x4a));
+    EXPECT_EQ(colourIn(12), QColor(0xd3, 0x2f, 0x2f));
+    EXPECT_EQ(colourIn(13), QColor(0x14, 0x52, 0x3f));
+    // A new size is drawn anew at that size.
+    kept.resize(800, 600);
+    BoardView fresh;
+    fresh.resize(kept.size());
+    fresh.show();
+    fresh.setPicture(steps.back());
+    EXPECT_EQ(strongDifferences(shot(kept), shot(fresh)), 0);
 }
 
 } // namespace
