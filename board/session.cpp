@@ -65,13 +65,23 @@ std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
         return std::nullopt;
     Unfinished found;
     found.journal = journals.last().absoluteFilePath();
+    // A journal that cannot be read at all is told, not passed over: it may
+    // hold the game the host wants back.
     try {
         found.contents = game::readJournal(game::readWholeFile(toPath(found.journal), kMaxJournalBytes));
-    } catch (const game::FileError &) {
-        return std::nullopt;
+    } catch (const game::FileError &error) {
+        found.problem
+            = QStringLiteral("il suo giornale non si può leggere (%1)").arg(QString::fromUtf8(error.what()));
+        return found;
+    }
+    if (!found.contents.readable) {
+        found.problem = QStringLiteral("il suo giornale è danneggiato fin dalla prima riga");
+        if (!found.contents.problems.empty())
+            found.problem += QStringLiteral(" (%1)").arg(fromUtf8(found.contents.problems.front().message));
+        return found;
     }
     found.drawn = numbersOut(found.contents.events);
-    if (!found.contents.readable || found.drawn == 0)
+    if (found.drawn == 0)
         return std::nullopt;
 
     QStringList files;

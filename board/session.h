@@ -39,7 +39,8 @@ struct Unfinished
 };
 
 // The newest journal of the folder, when its game stopped before its end
-// with at least one number out. A journal that is no journal is passed over.
+// with at least one number out, or when it cannot be read at all (then
+// without a game, and the problem says why).
 std::optional<Unfinished> findUnfinished(const QString &journalsFolder);
 
 // A game on the board and its journal. Every draw, undo and confirmation

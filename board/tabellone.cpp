@@ -25,6 +25,8 @@ namespace {
 constexpr int kPreviousShown = 5;
 // A message lists this many problems; the rest are counted.
 constexpr int kProblemsListed = 12;
+// The game's journal names at most this many registers.
+constexpr int kMaxRegisters = 100;
 
 QString fromUtf8(std::string_view text)
 {
@@ -420,6 +422,14 @@ void Tabellone::chooseRegister()
         QStringLiteral("Registri delle cartelle (*.txt);;Tutti i file (*)"));
     if (files.isEmpty())
         return;
+    if (files.size() > kMaxRegisters) {
+        m_platform.showMessage(
+            this, QStringLiteral("Registro delle cartelle"),
+            QStringLiteral("Si possono giocare insieme al più %1 registri: ne sono stati scelti %2.")
+                .arg(kMaxRegisters)
+                .arg(files.size()));
+        return;
+    }
     if (m_session.hasEvents() && !m_session.game().finished()
         && !m_platform.askYesNo(
             this, QStringLiteral("Apri registro"),
@@ -482,6 +492,9 @@ void Tabellone::keyPressEvent(QKeyEvent *event)
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // A key held down must not draw number after number.
+        if (event->isAutoRepeat())
+            return;
         if (!m_typed.isEmpty()) {
             const int number = m_typed.toInt();
             setTyped(QString());

@@ -303,6 +303,26 @@ TEST_F(BoardWindow, ARestartOffersTheInterruptedGameAndResumesItExactly)
     EXPECT_EQ(window->session().cards().cards, kCraftedCards);
 }
 
+// The journal of the last game is damaged from its first line, or
+// replaced by something else: the host is told, and a new game begins.
+TEST_F(BoardWindow, AJournalThatCannotBeReadIsToldAndANewGameBegins)
+{
+    QDir().mkpath(folder.journals);
+    QFile journal(folder.journals + QStringLiteral("/partita-2026-12-24_21-00-00-000.txt"));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write("tombola-partita;1;blocchi=1\x01\nestratto;5\n");
+    journal.close();
+    open();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(platform.messages[0].text.startsWith(QStringLiteral(
+        "La partita interrotta non si può riprendere: il suo giornale è danneggiato fin dalla prima riga")))
+        << platform.messages[0].text.toStdString();
+    EXPECT_TRUE(platform.questions.empty());
+    EXPECT_TRUE(game().draws().empty());
+    type(QStringLiteral("5"));
+    EXPECT_EQ(folder.journalFiles().size(), 2);
+}
+
 TEST_F(BoardWindow, WithoutARegisterTheBoardStillPlaysWithItsBlocks)
 {
     open();
