@@ -5,6 +5,7 @@
 #include "board/session.h"
 
 #include "board/board_fixture.h"
+#include "board/file_size_limit.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -12,9 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <random>
-#include <sys/resource.h>
 
 namespace tombola::board {
 namespace {
@@ -263,16 +262,15 @@ TEST_F(Session, AJournalThatCannotBeWrittenMakesNoDraw)
     const std::vector<int> before = session.game().draws();
     const QString first = session.journalPath();
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit saved = limit;
-    limit.rlim_cur = static_cast<rlim_t>(QFileInfo(first).size());
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const Outcome refused = nextEvent(session, order);
-    // Not even a new journal can be begun while the disk is full.
-    const Outcome again = nextEvent(session, order);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    Outcome refused, again;
+    {
+        const testing::FileSizeLimit full(QFileInfo(first).size());
+        if (!full.active())
+            GTEST_SKIP() << "no limit of file sizes on this system";
+        refused = nextEvent(session, order);
+        // Not even a new journal can be begun while the disk is full.
+        again = nextEvent(session, order);
+    }
 
     EXPECT_EQ(refused.kind, Outcome::Kind::NotSaved);
     EXPECT_TRUE(refused.message.startsWith(QStringLiteral("Il giornale della partita non si può scrivere")));

@@ -7,6 +7,7 @@
 
 #include "board/board_fixture.h"
 #include "board/fake_voice.h"
+#include "board/file_size_limit.h"
 #include "board/seeded_source.h"
 #include "support/fake_platform.h"
 
@@ -19,9 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace tombola::board {
 namespace {
@@ -435,14 +434,12 @@ TEST_F(BoardWindow, ADrawThatCannotBeJournaledIsNotShown)
     type(QStringLiteral("10"));
     const QString title = window->windowTitle();
     const QString journal = window->session().journalPath();
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit saved = limit;
-    limit.rlim_cur = static_cast<rlim_t>(QFileInfo(journal).size());
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    key(Qt::Key_Space);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    {
+        const testing::FileSizeLimit full(QFileInfo(journal).size());
+        if (!full.active())
+            GTEST_SKIP() << "no limit of file sizes on this system";
+        key(Qt::Key_Space);
+    }
     EXPECT_EQ(game().draws(), std::vector<int>{10});
     EXPECT_EQ(view().picture().last, 10);
     EXPECT_EQ(window->windowTitle(), title);
