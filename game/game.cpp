@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -71,15 +72,17 @@ int blockRowOf(int number)
     return (number - 1) / 10 % 3 + 1;
 }
 
-Game::Game(std::vector<Card> cards, GameOptions options)
-    : m_cards(std::move(cards))
-    , m_options(options)
-    , m_cardOfSerial(kMaxSerial + 1, -1)
+Game::Game(std::vector<Card> cards, GameOptions options) : m_cards(std::move(cards)), m_options(options)
 {
-    for (std::size_t i = 0; i < m_cards.size(); ++i) {
-        const Card &card = m_cards[i];
+    int largestSerial = -1;
+    for (const Card &card : m_cards) {
         if (const std::string problem = cardProblem(card); !problem.empty())
             throw std::invalid_argument("cartella " + std::to_string(card.serial) + ": " + problem);
+        largestSerial = std::max(largestSerial, card.serial);
+    }
+    m_cardOfSerial.assign(static_cast<std::size_t>(largestSerial + 1), -1);
+    for (std::size_t i = 0; i < m_cards.size(); ++i) {
+        const Card &card = m_cards[i];
         if (m_cardOfSerial[card.serial] >= 0)
             throw std::invalid_argument("la cartella " + std::to_string(card.serial) + " compare due volte");
         m_cardOfSerial[card.serial] = static_cast<std::int32_t>(i);
@@ -239,7 +242,7 @@ const std::vector<AwardedPrize> &Game::awarded() const
 
 std::optional<CardCheck> Game::check(int serial) const
 {
-    if (serial < 0 || serial > kMaxSerial || m_cardOfSerial[serial] < 0)
+    if (serial < 0 || serial >= static_cast<int>(m_cardOfSerial.size()) || m_cardOfSerial[serial] < 0)
         return std::nullopt;
     CardCheck result;
     result.card = m_cards[m_cardOfSerial[serial]];

@@ -156,7 +156,7 @@ private:
     // sorted without a sort.
     std::vector<std::uint32_t> m_rows;
     std::array<std::uint32_t, kNumbers + 2> m_rowsBegin{};
-    // For each serial 0..32767, the card's place in m_cards, or -1.
+    // For each serial up to the largest, the card's place in m_cards, or -1.
     std::vector<std::int32_t> m_cardOfSerial;
     std::array<bool, kNumbers + 1> m_drawn{};
 };

@@ -54,8 +54,9 @@ struct JournalContents
     JournalStart start;
     // The valid prefix of events. Reading stops at the first line that is
     // truncated, damaged or does not apply to the game (a number drawn
-    // twice, an undo with nothing drawn, a confirm with nothing pending):
-    // that line is reported and nothing after it is used.
+    // twice, an undo with nothing drawn, a confirm that follows no draw):
+    // that line is reported, with how many lines after it are left unused,
+    // and nothing after it is used.
     std::vector<JournalEvent> events;
     std::vector<ReadProblem> problems;
 };

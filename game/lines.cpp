@@ -28,13 +28,22 @@ bool needsEscape(unsigned char c)
     return c < 0x20 || c == 0x7f || c == '%' || c == ';';
 }
 
-// The value of one digit of digits (16 of them), or -1.
-int hexValue(char c, const char *digits)
+// The value of each character as a digit of digits (16 of them), or -1.
+constexpr std::array<signed char, 256> digitValues(const char *digits)
 {
+    std::array<signed char, 256> values{};
+    values.fill(-1);
     for (int v = 0; v < 16; ++v)
-        if (digits[v] == c)
-            return v;
-    return -1;
+        values[static_cast<unsigned char>(digits[v])] = static_cast<signed char>(v);
+    return values;
+}
+
+constexpr std::array<signed char, 256> kHexValues = digitValues(kHex);
+constexpr std::array<signed char, 256> kEscapeHexValues = digitValues(kEscapeHex);
+
+int hexValue(char c, const std::array<signed char, 256> &values)
+{
+    return values[static_cast<unsigned char>(c)];
 }
 
 } // namespace
@@ -61,7 +70,7 @@ std::optional<std::uint32_t> parseHex8(std::string_view text)
         return std::nullopt;
     std::uint32_t value = 0;
     for (const char c : text) {
-        const int digit = hexValue(c, kHex);
+        const int digit = hexValue(c, kHexValues);
         if (digit < 0)
             return std::nullopt;
         value = value << 4 | static_cast<std::uint32_t>(digit);
@@ -122,8 +131,8 @@ std::optional<std::string> unescaped(std::string_view field)
         }
         if (i + 2 >= field.size())
             return std::nullopt;
-        const int high = hexValue(field[i + 1], kEscapeHex);
-        const int low = hexValue(field[i + 2], kEscapeHex);
+        const int high = hexValue(field[i + 1], kEscapeHexValues);
+        const int low = hexValue(field[i + 2], kEscapeHexValues);
         if (high < 0 || low < 0 || !needsEscape(static_cast<unsigned char>(high * 16 + low)))
             return std::nullopt;
         text += static_cast<char>(high * 16 + low);
@@ -149,16 +158,18 @@ std::optional<int> decimal(std::string_view text, int max)
 
 std::size_t split(std::string_view body, std::span<std::string_view> fields)
 {
+    // A plain scan: fields are a few bytes long, too short for find() to pay.
     std::size_t count = 0;
-    for (;;) {
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i <= body.size(); ++i) {
+        if (i < body.size() && body[i] != ';')
+            continue;
         if (count == fields.size())
             return fields.size() + 1;
-        const std::size_t end = body.find(';');
-        fields[count++] = body.substr(0, end);
-        if (end == std::string_view::npos)
-            return count;
-        body.remove_prefix(end + 1);
+        fields[count++] = body.substr(begin, i - begin);
+        begin = i + 1;
     }
+    return count;
 }
 
 LineReader::LineReader(std::string_view text) : m_rest(text)

@@ -2,6 +2,7 @@
 
 #include "game/lines.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -117,7 +118,7 @@ RegisterContents readRegister(std::string_view text)
         problems.add(1, "la prima riga è danneggiata: l'ora della stampa non si legge");
 
     // The line where each serial was first seen, to name it on a repeat.
-    std::vector<int> seenOnLine(kMaxSerial + 1, 0);
+    std::vector<int> seenOnLine;
     std::array<std::string_view, kCardFields> fields{};
     while (reader.next(line)) {
         if (!line.complete) {
@@ -139,6 +140,8 @@ RegisterContents readRegister(std::string_view text)
             problems.add(line.number, std::move(problem));
             continue;
         }
+        if (seenOnLine.size() <= static_cast<std::size_t>(card->serial))
+            seenOnLine.resize(std::max<std::size_t>(2 * seenOnLine.size(), card->serial + 1), 0);
         int &seen = seenOnLine[card->serial];
         if (seen != 0) {
             problems.add(line.number,

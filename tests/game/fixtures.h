@@ -91,6 +91,45 @@ inline std::vector<game::JournalEvent> scriptedEvents(const std::vector<game::Ca
     return events;
 }
 
+// The game after the first count of events, played straight onto the game.
+inline game::Game playedDirectly(const std::vector<game::Card> &cards, game::GameOptions options,
+                                 const std::vector<game::JournalEvent> &events, std::size_t count)
+{
+    game::Game game(cards, options);
+    for (std::size_t i = 0; i < count; ++i) {
+        const game::JournalEvent &e = events[i];
+        if (e.kind == game::JournalEvent::Kind::Draw)
+            game.draw(e.number);
+        else if (e.kind == game::JournalEvent::Kind::Undo)
+            game.undo();
+        else
+            game.confirm();
+    }
+    return game;
+}
+
+// The game the crash test's driver plays, from its seed.
+struct CrashGame
+{
+    std::vector<game::Card> cards;
+    game::JournalStart start;
+    std::vector<game::JournalEvent> events;
+};
+
+inline CrashGame crashGame(std::uint32_t seed)
+{
+    CrashGame g;
+    g.cards = printedCards(20, seed);
+    const game::GameOptions options{.boardBlocks = true, .tombolino = true};
+    g.start = {options,
+               {"registro.csv"},
+               static_cast<int>(g.cards.size()),
+               game::cardsFingerprint(g.cards),
+               "2026-12-18 21:05:33"};
+    g.events = scriptedEvents(g.cards, options, seed);
+    return g;
+}
+
 } // namespace tombola::test
 
 namespace tombola::game {

@@ -41,21 +41,6 @@ Played playedGame(std::uint32_t seed, GameOptions options = {})
     return p;
 }
 
-Game playedDirectly(const Played &p, std::size_t events)
-{
-    Game game(p.cards, p.start.options);
-    for (std::size_t i = 0; i < events; ++i) {
-        const Event &e = p.events[i];
-        if (e.kind == Event::Kind::Draw)
-            game.draw(e.number);
-        else if (e.kind == Event::Kind::Undo)
-            game.undo();
-        else
-            game.confirm();
-    }
-    return game;
-}
-
 TEST(JournalTest, TheFormat)
 {
     const JournalStart start{{true, false}, {"registro del 18;12.csv"}, 12, 0xbeef, "2026-12-18 21:05:33"};
@@ -78,7 +63,7 @@ TEST(JournalTest, ReadAndReplayGiveTheSameGame)
         EXPECT_EQ(read.start, p.start);
         EXPECT_EQ(read.events, p.events);
         const Game resumed = replay(read.start, p.cards, read.events);
-        EXPECT_EQ(resumed, playedDirectly(p, p.events.size()));
+        EXPECT_EQ(resumed, test::playedDirectly(p.cards, p.start.options, p.events, p.events.size()));
         EXPECT_TRUE(resumed.finished());
     }
     const JournalStart bare{{false, true}, {}, 0, 0, ""};
@@ -223,7 +208,7 @@ TEST(JournalTest, ReplayRefusesOtherCardsAndEventsThatDoNotApply)
          [&] {
              std::vector<Event> events = p.events;
              for (int n = 1; n <= 90; ++n)
-                 if (!playedDirectly(p, p.events.size()).isDrawn(n)) {
+                 if (!test::playedDirectly(p.cards, p.start.options, p.events, p.events.size()).isDrawn(n)) {
                      events.push_back({Event::Kind::Draw, n});
                      break;
                  }
