@@ -194,9 +194,10 @@ bool Tabellone::tryResume()
         return false;
     }
     const QString question
-        = QStringLiteral("Riprendere la partita interrotta?\n\nIniziata il %1, %2 numeri estratti.\n%3")
+        = QStringLiteral("Riprendere la partita interrotta?\n\nIniziata il %1, %2.\n%3")
               .arg(fromUtf8(unfinished->contents.start.started))
-              .arg(unfinished->drawn)
+              .arg(unfinished->drawn == 1 ? QStringLiteral("1 numero estratto")
+                                          : QStringLiteral("%1 numeri estratti").arg(unfinished->drawn))
               .arg(cardSetText(unfinished->cards.set, unfinished->contents.start.options.boardBlocks));
     if (!m_platform.askYesNo(this, QString::fromLatin1(kTitle), question))
         return false;
@@ -311,12 +312,12 @@ void Tabellone::markNumber(int number)
     if (!outcome.done()) {
         m_platform.showMessage(this, QStringLiteral("Giornale della partita"),
                                outcome.message
-                                   + QStringLiteral("\n\nPer questo il %1 non è stato estratto: "
+                                   + QStringLiteral("\n\nPer questo %1 non è stato estratto: "
                                                     "liberate spazio sul disco e riprovate.")
-                                         .arg(number));
+                                         .arg(numberWithArticle(number)));
         return setStatus(
-            QStringLiteral("Il %1 non è stato estratto: il giornale della partita non si può scrivere.")
-                .arg(number));
+            capitalized(numberWithArticle(number))
+            + QStringLiteral(" non è stato estratto: il giornale della partita non si può scrivere."));
     }
     const game::Game &game = m_session.game();
     setStatus(QStringLiteral("Estratto %1.").arg(numberWithArticle(number)));
@@ -352,7 +353,6 @@ void Tabellone::askToConfirm()
 
 void Tabellone::confirmPrize()
 {
-    const std::optional<game::Prize> prize = m_session.game().currentPrize();
     const Outcome outcome = m_session.confirm();
     if (outcome.kind == Outcome::Kind::NotSaved) {
         m_platform.showMessage(this, QStringLiteral("Giornale della partita"),
@@ -366,10 +366,8 @@ void Tabellone::confirmPrize()
         return setStatus(outcome.message);
     const game::Game &game = m_session.game();
     const std::optional<game::Prize> now = game.currentPrize();
-    setStatus(
-        game.finished() || !now
-            ? QStringLiteral("%1 confermata: la partita è finita.").arg(capitalized(prizeWithArticle(*prize)))
-            : QStringLiteral("Confermato: ora %1.").arg(playingForText(*now).toLower()));
+    setStatus(game.finished() || !now ? QStringLiteral("Premio confermato: la partita è finita.")
+                                      : QStringLiteral("Premio confermato. %1.").arg(playingForText(*now)));
     refresh();
 }
 
