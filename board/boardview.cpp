@@ -66,7 +66,7 @@ void BoardView::setPicture(BoardPicture picture)
 {
     m_picture = std::move(picture);
     fitFonts();
-    update();
+    update(changedRegion());
 }
 
 void BoardView::resizeEvent(QResizeEvent *)
@@ -134,50 +134,59 @@ BoardView::CellState BoardView::stateOf(const BoardPicture &picture, int number)
     return picture.drawn[static_cast<std::size_t>(number)] ? CellState::On : CellState::Off;
 }
 
-bool BoardView::samePanel(const BoardPicture &a, const BoardPicture &b)
+BoardView::Text BoardView::textOf(Item item) const
 {
-    return a.last == b.last && a.lastMeaning == b.lastMeaning && a.previous == b.previous
-        && a.drawnCount == b.drawnCount && a.playingFor == b.playingFor && a.winners == b.winners
-        && a.registerInfo == b.registerInfo && a.typed == b.typed;
-}
-
-// The texts beside the numbers, on a picture of their own: drawn with a
-// painter of its own each time, they come out the same however the frame
-// was reached.
-BoardView::Sprite BoardView::drawPanel() const
-{
-    const QRect area = m_layout.lastNumber.united(m_layout.registerInfo).toAlignedRect();
-    QImage image = newImage(area.size());
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(-area.topLeft());
-    auto put = [&](const QString &words, const QRectF &box, const QFont &font, const QColor &colour) {
-        painter.setFont(font);
-        painter.setPen(colour);
-        painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, words);
-    };
-    if (m_picture.last > 0) {
-        put(QString::number(m_picture.last), m_layout.lastNumber, boardFont(m_layout.lastFontPx), kCellOn);
-        put(m_picture.lastMeaning, m_layout.meaning, m_meaningFont, kText);
-    } else {
-        put(QStringLiteral("Tombola!"), m_layout.lastNumber, boardFont(m_layout.textFontPx * 1.5), kText);
+    switch (item) {
+    case LastNumber:
+        if (m_picture.last == 0)
+            return {QStringLiteral("Tombola!"), boardFont(m_layout.textFontPx * 1.5), kText,
+                    m_layout.lastNumber};
+        return {QString::number(m_picture.last), boardFont(m_layout.lastFontPx), kCellOn,
+                m_layout.lastNumber};
+    case Meaning: return {m_picture.lastMeaning, m_meaningFont, kText, m_layout.meaning};
+    case Previous: {
+        QStringList previous;
+        for (const int number : m_picture.previous)
+            previous.append(QString::number(number));
+        return {previous.join(QStringLiteral("  ")), boardFont(m_layout.previousFontPx), kPrevious,
+                m_layout.previous};
     }
-    QStringList previous;
-    for (const int number : m_picture.previous)
-        previous.append(QString::number(number));
-    put(previous.join(QStringLiteral("  ")), m_layout.previous, boardFont(m_layout.previousFontPx),
-        kPrevious);
-    put(m_picture.drawnCount, m_layout.drawnCount, boardFont(m_layout.textFontPx), kText);
-    put(m_picture.playingFor, m_layout.playingFor, boardFont(m_layout.textFontPx), kText);
-    put(m_picture.winners.isEmpty() ? m_picture.typed : m_picture.winners, m_layout.winners, m_winnersFont,
-        kWinners);
-    put(m_picture.registerInfo, m_layout.registerInfo, m_registerFont, kSmallText);
-    return {image, area.topLeft()};
+    case DrawnCount:
+        return {m_picture.drawnCount, boardFont(m_layout.textFontPx), kText, m_layout.drawnCount};
+    case PlayingFor:
+        return {m_picture.playingFor, boardFont(m_layout.textFontPx), kText, m_layout.playingFor};
+    case Winners:
+        return {m_picture.winners.isEmpty() ? m_picture.typed : m_picture.winners, m_winnersFont, kWinners,
+                m_layout.winners};
+    case RegisterInfo: break;
+    }
+    return {m_picture.registerInfo, m_registerFont, kSmallText, m_layout.registerInfo};
 }
 
-// The frame keeps what the board showed last; a new picture redraws only
-// the cells that changed state and, when one of its texts changed, the
-// panel beside them.
+// What a paint of the new picture has to bring up to date: the cells that
+// changed state, the texts that changed, and the rings of the blocks.
+QRegion BoardView::changedRegion() const
+{
+    if (m_frame.isNull())
+        return rect();
+    QRegion changed;
+    for (int number = 1; number <= 90; ++number) {
+        if (stateOf(m_picture, number) != stateOf(m_shown, number))
+            changed += m_layout.cells[number].toAlignedRect();
+    }
+    for (int item = 0; item < kItems; ++item) {
+        if (textOf(static_cast<Item>(item)) != m_shownTexts[static_cast<std::size_t>(item)])
+            changed += textOf(static_cast<Item>(item)).box.toAlignedRect();
+    }
+    const qreal ring = m_layout.cells[1].width() * 0.1;
+    for (int block = 1; block < 7; ++block) {
+        const auto b = static_cast<std::size_t>(block);
+        if (m_picture.winningBlocks[b] != m_shown.winningBlocks[b])
+            changed += m_layout.blocks[block].adjusted(-ring, -ring, ring, ring).toAlignedRect();
+    }
+    return changed;
+}
+
 void BoardView::updateFrame()
 {
     const bool fresh = m_frame.isNull();
@@ -201,9 +210,21 @@ void BoardView::updateFrame()
             cell = drawCell(number, state);
         painter.drawImage(cell.at, cell.image);
     }
-    if (fresh || !samePanel(m_shown, m_picture)) {
-        const Sprite panel = drawPanel();
-        painter.drawImage(panel.at, panel.image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int item = 0; item < kItems; ++item) {
+        const Text text = textOf(static_cast<Item>(item));
+        Text &shown = m_shownTexts[static_cast<std::size_t>(item)];
+        if (!fresh && text == shown)
+            continue;
+        // Each text stays inside its box, so that clearing the box clears it.
+        painter.setClipRect(text.box);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(text.box, kCloth);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setFont(text.font);
+        painter.setPen(text.colour);
+        painter.drawText(text.box, Qt::AlignCenter | Qt::TextWordWrap, text.words);
+        shown = text;
     }
     m_shown = m_picture;
 }

@@ -51,11 +51,24 @@ protected:
 private:
     enum class CellState : std::uint8_t { Off, On, Last };
     static CellState stateOf(const BoardPicture &picture, int number);
-    static bool samePanel(const BoardPicture &a, const BoardPicture &b);
+
+    // The texts beside the numbers, each in its own box.
+    enum Item : std::uint8_t { LastNumber, Meaning, Previous, DrawnCount, PlayingFor, Winners, RegisterInfo };
+    static constexpr int kItems = 7;
+    struct Text
+    {
+        QString words;
+        QFont font;
+        QColor colour;
+        QRectF box;
+        bool operator==(const Text &) const = default;
+    };
+    Text textOf(Item item) const;
 
     // Text drawn as outlines costs a great deal at television sizes (Qt
     // caches only glyphs up to 64 pixels): the board is kept drawn in a
-    // frame of the widget's size, and a paint copies it.
+    // frame of the widget's size; a new picture redraws what changed in it,
+    // and a paint copies the frame.
     struct Sprite
     {
         QImage image;
@@ -64,8 +77,8 @@ private:
     QImage newImage(QSize size) const;
     void forgetPictures();
     Sprite drawCell(int number, CellState state) const;
-    Sprite drawPanel() const;
     void updateFrame();
+    QRegion changedRegion() const;
     void fitFonts();
 
     BoardPicture m_picture;
@@ -73,7 +86,9 @@ private:
     QImage::Format m_format = QImage::Format_RGB32;
     qreal m_pixelRatio = 1;
     QImage m_frame;
-    BoardPicture m_shown; // what the frame shows
+    // What the frame shows.
+    BoardPicture m_shown;
+    std::array<Text, kItems> m_shownTexts;
     // Each number's cell, off, lit and last, drawn when first needed.
     std::array<std::array<Sprite, 91>, 3> m_cells;
     QFont m_meaningFont, m_winnersFont, m_registerFont;

@@ -93,9 +93,25 @@ Figures repaint(int frames, bool newState)
     return figures(ms);
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 struct PressFigures
 {
     Figures press;
+    Figures game; // the draw made durable in the journal, the prizes found, the texts set
+    Figures paint; // the window painted with all of it
     int presses = 0;
     int withWinners = 0;
     double loadMs = 0;
@@ -133,18 +149,31 @@ PressFigures keyPresses()
     if (window.session().cards().cards.size() != 32766u)
         std::abort();
     auto *view = window.findChild<board::BoardView *>();
-    std::vector<double> ms;
+    PaintCounter painted;
+    view->installEventFilter(&painted);
+    QApplication::processEvents();
+    std::vector<double> ms, game, paint;
     while (!window.session().game().finished()) {
         const std::size_t confirmed = window.session().game().awarded().size();
+        const int before = painted.count;
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(view, Qt::Key_Space);
-        window.repaint(); // the whole window painted now, not at the next turn of the loop
-        ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        const qint64 drawn = timer.nsecsElapsed();
+        // As the program goes on: its event loop paints what changed and
+        // hands it to the screen.
+        while (painted.count == before && timer.elapsed() < 1000)
+            QApplication::processEvents();
+        const qint64 shown = timer.nsecsElapsed();
+        ms.push_back(static_cast<double>(shown) / 1e6);
+        game.push_back(static_cast<double>(drawn) / 1e6);
+        paint.push_back(static_cast<double>(shown - drawn) / 1e6);
         result.withWinners += window.session().game().awarded().size() != confirmed;
     }
     result.presses = static_cast<int>(ms.size());
     result.press = figures(ms);
+    result.game = figures(game);
+    result.paint = figures(paint);
     return result;
 }
 
@@ -171,5 +200,8 @@ int main(int argc, char **argv)
         "cards: median %.2f ms, max %.2f ms over %d presses, %d of them with a prize confirmed "
         "(target 50 ms)\n",
         press.press.median, press.press.max, press.presses, press.withWinners);
+    std::printf("  of which the draw, journal and winners: median %.2f ms, max %.2f ms;\n"
+                "  then the event loop painting what changed: median %.2f ms, max %.2f ms\n",
+                press.game.median, press.game.max, press.paint.median, press.paint.max);
     return 0;
 }
