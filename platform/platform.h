@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
 #include <memory>
@@ -127,6 +128,16 @@ public:
     virtual PicturePtr loadPicture(const std::filesystem::path &file) = 0;
 
     virtual void beep() = 0;
+
+    // A modal message with one "OK" button.
+    virtual void showMessage(QWidget *owner, const QString &title, const QString &text) = 0;
+    // A modal question answered "Sì" (true) or "No" (false); "Sì" is the
+    // default button, so Enter answers it.
+    virtual bool askYesNo(QWidget *owner, const QString &title, const QString &question) = 0;
+    // Files chosen to open, starting in folder; empty when cancelled. The
+    // filter is Qt's ("Registri (*.txt);;Tutti i file (*)").
+    virtual QStringList openFileNames(QWidget *owner, const QString &title, const QString &folder,
+                                      const QString &filter) = 0;
 };
 
 // The real implementation on Qt.

@@ -9,16 +9,19 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 
@@ -253,6 +256,36 @@ public:
     PicturePtr loadPicture(const std::filesystem::path &file) override { return loadPictureFile(file); }
 
     void beep() override { QApplication::beep(); }
+
+    void showMessage(QWidget *owner, const QString &title, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, owner);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        box.exec();
+    }
+
+    bool askYesNo(QWidget *owner, const QString &title, const QString &question) override
+    {
+        QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, owner);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+        box.setDefaultButton(QMessageBox::Yes);
+        // Escape and the window's close button answer "No".
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+
+    QStringList openFileNames(QWidget *owner, const QString &title, const QString &folder,
+                              const QString &filter) override
+    {
+        QFileDialog picker(owner, title, folder, filter);
+        picker.setOption(QFileDialog::DontUseNativeDialog);
+        picker.setFileMode(QFileDialog::ExistingFiles);
+        picker.setAcceptMode(QFileDialog::AcceptOpen);
+        if (picker.exec() != QDialog::Accepted)
+            return {};
+        return picker.selectedFiles();
+    }
 
 private:
     // Made on first use: finding the default printer asks the print system.

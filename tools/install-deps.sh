@@ -8,8 +8,12 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libgl-dev libxcb1-dev
+  # the board's voice: Qt Speech through speech-dispatcher and an Italian
+  # espeak-ng voice (Qt's TextToSpeech CMake package needs the declarative set)
+  qt6-speech-dev qt6-speech-speechd-plugin qt6-declarative-dev
+  speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   # tests, the sanitizer and fuzz builds, and the style check
-  libgtest-dev clang libclang-rt-14-dev clang-format clang-tidy shellcheck
+  libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format clang-tidy shellcheck
   # fonts the windows ask for, through metric-compatible substitutes
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue fontconfig
   # printing and PDF checks

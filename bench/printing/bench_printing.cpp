@@ -92,6 +92,9 @@ public:
     void openWebPage(const QString &) override {}
     PicturePtr loadPicture(const std::filesystem::path &file) override { return m_real->loadPicture(file); }
     void beep() override {}
+    void showMessage(QWidget *, const QString &, const QString &) override {}
+    bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
+    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
 
     long peakAt1000 = 0;
     bool progressWindow = true;

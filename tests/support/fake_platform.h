@@ -145,6 +145,43 @@ public:
     }
     void beep() override { ++beeps; }
 
+    // Messages and questions as shown; questions pop their scripted answer,
+    // "No" when none is left. whileQuestionOpen runs with each question.
+    struct MessageCall { QString title, text; };
+    std::vector<MessageCall> messages, questions;
+    std::deque<bool> yesNoAnswers;
+    std::function<void(const MessageCall &)> whileQuestionOpen;
+    // Each open dialog pops its scripted files; none left is a cancel.
+    std::deque<QStringList> openAnswers;
+    struct OpenCall { QString title, folder, filter; };
+    std::vector<OpenCall> openCalls;
+
+    void showMessage(QWidget *, const QString &title, const QString &text) override
+    {
+        messages.push_back({title, text});
+    }
+    bool askYesNo(QWidget *, const QString &title, const QString &question) override
+    {
+        questions.push_back({title, question});
+        if (whileQuestionOpen)
+            whileQuestionOpen(questions.back());
+        if (yesNoAnswers.empty())
+            return false;
+        const bool yes = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return yes;
+    }
+    QStringList openFileNames(QWidget *, const QString &title, const QString &folder,
+                              const QString &filter) override
+    {
+        openCalls.push_back({title, folder, filter});
+        if (openAnswers.empty())
+            return {};
+        QStringList files = openAnswers.front();
+        openAnswers.pop_front();
+        return files;
+    }
+
 private:
     static bool answer(std::deque<DialogAnswer> &answers, CommonDialog &dialog)
     {
