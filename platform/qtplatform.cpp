@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPointer>
@@ -31,7 +32,7 @@ namespace {
 bool cancelled(const CommonDialog &dialog)
 {
     if (dialog.cancelError)
-        throw PlatformFailure("dialog cancelled");
+        throw DialogCancelled();
     return false;
 }
 
@@ -189,12 +190,17 @@ public:
     bool showPrinter(CommonDialog &dialog, QWidget *owner) override
     {
         QtPrinter &adapter = printerAdapter();
-        adapter.endRun();
+        // The dialog may change the printer under a run: a run still open
+        // (every print run ends its own) ends here.
+        try {
+            adapter.endRun();
+        } catch (const PlatformFailure &) {
+        }
         QPrinter &printer = *m_printer;
         const QPageLayout::Orientation before = printer.pageLayout().orientation();
-        if (dialog.orientation == 1 || dialog.orientation == 2)
-            printer.setPageOrientation(dialog.orientation == 2 ? QPageLayout::Landscape
-                                                               : QPageLayout::Portrait);
+        if (dialog.orientation)
+            printer.setPageOrientation(dialog.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                                    : QPageLayout::Portrait);
         QPrintDialog picker(&printer, owner);
         picker.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
         // The dialog shows its range group again as it opens: hide them once
@@ -209,7 +215,9 @@ public:
         printer.setCopyCount(1);
         printer.setCollateCopies(false);
         printer.setPageOrder(QPrinter::FirstPageFirst);
-        dialog.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+        dialog.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape
+                                 ? Orientation::Landscape
+                                 : Orientation::Portrait;
         return true;
     }
 
@@ -230,6 +238,13 @@ public:
         if (box.exec() != QDialog::Accepted)
             return QString();
         return box.textValue();
+    }
+
+    void showMessage(QWidget *owner, const QString &title, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, owner);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        box.exec();
     }
 
     Printer &printer() override { return printerAdapter(); }

@@ -12,7 +12,7 @@ packages=(
   # fonts the windows ask for, through metric-compatible substitutes
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue fontconfig
   # printing and PDF checks
-  cups cups-client cups-bsd poppler-utils
+  cups cups-client cups-bsd libcups2-dev poppler-utils
   # end-to-end tests
   xvfb xdotool x11-apps imagemagick x11-utils python3
   # checks of the installed desktop entry

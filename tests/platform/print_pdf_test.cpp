@@ -25,10 +25,10 @@ TEST(PrintToPdf, TextAtItsPlaceAndSizeAndEveryPageInOneFile)
     QtPrinter printer(qprinter);
     ASSERT_TRUE(printer.printsToFile());
 
-    printer.setOrientation(2);
+    printer.setOrientation(Orientation::Landscape);
     EXPECT_EQ(printer.pageWidth(), 16838);
     EXPECT_EQ(printer.pageHeight(), 11906);
-    printer.setOrientation(1);
+    printer.setOrientation(Orientation::Portrait);
     EXPECT_EQ(printer.pageWidth(), 11906);
     EXPECT_EQ(printer.pageHeight(), 16838);
 
@@ -43,7 +43,7 @@ TEST(PrintToPdf, TextAtItsPlaceAndSizeAndEveryPageInOneFile)
     const int pages = 3;
     for (int page = 1; page <= pages; ++page) {
         window.labels[0]->setText(QStringLiteral("PAGINA%1").arg(page));
-        printer.setOrientation(2);
+        printer.setOrientation(Orientation::Landscape);
         printer.setOrigin(originLeft, originTop);
         printer.printForm(window);
         printer.endDoc();
@@ -73,7 +73,7 @@ TEST(PrintToPdf, EachPageTakesTheOrientationSetBeforeIt)
     TestWindow window;
     {
         QtPrinter printer(qprinter);
-        for (qint16 orientation : {2, 1, 2}) {
+        for (Orientation orientation : {Orientation::Landscape, Orientation::Portrait, Orientation::Landscape}) {
             printer.setOrientation(orientation);
             printer.setOrigin(0, 0);
             printer.printForm(window);
@@ -100,7 +100,7 @@ TEST(PrintToPdf, AFileThatCannotBeWrittenIsAFailure)
     TestWindow window;
     EXPECT_THROW(printer.printForm(window), PlatformFailure);
     EXPECT_NO_THROW(printer.endRun());
-    EXPECT_THROW(printer.setOrientation(3), PlatformFailure);
+    EXPECT_THROW(printer.setOrientation(static_cast<Orientation>(3)), PlatformFailure);
 }
 
 } // namespace

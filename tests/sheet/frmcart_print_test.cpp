@@ -32,7 +32,7 @@ bool waitForPrompts(const FakePlatform &platform, std::size_t count)
 
 bool acceptPrinter(CommonDialog &dialog)
 {
-    dialog.orientation = 2;
+    dialog.orientation = Orientation::Landscape;
     return true;
 }
 
