@@ -153,8 +153,8 @@ private:
         httpSetTimeout(m_http, kAnswerSeconds, nullptr, nullptr);
     }
 
-    // What the user chose in the printer dialog, as the options Qt's own
-    // engine sends, with copies held at one: every page is a sheet of its own.
+    // What the user chose in the printer dialog, as Qt's own engine sends
+    // it, with copies held at one: every page is a sheet of its own.
     void collectOptions(JobOptions &options)
     {
         if (!m_defaultsRead)
@@ -162,8 +162,10 @@ private:
         const QPageLayout layout = m_printer.pageLayout();
         options.set("media", layout.pageSize().key().toLocal8Bit());
         options.set("sides", sides(m_printer));
-        if (layout.orientation() == QPageLayout::Landscape)
-            options.set("landscape", "");
+        // The orientation is in the document: a landscape page is wider than
+        // it is tall, and the print service turns it onto the paper. (Qt's
+        // engine adds "landscape" with an empty value, which libcups sends
+        // as false, so it asks for nothing either.)
         options.set("print-color-mode", m_printer.colorMode() == QPrinter::Color ? "color" : "monochrome");
         const QStringList chosen = m_printer.printEngine()->property(kCupsOptions).toStringList();
         for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)

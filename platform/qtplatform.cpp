@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QRadioButton>
 #include <QTimer>
 #include <QUrl>
 
@@ -215,6 +216,12 @@ public:
         printer.setCopyCount(1);
         printer.setCollateCopies(false);
         printer.setPageOrder(QPrinter::FirstPageFirst);
+        // For a printer Qt leaves the dialog's colour choice to the printer's
+        // own options, which a queue without a driver description lacks; the
+        // jobs send it to the print service themselves.
+        if (auto *grey = picker.findChild<QRadioButton *>(QStringLiteral("grayscale"));
+            grey && printer.outputFormat() == QPrinter::NativeFormat)
+            printer.setColorMode(grey->isChecked() ? QPrinter::GrayScale : QPrinter::Color);
         dialog.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape
                                  ? Orientation::Landscape
                                  : Orientation::Portrait;

@@ -175,8 +175,13 @@ int QtPrinter::endDoc()
         // The PDF writer hands a page to the file as the next one begins:
         // a disk that fills up shows here, a page late but long before the
         // run's end.
-        if (!m_file->flush() || m_file->error() != QFileDevice::NoError)
+        if (!m_file->flush() || m_file->error() != QFileDevice::NoError) {
+            // The write that fills the disk stores part of its data, which
+            // the system does not count as an error; the next write, of
+            // what is left, names the reason.
+            m_file->flush();
             throw fileFailure(*m_file);
+        }
         ++m_filePages;
         return 0;
     }

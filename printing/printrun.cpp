@@ -108,8 +108,11 @@ void PrintRun::cmdOK_Click()
     }
     m_target.holdWindow(false);
     m_target.setPrintButtonVisible(true);
-    if (m_failure)
+    if (m_failure) {
+        // A file confirms its pages as it is closed, after the failure.
+        m_failure->printed = m_printed;
         m_platform.showMessage(&m_target.imageWindow(), kFailureTitle, failureMessage(*m_failure));
+    }
     m_running = false;
 }
 
@@ -192,7 +195,7 @@ void PrintRun::noteFailure(std::exception_ptr failure, bool atClose)
     }
     if (m_failure)
         return;
-    m_failure = RunFailure{std::max(m_page, 1), pagine.value(), m_printed, atClose, reason};
+    m_failure = RunFailure{std::max(m_page, 1), pagine.value(), 0, atClose, reason};
 }
 
 } // namespace tombola

@@ -53,8 +53,9 @@ write_backend() {
   tmp=$(mktemp "$1.XXXXXX")
   cat >"$tmp" <<'BACKEND'
 #!/bin/sh
-# CUPS backend: keeps each job as a file in the test spool folder
-# ($TOMBOLA_JOBS, set by a private scheduler's configuration).
+# CUPS backend: keeps each job as a file in the test spool folder. A private
+# scheduler names its own folder in $TOMBOLA_JOBS and also gets each job's
+# title, copies and options, as lines of the file options-<job id>.
 # Arguments: job-id user title copies options [file]; without one, describe the backend.
 if [ "$#" -eq 0 ]; then
   echo 'direct tombola-store "Unknown" "Test queue that keeps each job as a file"'
@@ -66,6 +67,10 @@ mkdir -p "$dir" || exit 1
 case "$1" in *[!0-9]*|'') exit 1 ;; esac
 part="$dir/.job-$1.part"
 if [ "$#" -ge 6 ]; then cat -- "$6" >"$part"; else cat >"$part"; fi || exit 1
+if [ -n "${TOMBOLA_JOBS:-}" ]; then
+  printf 'title=%s\ncopies=%s\n%s\n' "$3" "$4" "$5" >"$dir/.options-$1.part" || exit 1
+  mv -f "$dir/.options-$1.part" "$dir/options-$1"
+fi
 mv -f "$part" "$dir/job-$1"
 BACKEND
   chown root:root "$tmp"

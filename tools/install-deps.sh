@@ -6,13 +6,13 @@ packages=(
   # build
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n qt6-image-formats-plugins
-  libgl-dev
+  libgl-dev libcups2-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # fonts the windows ask for, through metric-compatible substitutes
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue fontconfig
   # printing and PDF checks
-  cups cups-client cups-bsd libcups2-dev poppler-utils
+  cups cups-client cups-bsd poppler-utils
   # end-to-end tests
   xvfb xdotool x11-apps imagemagick x11-utils python3
   # checks of the installed desktop entry

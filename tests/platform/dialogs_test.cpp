@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -281,6 +282,28 @@ TEST(PrinterDialog, PageSizeFollowsTheDialogAfterARun)
             << int(printed) << " then " << int(chosen);
     }
     QFile::remove(file);
+}
+
+TEST(MessageBox, ShowsTheTitleAndTextOverItsOwnerWithOneOkButton)
+{
+    auto platform = makeQtPlatform();
+    QWidget owner;
+    QString title, text;
+    QStringList buttons;
+    QWidget *parent = nullptr;
+    whenOpen<QMessageBox>([&](QMessageBox &box) {
+        title = box.windowTitle();
+        text = box.text();
+        parent = box.parentWidget();
+        for (QAbstractButton *button : box.buttons())
+            buttons << button->text();
+        box.buttons().constFirst()->click();
+    });
+    platform->showMessage(&owner, QStringLiteral("Stampa non riuscita"), QStringLiteral("Riga uno.\nRiga due."));
+    EXPECT_EQ(title, QStringLiteral("Stampa non riuscita"));
+    EXPECT_EQ(text, QStringLiteral("Riga uno.\nRiga due."));
+    EXPECT_EQ(parent, &owner);
+    EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
 }
 
 TEST(InputBox, ReturnsTheTextOrEmptyOnCancel)

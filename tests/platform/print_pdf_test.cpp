@@ -3,6 +3,7 @@
 #include "platform/qtprinter.h"
 #include "print_window.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -46,9 +47,12 @@ TEST(PrintToPdf, TextAtItsPlaceAndSizeAndEveryPageInOneFile)
         printer.setOrientation(Orientation::Landscape);
         printer.setOrigin(originLeft, originTop);
         printer.printForm(window);
-        printer.endDoc();
+        // A file's pages count as printed only once it is complete.
+        EXPECT_EQ(printer.endDoc(), 0);
+        EXPECT_FALSE(QFile::exists(file)) << "the file appeared before it was complete";
     }
-    printer.endRun();
+    EXPECT_EQ(printer.endRun(), pages);
+    EXPECT_EQ(printer.endRun(), 0);
 
     const std::vector<PdfPage> read = readPdfWords(file);
     ASSERT_EQ(read.size(), size_t(pages));
@@ -98,8 +102,15 @@ TEST(PrintToPdf, AFileThatCannotBeWrittenIsAFailure)
     qprinter.setOutputFileName(QStringLiteral("/nonexistent-folder/run.pdf"));
     QtPrinter printer(qprinter);
     TestWindow window;
-    EXPECT_THROW(printer.printForm(window), PlatformFailure);
-    EXPECT_NO_THROW(printer.endRun());
+    try {
+        printer.printForm(window);
+        ADD_FAILURE() << "printed into a folder that does not exist";
+    } catch (const PlatformFailure &failure) {
+        EXPECT_TRUE(QString::fromStdString(failure.what())
+                        .startsWith(QStringLiteral("Il file «/nonexistent-folder/run.pdf» non è stato salvato: ")))
+            << failure.what();
+    }
+    EXPECT_EQ(printer.endRun(), 0);
     EXPECT_THROW(printer.setOrientation(static_cast<Orientation>(3)), PlatformFailure);
 }
 

@@ -264,6 +264,9 @@ struct Failure
 
 const std::string kRefused = "La stampante ha rifiutato il lavoro: prova";
 const std::string kDiskFull = "Spazio su disco esaurito: il file «c.pdf» non è stato salvato.";
+const QString kSerialsUsedUp = QStringLiteral(
+    "Le cartelle di questa finestra hanno esaurito i numeri di serie: per stamparne altre chiudi la "
+    "finestra delle cartelle e genera di nuovo le cartelle.");
 
 class PrintRunFailure : public PrintRunTest, public ::testing::WithParamInterface<Failure>
 {
@@ -334,9 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                            QStringLiteral("Il dialogo di stampa non ha indicato un orientamento della pagina.")}},
         Failure{"SerialNumbersRunOut", [](FakePlatform &, FakeSheet &s) { s.generator.seriale = 32767 - 6 * 3; }, 3,
                 RunFailure{4, 0, 3, false,
-                           QStringLiteral("Le cartelle di questa finestra hanno esaurito i numeri di serie: per "
-                                          "stamparne altre chiudi la finestra delle cartelle e genera di nuovo le "
-                                          "cartelle.")}},
+                           kSerialsUsedUp}},
         // Into a file: the document holds its pages only once it is closed.
         Failure{"FileCannotBeClosed",
                 [](FakePlatform &p, FakeSheet &) {
@@ -352,6 +353,14 @@ INSTANTIATE_TEST_SUITE_P(
                     p.fakePrinter.endRunFailure = "il secondo errore non è detto";
                 },
                 0, RunFailure{3, 0, 0, false, q(kDiskFull)}},
+        Failure{"FileSerialNumbersRunOutKeepsItsPages",
+                [](FakePlatform &p, FakeSheet &s) {
+                    p.fakePrinter.confirmsAtEndRun = true;
+                    s.generator.seriale = 32767 - 6 * 3;
+                },
+                0,
+                RunFailure{4, 0, 3, false,
+                           kSerialsUsedUp}},
         Failure{"FileCancelledAfterSecondPageKeepsItsPages",
                 [](FakePlatform &p, FakeSheet &) {
                     p.fakePrinter.confirmsAtEndRun = true;
