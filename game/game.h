@@ -20,7 +20,8 @@ std::string_view prizeName(Prize prize);
 bool isRowPrize(Prize prize);
 // Drawn numbers the prize needs: on one row (2..5), or on the whole (15).
 int prizeCount(Prize prize);
-// The best row prize a row with this many drawn numbers holds (2..5).
+// The best row prize a row with this many drawn numbers holds; empty
+// outside 2..5.
 std::optional<Prize> rowPrizeFor(int drawnOnRow);
 
 // The board's own six blocks of 15 numbers, three rows of five: block 1 is
@@ -64,7 +65,8 @@ struct AwardedPrize
     friend bool operator==(const AwardedPrize &, const AwardedPrize &) = default;
 };
 
-// Why a number could not be drawn.
+// Why a number could not be drawn; when several reasons hold, the first of
+// out of range, game over, awaiting confirmation, already drawn is given.
 enum class DrawRefusal : std::uint8_t {
     OutOfRange,           // not 1..90
     AlreadyDrawn,         // drawn before in this game
@@ -110,7 +112,8 @@ public:
     bool undo();
 
     // The winners of the prize being played reached on the last draw,
-    // waiting for confirm(); empty when the last draw won nothing.
+    // waiting for confirm(); empty when the last draw won nothing. Cards
+    // come by ascending serial, then the blocks 1..6.
     const std::vector<Winner> &pendingWinners() const;
     // The prize the pending winners reach, or the one being played next.
     // Empty once the game is over.
@@ -119,7 +122,8 @@ public:
     // False when nothing is pending.
     bool confirm();
 
-    // Every prize won and confirmed, or all 90 numbers drawn.
+    // Every prize won and confirmed, or all 90 numbers drawn, with nothing
+    // left to confirm.
     bool finished() const;
     const std::vector<int> &draws() const;
     bool isDrawn(int number) const;
@@ -129,17 +133,31 @@ public:
     // game has no such card.
     std::optional<CardCheck> check(int serial) const;
 
+    // Equal games have the same cards, options, draws and prizes.
+    friend bool operator==(const Game &, const Game &) = default;
+
 private:
+    // Whoever holds the rows numbered owner * 3 + 0..2: a card by its place
+    // in m_cards, then the six blocks.
+    Winner winnerOf(std::uint32_t owner, int row) const;
+    int prizesInPlay() const;
+
     std::vector<Card> m_cards;
     GameOptions m_options;
     std::vector<int> m_draws;
     std::vector<AwardedPrize> m_awarded;
     std::vector<Winner> m_pending;
-    // Per row of every card, then of every block: numbers drawn on it.
+    // Numbers drawn on every row and on every owner's whole.
     std::vector<std::uint8_t> m_rowCounts;
-    std::vector<std::uint8_t> m_totalCounts;
-    // For each number 1..90, the rows (card * 3 + row) it stands on.
-    std::array<std::vector<std::uint32_t>, kNumbers + 1> m_rowsOfNumber;
+    std::vector<std::uint8_t> m_ownerCounts;
+    // The rows each number stands on: those of number n are
+    // m_rows[m_rowsBegin[n]] up to m_rows[m_rowsBegin[n + 1]], cards in
+    // ascending serial order, then the blocks, so that winners come out
+    // sorted without a sort.
+    std::vector<std::uint32_t> m_rows;
+    std::array<std::uint32_t, kNumbers + 2> m_rowsBegin{};
+    // For each serial up to the largest, the card's place in m_cards, or -1.
+    std::vector<std::int32_t> m_cardOfSerial;
     std::array<bool, kNumbers + 1> m_drawn{};
 };
 

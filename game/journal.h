@@ -15,6 +15,10 @@ namespace tombola::game {
 // undo and confirmed prize is appended as a line of its own, each with a
 // checksum, and made durable before the board shows it.
 
+// The largest journal worth reading: a game of 90 draws takes about 2 KB,
+// even a host undoing every draw a hundred times stays far below this.
+inline constexpr std::uintmax_t kMaxJournalBytes = 4 * 1024 * 1024;
+
 struct JournalStart
 {
     GameOptions options;
@@ -50,19 +54,22 @@ struct JournalContents
     JournalStart start;
     // The valid prefix of events. Reading stops at the first line that is
     // truncated, damaged or does not apply to the game (a number drawn
-    // twice, an undo with nothing drawn, a confirm with nothing pending):
-    // that line is reported and nothing after it is used.
+    // twice, an undo with nothing drawn, a confirm that follows no draw):
+    // that line is reported, with how many lines after it are left unused,
+    // and nothing after it is used.
     std::vector<JournalEvent> events;
     std::vector<ReadProblem> problems;
 };
 
-// Never throws on any input; the events are checked against the game they
-// would build, with the options of the first line and no cards (the cards
-// are checked again by replay).
+// Never throws on any input. Without the cards the events are checked as
+// far as they can be: a number is not drawn again until undone, an undo has
+// a draw to undo, a confirm comes right after a draw; replay checks the rest.
 JournalContents readJournal(std::string_view text);
 
 // Plays the events onto a game made from the cards and the start's options.
-// Throws std::invalid_argument when an event does not apply.
+// Throws std::invalid_argument, with an Italian reason, when the cards are
+// not the game's (their count or fingerprint differs) or an event does not
+// apply.
 Game replay(const JournalStart &start, std::vector<Card> cards, const std::vector<JournalEvent> &events);
 
 } // namespace tombola::game

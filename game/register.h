@@ -15,6 +15,10 @@ namespace tombola::game {
 // version and the run's start; every card line ends with a checksum of its
 // own, so a damaged line is found and the others kept.
 
+// The largest register worth reading: the longest run, 32,767 cards, takes
+// about 3.5 MB.
+inline constexpr std::uintmax_t kMaxRegisterBytes = 16 * 1024 * 1024;
+
 // A problem found while reading, with its line (1 for the first).
 struct ReadProblem
 {
@@ -44,7 +48,9 @@ std::string registerLine(const Card &card);
 // Reads a register strictly: a truncated last line, a line whose checksum
 // does not match, a card that cardProblem refuses or a serial seen before is
 // reported with its line number and left out; the valid cards are kept.
-// Never throws on any input.
+// Never throws on any input; the first hundred problems are listed, then one
+// counts the rest. Lines may end in "\r\n" and the text may begin with a
+// byte order mark, as a spreadsheet saves it.
 RegisterContents readRegister(std::string_view text);
 
 // Adds the cards of another register to a game's cards. Serials start at 1

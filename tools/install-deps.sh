@@ -17,6 +17,10 @@ packages=(
   xvfb xdotool x11-apps imagemagick x11-utils python3
   # checks of the installed desktop entry
   desktop-file-utils
+  # the Debian package and the checks a distribution makes of it
+  dpkg-dev lintian appstream man-db
+  # the Qt-free core cross-built for Windows, its tests run under Wine
+  g++-mingw-w64-x86-64-posix googletest wine64
 )
 
 missing=()

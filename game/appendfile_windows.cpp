@@ -1,0 +1,221 @@
+// The Windows side of AppendFile: CreateFileW, WriteFile, FlushFileBuffers,
+// SetEndOfFile, with paths in UTF-16 as the system keeps them.
+#include "game/osfile.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace tombola::game {
+
+namespace {
+
+os::ErrorCode lastError()
+{
+    return static_cast<os::ErrorCode>(::GetLastError());
+}
+
+// ERROR_DIRECTORY_NOT_SUPPORTED, which older headers lack.
+constexpr os::ErrorCode kIsFolder = 336;
+
+// Opening a folder as a file fails with ERROR_ACCESS_DENIED; this tells the
+// two apart.
+bool isFolder(const std::filesystem::path &path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+HANDLE handleOf(std::intptr_t native)
+{
+    return reinterpret_cast<HANDLE>(native);
+}
+
+// ReadFile and WriteFile take at most a DWORD at a time.
+DWORD chunkOf(std::size_t length)
+{
+    constexpr std::size_t kMaxChunk = 1u << 30;
+    return static_cast<DWORD>(length < kMaxChunk ? length : kMaxChunk);
+}
+
+os::ErrorCode moveTo(HANDLE file, std::uint64_t offset, DWORD from)
+{
+    LARGE_INTEGER distance;
+    distance.QuadPart = static_cast<LONGLONG>(offset);
+    return ::SetFilePointerEx(file, distance, nullptr, from) ? 0 : lastError();
+}
+
+} // namespace
+
+namespace os {
+
+std::string reason(ErrorCode code)
+{
+    switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return "Spazio su disco esaurito";
+    case ERROR_FILE_TOO_LARGE: return "Il file ha raggiunto la dimensione massima consentita";
+    case ERROR_ACCESS_DENIED: return "Permesso negato";
+    case ERROR_WRITE_PROTECT: return "Il disco è protetto dalla scrittura";
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return "Il file o la cartella non esiste";
+    case ERROR_DIRECTORY: return "Una parte del percorso non è una cartella";
+    case kIsFolder: return "Il percorso è una cartella, non un file";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return "Il file è in uso da un altro programma";
+    case ERROR_INVALID_NAME: return "Il nome del file non è valido";
+    case ERROR_FILENAME_EXCED_RANGE: return "Il nome del file è troppo lungo";
+    case ERROR_NOT_READY: return "Il disco non è pronto";
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE: return "Errore di lettura o scrittura sul disco";
+    case ERROR_TOO_MANY_OPEN_FILES: return "Troppi file aperti";
+    case ERROR_CANNOT_MAKE: return "Impossibile creare il file o la cartella";
+    case ERROR_BAD_NETPATH:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_DEV_NOT_EXIST: return "Il dispositivo non è disponibile";
+    default: return "Errore di sistema " + std::to_string(code);
+    }
+}
+
+ErrorCode makeFolder(const std::filesystem::path &folder)
+{
+    if (::CreateDirectoryW(folder.c_str(), nullptr))
+        return 0;
+    const ErrorCode error = lastError();
+    if (error != ERROR_ALREADY_EXISTS)
+        return error;
+    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return lastError();
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : ERROR_DIRECTORY;
+}
+
+ErrorCode syncFolder(const std::filesystem::path &)
+{
+    // NTFS and its kin record new names in their own journal.
+    return 0;
+}
+
+ErrorCode readFile(const std::filesystem::path &path, std::uintmax_t maxBytes, std::string &text,
+                   bool &tooLarge)
+{
+    // Others may keep writing (a journal being read while the board plays).
+    const HANDLE file
+        = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const ErrorCode error = lastError();
+        return isFolder(path) ? kIsFolder : error;
+    }
+    ErrorCode error = 0;
+    LARGE_INTEGER size{};
+    if (::GetFileType(file) != FILE_TYPE_DISK)
+        error = ERROR_DEV_NOT_EXIST;
+    else if (!::GetFileSizeEx(file, &size))
+        error = lastError();
+    tooLarge = error == 0 && static_cast<std::uintmax_t>(size.QuadPart) > maxBytes;
+    if (error == 0 && !tooLarge) {
+        text.resize(static_cast<std::size_t>(size.QuadPart) + 1);
+        std::size_t done = 0;
+        for (;;) {
+            if (done == text.size())
+                text.resize(
+                    static_cast<std::size_t>(std::min<std::uintmax_t>(2 * text.size(), maxBytes + 1)));
+            DWORD n = 0;
+            if (!::ReadFile(file, text.data() + done, chunkOf(text.size() - done), &n, nullptr)) {
+                error = lastError();
+                break;
+            }
+            done += n;
+            if (n == 0 || done > maxBytes)
+                break;
+        }
+        text.resize(done);
+        tooLarge = done > maxBytes;
+    }
+    ::CloseHandle(file);
+    return error;
+}
+
+} // namespace os
+
+os::ErrorCode AppendFile::Handle::open(const std::filesystem::path &path, std::unique_ptr<Handle> &handle,
+                                       bool &created)
+{
+    // Readers may open it meanwhile; no one else may write.
+    const HANDLE file
+        = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const os::ErrorCode error = lastError();
+        return isFolder(path) ? kIsFolder : error;
+    }
+    created = ::GetLastError() != ERROR_ALREADY_EXISTS;
+    handle.reset(new Handle(reinterpret_cast<std::intptr_t>(file)));
+    return 0;
+}
+
+AppendFile::Handle::~Handle()
+{
+    ::CloseHandle(handleOf(m_native));
+}
+
+os::ErrorCode AppendFile::Handle::size(std::uint64_t &size)
+{
+    size = 0;
+    if (::GetFileType(handleOf(m_native)) != FILE_TYPE_DISK)
+        return 0;
+    LARGE_INTEGER value{};
+    if (!::GetFileSizeEx(handleOf(m_native), &value))
+        return lastError();
+    size = static_cast<std::uint64_t>(value.QuadPart);
+    return 0;
+}
+
+os::ErrorCode AppendFile::Handle::readAt(std::uint64_t offset, char *data, std::size_t length,
+                                         std::size_t &done)
+{
+    done = 0;
+    if (const os::ErrorCode error = moveTo(handleOf(m_native), offset, FILE_BEGIN))
+        return error;
+    while (done < length) {
+        DWORD n = 0;
+        if (!::ReadFile(handleOf(m_native), data + done, chunkOf(length - done), &n, nullptr))
+            return lastError();
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return 0;
+}
+
+os::ErrorCode AppendFile::Handle::append(std::string_view text)
+{
+    // The only writer of the file: moving to its end once is enough.
+    if (const os::ErrorCode error = moveTo(handleOf(m_native), 0, FILE_END))
+        return error;
+    while (!text.empty()) {
+        DWORD n = 0;
+        if (!::WriteFile(handleOf(m_native), text.data(), chunkOf(text.size()), &n, nullptr))
+            return lastError();
+        // A write that takes nothing and reports no error would loop for ever.
+        if (n == 0)
+            return ERROR_DISK_FULL;
+        text.remove_prefix(n);
+    }
+    return 0;
+}
+
+os::ErrorCode AppendFile::Handle::truncate(std::uint64_t size)
+{
+    if (const os::ErrorCode error = moveTo(handleOf(m_native), size, FILE_BEGIN))
+        return error;
+    return ::SetEndOfFile(handleOf(m_native)) ? 0 : lastError();
+}
+
+os::ErrorCode AppendFile::Handle::sync()
+{
+    return ::FlushFileBuffers(handleOf(m_native)) ? 0 : lastError();
+}
+
+} // namespace tombola::game

@@ -1,0 +1,260 @@
+#include "game/journal.h"
+
+#include "game/lines.h"
+
+#include <array>
+#include <bitset>
+#include <stdexcept>
+
+namespace tombola::game {
+
+namespace {
+
+constexpr std::string_view kFormat = "tombola-partita";
+constexpr std::string_view kVersion = "1";
+constexpr std::string_view kDraw = "estratto";
+constexpr std::string_view kUndo = "annulla";
+constexpr std::string_view kConfirm = "conferma";
+// Name, version, the two options, card count, fingerprint, start; then one
+// field per register.
+constexpr std::size_t kFixedFields = 7;
+constexpr std::size_t kMaxRegisters = 100;
+
+// The value of "key=value", or empty when the field has another key.
+std::optional<std::string_view> valueOf(std::string_view field, std::string_view key)
+{
+    if (field.size() <= key.size() || !field.starts_with(key) || field[key.size()] != '=')
+        return std::nullopt;
+    return field.substr(key.size() + 1);
+}
+
+std::optional<bool> parseFlag(std::string_view field, std::string_view key)
+{
+    const std::optional<std::string_view> value = valueOf(field, key);
+    if (value == "1")
+        return true;
+    if (value == "0")
+        return false;
+    return std::nullopt;
+}
+
+std::optional<JournalStart> parseStart(std::string_view body)
+{
+    std::array<std::string_view, kFixedFields + kMaxRegisters> fields{};
+    const std::size_t count = lines::split(body, fields);
+    if (count < kFixedFields || count > fields.size())
+        return std::nullopt;
+    JournalStart start;
+    const std::optional<bool> blocks = parseFlag(fields[2], "blocchi");
+    const std::optional<bool> tombolino = parseFlag(fields[3], "tombolino");
+    const std::optional<std::string_view> cardCount = valueOf(fields[4], "cartelle");
+    const std::optional<std::string_view> fingerprint = valueOf(fields[5], "impronta");
+    const std::optional<std::string_view> started = valueOf(fields[6], "inizio");
+    if (!blocks || !tombolino || !cardCount || !fingerprint || !started)
+        return std::nullopt;
+    start.options = {*blocks, *tombolino};
+    const std::optional<int> cards = lines::decimal(*cardCount, kMaxSerial);
+    const std::optional<std::uint32_t> print = lines::parseHex8(*fingerprint);
+    std::optional<std::string> when = lines::unescaped(*started);
+    if (!cards || !print || !when)
+        return std::nullopt;
+    start.cardCount = *cards;
+    start.cardsFingerprint = *print;
+    start.started = std::move(*when);
+    for (std::size_t i = kFixedFields; i < count; ++i) {
+        const std::optional<std::string_view> field = valueOf(fields[i], "registro");
+        std::optional<std::string> name = field ? lines::unescaped(*field) : std::nullopt;
+        if (!name)
+            return std::nullopt;
+        start.registers.push_back(std::move(*name));
+    }
+    return start;
+}
+
+std::optional<JournalEvent> parseEvent(std::string_view body)
+{
+    std::array<std::string_view, 2> fields{};
+    const std::size_t count = lines::split(body, fields);
+    if (count == 1 && fields[0] == kUndo)
+        return JournalEvent{JournalEvent::Kind::Undo, 0};
+    if (count == 1 && fields[0] == kConfirm)
+        return JournalEvent{JournalEvent::Kind::Confirm, 0};
+    if (count == 2 && fields[0] == kDraw)
+        if (const std::optional<int> n = lines::decimal(fields[1], kNumbers); n && *n >= 1)
+            return JournalEvent{JournalEvent::Kind::Draw, *n};
+    return std::nullopt;
+}
+
+// What can be told of a sequence of events without the cards: a number is
+// drawn at most once until undone, an undo needs a draw, and a confirmation
+// follows the draw whose prize it confirms.
+class EventCheck
+{
+public:
+    // Empty when the event can follow the ones before; otherwise why not.
+    std::string apply(const JournalEvent &event)
+    {
+        const JournalEvent::Kind previous = m_previous;
+        m_previous = event.kind;
+        switch (event.kind) {
+        case JournalEvent::Kind::Draw:
+            if (m_drawn[static_cast<std::size_t>(event.number)])
+                return "il numero " + std::to_string(event.number) + " risulta estratto due volte";
+            m_drawn[static_cast<std::size_t>(event.number)] = true;
+            m_draws.push_back(event.number);
+            return {};
+        case JournalEvent::Kind::Undo:
+            if (m_draws.empty())
+                return "un annullamento senza numeri estratti";
+            m_drawn[static_cast<std::size_t>(m_draws.back())] = false;
+            m_draws.pop_back();
+            return {};
+        case JournalEvent::Kind::Confirm:
+            if (previous != JournalEvent::Kind::Draw)
+                return "una conferma che non segue un'estrazione";
+            return {};
+        }
+        return {};
+    }
+
+private:
+    std::bitset<kNumbers + 1> m_drawn;
+    std::vector<int> m_draws;
+    // Undo stands for "nothing yet" as well: neither can be confirmed.
+    JournalEvent::Kind m_previous = JournalEvent::Kind::Undo;
+};
+
+std::string refusalReason(DrawRefusal refusal)
+{
+    switch (refusal) {
+    case DrawRefusal::OutOfRange: return "non è tra 1 e 90";
+    case DrawRefusal::AlreadyDrawn: return "è già stato estratto";
+    case DrawRefusal::AwaitingConfirmation: return "c'è ancora una vincita da confermare";
+    case DrawRefusal::GameOver: return "la partita è già finita";
+    }
+    return {};
+}
+
+} // namespace
+
+std::string journalHeader(const JournalStart &start)
+{
+    std::string body(kFormat);
+    body += ';';
+    body += kVersion;
+    body += start.options.boardBlocks ? ";blocchi=1" : ";blocchi=0";
+    body += start.options.tombolino ? ";tombolino=1" : ";tombolino=0";
+    body += ";cartelle=" + std::to_string(start.cardCount);
+    body += ";impronta=" + lines::hex8(start.cardsFingerprint);
+    body += ";inizio=" + lines::escaped(start.started);
+    for (const std::string &name : start.registers)
+        body += ";registro=" + lines::escaped(name);
+    return lines::sealed(body);
+}
+
+std::string journalLine(const JournalEvent &event)
+{
+    switch (event.kind) {
+    case JournalEvent::Kind::Draw:
+        return lines::sealed(std::string(kDraw) + ';' + std::to_string(event.number));
+    case JournalEvent::Kind::Undo: return lines::sealed(kUndo);
+    case JournalEvent::Kind::Confirm: return lines::sealed(kConfirm);
+    }
+    return {};
+}
+
+JournalContents readJournal(std::string_view text)
+{
+    JournalContents contents;
+    lines::LineReader reader(text);
+    lines::Line line;
+    if (!reader.next(line)) {
+        contents.problems = {{1, "il file è vuoto"}};
+        return contents;
+    }
+    std::array<std::string_view, 3> head{};
+    const std::size_t headFields = lines::split(line.text, head);
+    if (headFields < 2 || head[0] != kFormat) {
+        contents.problems = {{1, "non è il diario di una partita"}};
+        return contents;
+    }
+    if (head[1] != kVersion) {
+        contents.problems = {{1,
+                              "versione del diario sconosciuta «" + std::string(head[1].substr(0, 20))
+                                  + "»: la partita viene da una versione più recente del programma"}};
+        return contents;
+    }
+    const std::optional<std::string_view> body = line.complete ? lines::unsealed(line.text) : std::nullopt;
+    std::optional<JournalStart> start = body ? parseStart(*body) : std::nullopt;
+    if (!start) {
+        contents.problems = {{1,
+                              line.complete ? "la prima riga è danneggiata: la partita non si può riprendere"
+                                            : "la prima riga è incompleta: la partita non è cominciata"}};
+        return contents;
+    }
+    contents.readable = true;
+    contents.start = std::move(*start);
+
+    EventCheck check;
+    while (reader.next(line)) {
+        std::string problem;
+        const std::optional<std::string_view> eventBody = lines::unsealed(line.text);
+        const std::optional<JournalEvent> event = eventBody ? parseEvent(*eventBody) : std::nullopt;
+        if (!line.complete)
+            problem = "riga incompleta: il file si interrompe a metà della riga";
+        else if (!eventBody)
+            problem = "riga danneggiata: il codice di controllo non corrisponde";
+        else if (!event)
+            problem = "riga non valida: un evento sconosciuto";
+        else
+            problem = check.apply(*event);
+        if (problem.empty()) {
+            contents.events.push_back(*event);
+            continue;
+        }
+        const int bad = line.number;
+        int following = 0;
+        while (reader.next(line))
+            ++following;
+        if (following > 0)
+            problem += following == 1
+                ? "; la riga seguente non è usata"
+                : "; le " + std::to_string(following) + " righe seguenti non sono usate";
+        contents.problems.push_back({bad, std::move(problem)});
+        break;
+    }
+    return contents;
+}
+
+Game replay(const JournalStart &start, std::vector<Card> cards, const std::vector<JournalEvent> &events)
+{
+    if (static_cast<int>(cards.size()) != start.cardCount
+        || cardsFingerprint(cards) != start.cardsFingerprint)
+        throw std::invalid_argument(
+            "le cartelle non sono quelle della partita: la partita ne aveva "
+            + std::to_string(start.cardCount) + ", ne sono state trovate " + std::to_string(cards.size())
+            + (static_cast<int>(cards.size()) == start.cardCount ? " ma diverse" : ""));
+    Game game(std::move(cards), start.options);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const JournalEvent &event = events[i];
+        const std::string where = "riga " + std::to_string(i + 2) + ": ";
+        switch (event.kind) {
+        case JournalEvent::Kind::Draw:
+            if (const std::optional<DrawRefusal> refusal = game.draw(event.number))
+                throw std::invalid_argument(where + "il numero " + std::to_string(event.number)
+                                            + " non si può estrarre: " + refusalReason(*refusal));
+            break;
+        case JournalEvent::Kind::Undo:
+            if (!game.undo())
+                throw std::invalid_argument(where + "un annullamento senza numeri estratti");
+            break;
+        case JournalEvent::Kind::Confirm:
+            if (!game.confirm())
+                throw std::invalid_argument(where + "una conferma senza vincite da confermare");
+            break;
+        }
+    }
+    return game;
+}
+
+} // namespace tombola::game

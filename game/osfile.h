@@ -1,0 +1,62 @@
+#pragma once
+
+#include "game/appendfile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// What AppendFile and readWholeFile need of the operating system, with one
+// source file per system. Every call returns 0 or the system's own error
+// code (errno, GetLastError()); reason() turns a code into Italian.
+namespace tombola::game::os {
+
+using ErrorCode = unsigned long;
+
+// "Spazio su disco esaurito", "Permesso negato", ...
+std::string reason(ErrorCode code);
+
+// Creates one folder; succeeds when it is there already.
+ErrorCode makeFolder(const std::filesystem::path &folder);
+// Makes a folder's list of names durable, where the system asks for it.
+ErrorCode syncFolder(const std::filesystem::path &folder);
+
+// Reads a whole file, at most maxBytes; tooLarge is set instead when there
+// is more.
+ErrorCode readFile(const std::filesystem::path &path, std::uintmax_t maxBytes, std::string &text,
+                   bool &tooLarge);
+
+} // namespace tombola::game::os
+
+namespace tombola::game {
+
+// An open file of the system's, for reading and appending.
+class AppendFile::Handle
+{
+public:
+    // Opens, creating the file when missing (created then says so).
+    static os::ErrorCode open(const std::filesystem::path &path, std::unique_ptr<Handle> &handle,
+                              bool &created);
+    ~Handle();
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+
+    // The size of a regular file; 0 for a device.
+    os::ErrorCode size(std::uint64_t &size);
+    // Reads up to length bytes at offset; done is how many came.
+    os::ErrorCode readAt(std::uint64_t offset, char *data, std::size_t length, std::size_t &done);
+    // Writes all of text at the end, however many calls the system needs.
+    os::ErrorCode append(std::string_view text);
+    os::ErrorCode truncate(std::uint64_t size);
+    os::ErrorCode sync();
+
+private:
+    explicit Handle(std::intptr_t native) : m_native(native) {}
+
+    // A file descriptor or a HANDLE.
+    std::intptr_t m_native;
+};
+
+} // namespace tombola::game

@@ -1,0 +1,273 @@
+#include "game/fixtures.h"
+#include "game/lines.h"
+#include "game/register.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tombola::game {
+namespace {
+
+using test::cardOf;
+
+const Card kCard17 = cardOf(17, {{12, 31, 45, 67, 80}, {3, 25, 49, 61, 88}, {19, 38, 55, 72, 90}});
+
+std::string registerText(const std::vector<Card> &cards, std::string_view runStart = "2026-12-18 21:05:33")
+{
+    std::string text = registerHeader(runStart);
+    for (const Card &card : cards)
+        text += registerLine(card);
+    return text;
+}
+
+TEST(LinesTest, ChecksumIsTheZipCrc)
+{
+    EXPECT_EQ(lines::crc32("123456789"), 0xCBF43926u);
+    EXPECT_EQ(lines::crc32(""), 0u);
+    EXPECT_EQ(lines::crc32("56789", lines::crc32("1234")), 0xCBF43926u);
+    EXPECT_EQ(
+        lines::sealed("a;b"), "a;b;#" + [] {
+            char hex[9];
+            std::snprintf(hex, sizeof hex, "%08x", lines::crc32("a;b"));
+            return std::string(hex);
+        }() + "\n");
+}
+
+TEST(LinesTest, EscapedTextComesBackAndNothingElseIsAccepted)
+{
+    const std::string texts[]
+        = {"", "2026-12-18 21:05:33", "a;b", "100%", "riga\nnuova\r", "caffè", "\x7f\x01"};
+    for (const std::string &text : texts) {
+        const std::string field = lines::escaped(text);
+        EXPECT_EQ(field.find_first_of(";\n\r"), std::string::npos) << text;
+        EXPECT_EQ(lines::unescaped(field), text) << field;
+    }
+    EXPECT_EQ(lines::escaped("a;b%"), "a%3Bb%25");
+    for (const char *bad : {"%", "%3", "%3b", "%41", "a;b", "x\ny", "%G0"})
+        EXPECT_EQ(lines::unescaped(bad), std::nullopt) << bad;
+}
+
+TEST(LinesTest, DecimalNumbersAreWrittenOneWayOnly)
+{
+    EXPECT_EQ(lines::decimal("0", 90), 0);
+    EXPECT_EQ(lines::decimal("90", 90), 90);
+    EXPECT_EQ(lines::decimal("32767", 32767), 32767);
+    for (const char *bad : {"", "91", "07", "+5", "-1", " 5", "5 ", "1e3", "99999999999999"})
+        EXPECT_EQ(lines::decimal(bad, 90), std::nullopt) << bad;
+}
+
+TEST(RegisterTest, TheFormatAPersonAndASpreadsheetRead)
+{
+    EXPECT_EQ(registerHeader("2026-12-18 21:05:33"), "tombola-registro;1;2026-12-18 21:05:33;#528a4980\n");
+    EXPECT_EQ(registerLine(kCard17),
+              "17;-;12;-;31;45;-;67;-;80;3;-;25;-;49;-;61;-;88;-;19;-;38;-;55;-;72;90;#4ad2b48c\n");
+}
+
+TEST(RegisterTest, RoundTripOfAWholeRun)
+{
+    const std::vector<Card> cards = test::printedCards(100, 5);
+    const RegisterContents read = readRegister(registerText(cards, "18/12; ore 21:05\n"));
+    EXPECT_TRUE(read.readable);
+    EXPECT_EQ(read.problems, std::vector<ReadProblem>{});
+    EXPECT_EQ(read.runStart, "18/12; ore 21:05\n");
+    EXPECT_EQ(read.cards, cards);
+
+    const RegisterContents empty = readRegister(registerHeader("x"));
+    EXPECT_TRUE(empty.readable);
+    EXPECT_TRUE(empty.cards.empty());
+    EXPECT_TRUE(empty.problems.empty());
+}
+
+TEST(RegisterTest, EachDamageIsReportedWithItsLineAndTheRestKept)
+{
+    const std::vector<Card> cards
+        = {cardOf(1, {{1, 12, 23, 45, 67}, {9, 30, 51, 72, 88}, {5, 19, 39, 60, 90}}),
+           cardOf(2, {{2, 13, 24, 46, 68}, {8, 31, 52, 73, 89}, {4, 18, 38, 61, 80}}),
+           cardOf(3, {{3, 14, 25, 47, 69}, {7, 32, 53, 74, 81}, {6, 17, 37, 62, 82}}),
+           cardOf(4, {{11, 26, 48, 56, 70}, {10, 33, 54, 75, 83}, {20, 36, 63, 76, 84}})};
+    const auto lineOf = registerLine;
+    auto replaceLine3 = [](const std::vector<std::string> &lines, std::string with) {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            text += i == 2 ? with : lines[i];
+        return text;
+    };
+    std::vector<std::string> lines = {registerHeader("2026-12-18 21:05:33")};
+    for (const Card &c : cards)
+        lines.push_back(lineOf(c));
+    const std::string whole = registerText(cards);
+
+    struct Case
+    {
+        const char *what;
+        std::string text;
+        std::vector<int> kept;
+        std::vector<ReadProblem> problems;
+    };
+    Card twice = cards[3];
+    twice.serial = 1;
+    Card shortRow = cards[1];
+    shortRow.cells[0][0] = 0;
+    Card ninetyOne = cards[1];
+    ninetyOne.cells[1][8] = 91;
+    // Card 2's cells behind another serial.
+    const std::string line2 = lineOf(cards[1]);
+    const std::string cells2 = line2.substr(1, line2.rfind(";#") - 1);
+    std::string flipped = whole;
+    flipped[whole.find("\n2;") + 5] ^= 0x01;
+    const Case cases[] = {
+        {"truncated last line",
+         whole.substr(0, whole.size() - 7),
+         {1, 2, 3},
+         {{5, "riga incompleta: il file si interrompe a metà della riga"}}},
+        {"last line without its end",
+         whole.substr(0, whole.size() - 1),
+         {1, 2, 3},
+         {{5, "riga incompleta: il file si interrompe a metà della riga"}}},
+        {"a changed number",
+         flipped,
+         {1, 3, 4},
+         {{3, "riga danneggiata: il codice di controllo non corrisponde"}}},
+        {"a line without checksum",
+         replaceLine3(lines, "2;-;-\n"),
+         {1, 3, 4},
+         {{3, "riga danneggiata: il codice di controllo non corrisponde"}}},
+        {"an empty line",
+         replaceLine3(lines, "\n"),
+         {1, 3, 4},
+         {{3, "riga danneggiata: il codice di controllo non corrisponde"}}},
+        {"a serial seen before",
+         replaceLine3(lines, lineOf(twice)),
+         {1, 3, 4},
+         {{3, "la cartella 1 compare già alla riga 2"}}},
+        {"a row of four",
+         replaceLine3(lines, lineOf(shortRow)),
+         {1, 3, 4},
+         {{3, "cartella 2: la riga 1 ha 4 numeri invece di 5"}}},
+        {"a number out of range",
+         replaceLine3(lines, lineOf(ninetyOne)),
+         {1, 3, 4},
+         {{3, "cartella 2: casella non valida «91»"}}},
+        {"a serial out of range",
+         replaceLine3(lines, lines::sealed("40000" + cells2)),
+         {1, 3, 4},
+         {{3, "numero di serie non valido «40000»"}}},
+        {"a serial with a leading zero",
+         replaceLine3(lines, lines::sealed("02" + cells2)),
+         {1, 3, 4},
+         {{3, "numero di serie non valido «02»"}}},
+        {"too few cells",
+         replaceLine3(lines, lines::sealed("2;1;2;3")),
+         {1, 3, 4},
+         {{3, "riga non valida: una cartella ha il numero di serie e 27 caselle"}}},
+        {"a damaged first line",
+         "tombola-registro;1;2026-12-18 21:05:33;#00000000\n" + lines[1],
+         {1},
+         {{1, "la prima riga è danneggiata: l'ora della stampa non si legge"}}},
+        {"saved with CRLF and a byte order mark",
+         [&] {
+             std::string text = "\xEF\xBB\xBF";
+             for (const std::string &l : lines)
+                 text += l.substr(0, l.size() - 1) + "\r\n";
+             return text;
+         }(),
+         {1, 2, 3, 4},
+         {}},
+    };
+    for (const Case &c : cases) {
+        const RegisterContents read = readRegister(c.text);
+        EXPECT_TRUE(read.readable) << c.what;
+        std::vector<int> kept;
+        for (const Card &card : read.cards)
+            kept.push_back(card.serial);
+        EXPECT_EQ(kept, c.kept) << c.what;
+        EXPECT_EQ(read.problems, c.problems) << c.what;
+    }
+}
+
+TEST(RegisterTest, TextsThatAreNoRegister)
+{
+    struct Case
+    {
+        std::string text;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"", "il file è vuoto"},
+        {"\xEF\xBB\xBF", "il file è vuoto"},
+        {"ciao\n", "non è un registro delle cartelle"},
+        {"tombola-registro\n", "non è un registro delle cartelle"},
+        {"tombola-partita;1;blocchi=1\n", "non è un registro delle cartelle"},
+        {"tombola-registro;2;2030-01-01;#00000000\n" + registerLine(kCard17),
+         "versione del registro sconosciuta «2»: il registro viene da una versione più recente del "
+         "programma"},
+        {"tombola-registro;1;2026-1", "la prima riga è incompleta: il registro non contiene cartelle"},
+    };
+    for (const Case &c : cases) {
+        const RegisterContents read = readRegister(c.text);
+        EXPECT_FALSE(read.readable) << c.text;
+        EXPECT_TRUE(read.cards.empty()) << c.text;
+        EXPECT_EQ(read.problems, (std::vector<ReadProblem>{{1, c.problem}})) << c.text;
+    }
+}
+
+TEST(RegisterTest, ARuinedFileGivesAShortReport)
+{
+    std::string text = registerHeader("x");
+    for (int i = 0; i < 5000; ++i)
+        text += "rovinata\n";
+    text += registerLine(kCard17);
+    const RegisterContents read = readRegister(text);
+    EXPECT_EQ(read.cards, std::vector{kCard17});
+    ASSERT_EQ(read.problems.size(), lines::Problems::kListed + 1);
+    EXPECT_EQ(read.problems[99].line, 101);
+    EXPECT_EQ(read.problems.back(), (ReadProblem{102, "e 4900 altre righe con problemi da qui in poi"}));
+}
+
+TEST(RegisterTest, MergingRefusesClashingSerials)
+{
+    const std::vector<Card> first = test::printedCards(3, 1); // serials 1..18
+    const std::vector<Card> second = test::printedCards(2, 2, 19); // 19..30
+    const std::vector<Card> reloaded = test::printedCards(2, 3); // 1..12 again
+
+    std::vector<Card> cards = first;
+    EXPECT_EQ(mergeCards(cards, second), "");
+    EXPECT_EQ(cards.size(), 30u);
+
+    const std::vector<Card> before = cards;
+    EXPECT_EQ(mergeCards(cards, reloaded),
+              "Il registro ha numeri di serie già presenti (la cartella 1 e altre 11). I numeri di serie "
+              "ripartono da 1 ogni volta che si apre il foglio delle cartelle: cartelle stampate in due "
+              "aperture diverse non si possono giocare insieme.");
+    EXPECT_EQ(cards, before);
+    EXPECT_EQ(mergeCards(cards, second), "Queste cartelle sono già caricate.");
+    EXPECT_EQ(cards, before);
+
+    Card invalid = kCard17;
+    invalid.serial = 0;
+    EXPECT_NE(mergeCards(cards, {invalid}), "");
+    EXPECT_EQ(cards, before);
+}
+
+TEST(RegisterTest, FingerprintNamesTheCardsAndTheirOrder)
+{
+    const std::vector<Card> cards = test::printedCards(10, 4);
+    EXPECT_EQ(cardsFingerprint(cards), cardsFingerprint(test::printedCards(10, 4)));
+    EXPECT_EQ(cardsFingerprint({}), 0u);
+
+    std::vector<Card> swapped = cards;
+    std::swap(swapped[3], swapped[4]);
+    Card changed = cards[7];
+    std::swap(changed.cells[0], changed.cells[1]);
+    std::vector<Card> oneChanged = cards;
+    oneChanged[7] = changed;
+    std::vector<Card> renumbered = cards;
+    renumbered[0].serial = 300;
+    for (const auto *other : {&swapped, &oneChanged, &renumbered})
+        EXPECT_NE(cardsFingerprint(*other), cardsFingerprint(cards));
+}
+
+} // namespace
+} // namespace tombola::game
