@@ -195,8 +195,7 @@ public:
         // (every print run ends its own) ends here.
         try {
             adapter.endRun();
-        } catch (const PlatformFailure &) {
-        }
+        } catch (const PlatformFailure &) {}
         QPrinter &printer = *m_printer;
         const QPageLayout::Orientation before = printer.pageLayout().orientation();
         if (dialog.orientation)
@@ -223,8 +222,8 @@ public:
             grey && printer.outputFormat() == QPrinter::NativeFormat)
             printer.setColorMode(grey->isChecked() ? QPrinter::GrayScale : QPrinter::Color);
         dialog.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape
-                                 ? Orientation::Landscape
-                                 : Orientation::Portrait;
+            ? Orientation::Landscape
+            : Orientation::Portrait;
         return true;
     }
 

@@ -31,11 +31,11 @@ PlatformFailure fileFailure(const QSaveFile &file)
 {
     const QString name = QDir::toNativeSeparators(file.fileName());
     if (file.errorString() == qt_error_string(int(std::errc::no_space_on_device)))
-        return PlatformFailure(
-            QStringLiteral("Spazio su disco esaurito: il file «%1» non è stato salvato.").arg(name).toStdString());
-    return PlatformFailure(QStringLiteral("Il file «%1» non è stato salvato: %2")
-                               .arg(name, file.errorString())
-                               .toStdString());
+        return PlatformFailure(QStringLiteral("Spazio su disco esaurito: il file «%1» non è stato salvato.")
+                                   .arg(name)
+                                   .toStdString());
+    return PlatformFailure(
+        QStringLiteral("Il file «%1» non è stato salvato: %2").arg(name, file.errorString()).toStdString());
 }
 
 } // namespace

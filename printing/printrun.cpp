@@ -62,13 +62,13 @@ Int16 centringOffset(double pageTwips, double windowTwips)
 
 QString failureMessage(const RunFailure &failure)
 {
-    const QString where =
-        failure.atClose
-            ? QStringLiteral("La stampa si è interrotta alla chiusura del documento, dopo la pagina %1 di %2.")
-            : QStringLiteral("La stampa si è interrotta alla pagina %1 di %2.");
-    return where.arg(failure.page).arg(failure.pages) + QLatin1Char('\n') + failure.reason
-           + QLatin1Char('\n')
-           + QStringLiteral("Pagine stampate prima dell'errore: %1 di %2.").arg(failure.printed).arg(failure.pages);
+    const QString where = failure.atClose
+        ? QStringLiteral("La stampa si è interrotta alla chiusura del documento, dopo la pagina %1 di %2.")
+        : QStringLiteral("La stampa si è interrotta alla pagina %1 di %2.");
+    return where.arg(failure.page).arg(failure.pages) + QLatin1Char('\n') + failure.reason + QLatin1Char('\n')
+        + QStringLiteral("Pagine stampate prima dell'errore: %1 di %2.")
+              .arg(failure.printed)
+              .arg(failure.pages);
 }
 
 void PrintRun::cmdOK_Click()
@@ -172,7 +172,8 @@ void PrintRun::confirm(int pages)
     if (!m_record)
         return;
     const auto count = std::min<std::size_t>(std::size_t(pages), m_unconfirmed.size());
-    const std::vector<SheetCards> sheets(m_unconfirmed.begin(), m_unconfirmed.begin() + std::ptrdiff_t(count));
+    const std::vector<SheetCards> sheets(m_unconfirmed.begin(),
+                                         m_unconfirmed.begin() + std::ptrdiff_t(count));
     m_unconfirmed.erase(m_unconfirmed.begin(), m_unconfirmed.begin() + std::ptrdiff_t(count));
     tell(m_record, [&sheets](PrintRecord &record) { record.sheetsPrinted(sheets); });
 }

@@ -60,7 +60,7 @@ public:
 // Where and why a run stopped, as told to the user once it has ended.
 struct RunFailure
 {
-    int page = 1;  // the page that failed, 1 for the first
+    int page = 1; // the page that failed, 1 for the first
     int pages = 0; // the pages the run was to print
     int printed = 0;
     // The document failed as it was closed, after its last page had ended.

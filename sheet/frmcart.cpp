@@ -305,7 +305,8 @@ SheetCards frmCart::sheetCards() const
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < kColumns; ++c) {
                 const Label &cellLabel = *m_cells[std::size_t(r)][std::size_t(kColumns * k + c)];
-                card.cells[std::size_t(r)][std::size_t(c)] = static_cast<std::uint8_t>(cellLabel.text().toInt());
+                card.cells[std::size_t(r)][std::size_t(c)]
+                    = static_cast<std::uint8_t>(cellLabel.text().toInt());
             }
         }
     }

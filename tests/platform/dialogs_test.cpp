@@ -13,8 +13,8 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -259,7 +259,8 @@ TEST(PrinterDialog, PageSizeFollowsTheDialogAfterARun)
 {
     const QString file = QDir::temp().filePath(QStringLiteral("plat-dialog-run.pdf"));
     constexpr Orientation kPortrait = Orientation::Portrait, kLandscape = Orientation::Landscape;
-    for (const auto &[printed, chosen] : {std::pair{kPortrait, kLandscape}, std::pair{kLandscape, kPortrait}}) {
+    for (const auto &[printed, chosen] :
+         {std::pair{kPortrait, kLandscape}, std::pair{kLandscape, kPortrait}}) {
         auto platform = makeQtPlatform();
         const auto choose = [&](Orientation orientation) {
             CommonDialog values;
@@ -299,7 +300,8 @@ TEST(MessageBox, ShowsTheTitleAndTextOverItsOwnerWithOneOkButton)
             buttons << button->text();
         box.buttons().constFirst()->click();
     });
-    platform->showMessage(&owner, QStringLiteral("Stampa non riuscita"), QStringLiteral("Riga uno.\nRiga due."));
+    platform->showMessage(&owner, QStringLiteral("Stampa non riuscita"),
+                          QStringLiteral("Riga uno.\nRiga due."));
     EXPECT_EQ(title, QStringLiteral("Stampa non riuscita"));
     EXPECT_EQ(text, QStringLiteral("Riga uno.\nRiga due."));
     EXPECT_EQ(parent, &owner);

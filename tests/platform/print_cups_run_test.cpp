@@ -61,11 +61,13 @@ void expectTold(const QStringList &messages, int page, int pages, int printed, c
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1String(" | ")).toStdString();
     const QStringList lines = messages[0].split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3) << messages[0].toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("La stampa si è interrotta alla pagina %1 di %2.").arg(page).arg(pages));
+    EXPECT_EQ(lines[0],
+              QStringLiteral("La stampa si è interrotta alla pagina %1 di %2.").arg(page).arg(pages));
     EXPECT_TRUE(lines[1].startsWith(reasonStart)) << lines[1].toStdString();
     // The scheduler's own reason follows.
     EXPECT_GT(lines[1].size(), reasonStart.size() + 3) << lines[1].toStdString();
-    EXPECT_EQ(lines[2], QStringLiteral("Pagine stampate prima dell'errore: %1 di %2.").arg(printed).arg(pages));
+    EXPECT_EQ(lines[2],
+              QStringLiteral("Pagine stampate prima dell'errore: %1 di %2.").arg(printed).arg(pages));
 }
 
 TEST_F(CupsRun, EveryPageArrivesAsAJobWithTheDialogsChoices)
@@ -96,8 +98,10 @@ TEST_F(CupsRun, EveryPageArrivesAsAJobWithTheDialogsChoices)
         EXPECT_TRUE(options.contains(QStringLiteral("copies=1")));
         ASSERT_EQ(options.size(), 3);
         const QStringList attributes = options[2].split(QLatin1Char(' '));
-        for (const char *expected : {"media=Letter", "print-color-mode=monochrome", "sides=one-sided", "number-up=2"})
-            EXPECT_TRUE(attributes.contains(QLatin1String(expected))) << expected << " in " << options[2].toStdString();
+        for (const char *expected :
+             {"media=Letter", "print-color-mode=monochrome", "sides=one-sided", "number-up=2"})
+            EXPECT_TRUE(attributes.contains(QLatin1String(expected)))
+                << expected << " in " << options[2].toStdString();
     }
 }
 

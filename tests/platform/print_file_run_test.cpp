@@ -32,9 +32,9 @@ public:
     {
         m_mounted = QProcess::execute(QStringLiteral("mount"),
                                       {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                       QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tombola-test"),
-                                       m_folder.path()})
-                    == 0;
+                                       QStringLiteral("size=%1k").arg(kilobytes),
+                                       QStringLiteral("tombola-test"), m_folder.path()})
+            == 0;
     }
     ~SmallDisk()
     {
@@ -105,10 +105,12 @@ TEST_F(FileRun, AFullDiskIsToldAndLeavesNoFile)
     ASSERT_EQ(platform.messages.size(), 1);
     const QStringList lines = platform.messages[0].split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3) << platform.messages[0].toStdString();
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("La stampa si è interrotta alla pagina "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("La stampa si è interrotta alla pagina ")))
+        << lines[0].toStdString();
     EXPECT_FALSE(lines[0].contains(QStringLiteral(" %1 di").arg(kPages))) << "found only at the end";
     if (disk.mounted())
-        EXPECT_EQ(lines[1], QStringLiteral("Spazio su disco esaurito: il file «%1» non è stato salvato.").arg(file))
+        EXPECT_EQ(lines[1],
+                  QStringLiteral("Spazio su disco esaurito: il file «%1» non è stato salvato.").arg(file))
             << lines[1].toStdString();
     else
         EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Il file «%1» non è stato salvato: ").arg(file)));
@@ -176,8 +178,10 @@ TEST_F(FileRun, TheSerialOverflowKeepsThePagesPrintedAndIsTold)
     print(file, 5, [](frmCart &window) { window.generator().seriale = 32767 - 6 * 2; });
 
     ASSERT_EQ(platform.messages.size(), 1);
-    EXPECT_TRUE(platform.messages[0].startsWith(QStringLiteral("La stampa si è interrotta alla pagina 3 di 5.\n")));
-    EXPECT_TRUE(platform.messages[0].endsWith(QStringLiteral("\nPagine stampate prima dell'errore: 2 di 5.")));
+    EXPECT_TRUE(
+        platform.messages[0].startsWith(QStringLiteral("La stampa si è interrotta alla pagina 3 di 5.\n")));
+    EXPECT_TRUE(
+        platform.messages[0].endsWith(QStringLiteral("\nPagine stampate prima dell'errore: 2 di 5.")));
     EXPECT_EQ(serialsOnPages(file), std::vector<int>(2, 6));
 }
 

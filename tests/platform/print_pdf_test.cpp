@@ -77,7 +77,8 @@ TEST(PrintToPdf, EachPageTakesTheOrientationSetBeforeIt)
     TestWindow window;
     {
         QtPrinter printer(qprinter);
-        for (Orientation orientation : {Orientation::Landscape, Orientation::Portrait, Orientation::Landscape}) {
+        for (Orientation orientation :
+             {Orientation::Landscape, Orientation::Portrait, Orientation::Landscape}) {
             printer.setOrientation(orientation);
             printer.setOrigin(0, 0);
             printer.printForm(window);
@@ -106,8 +107,9 @@ TEST(PrintToPdf, AFileThatCannotBeWrittenIsAFailure)
         printer.printForm(window);
         ADD_FAILURE() << "printed into a folder that does not exist";
     } catch (const PlatformFailure &failure) {
-        EXPECT_TRUE(QString::fromStdString(failure.what())
-                        .startsWith(QStringLiteral("Il file «/nonexistent-folder/run.pdf» non è stato salvato: ")))
+        EXPECT_TRUE(
+            QString::fromStdString(failure.what())
+                .startsWith(QStringLiteral("Il file «/nonexistent-folder/run.pdf» non è stato salvato: ")))
             << failure.what();
     }
     EXPECT_EQ(printer.endRun(), 0);

@@ -49,7 +49,8 @@ public:
     }
     void stop()
     {
-        QProcess::execute(QStringLiteral(TOMBOLA_QUEUE_TOOL), {QStringLiteral("private-stop"), m_folder.path()});
+        QProcess::execute(QStringLiteral(TOMBOLA_QUEUE_TOOL),
+                          {QStringLiteral("private-stop"), m_folder.path()});
     }
     // What the tool said as it started.
     QString output() const { return m_output; }
@@ -66,9 +67,8 @@ public:
     QStringList jobs() const
     {
         QStringList names = QDir(jobsFolder()).entryList({QStringLiteral("job-*")}, QDir::Files);
-        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-            return a.mid(4).toInt() < b.mid(4).toInt();
-        });
+        std::sort(names.begin(), names.end(),
+                  [](const QString &a, const QString &b) { return a.mid(4).toInt() < b.mid(4).toInt(); });
         for (QString &name : names)
             name = QDir(jobsFolder()).filePath(name);
         return names;

@@ -10,8 +10,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QStringList>
@@ -96,7 +96,9 @@ public:
         m_progressOwner = owner;
         return m_real->openProgress(owner);
     }
-    void shellOpen(QWidget *, const QString &, const QString &, const QString &, const QString &, int) override {}
+    void shellOpen(QWidget *, const QString &, const QString &, const QString &, const QString &,
+                   int) override
+    {}
     PicturePtr loadPicture(const QString &fileName) override { return m_real->loadPicture(fileName); }
     QString programFolder() const override { return m_real->programFolder(); }
     void beep() override {}

@@ -142,11 +142,14 @@ TEST_F(PrintRunTest, PrintsEachPageInOrderWithTheButtonHidden)
 
     run.cmdOK_Click();
 
+    // One page a line:
+    // clang-format off
     const std::vector<std::string> expected = {
         "button hidden", "dialog", "window held",
         "progress 1/2", "genera", "orientation 2", "origin -678 -253", "printForm", "endDoc",
         "progress 2/2", "genera", "orientation 2", "origin -678 -253", "printForm", "endDoc",
         "endRun", "window released", "button shown"};
+    // clang-format on
     EXPECT_EQ(log, expected);
     EXPECT_TRUE(platform.messages.empty());
 
@@ -309,65 +312,68 @@ QString q(const std::string &text)
     return QString::fromStdString(text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Printing, PrintRunFailure,
-    ::testing::Values(
-        Failure{"DialogCancelled", [](FakePlatform &p, FakeSheet &) { p.printerAnswers.clear(); }, 0, {}},
-        Failure{"ProgressCancelledAfterSecondPage",
-                [](FakePlatform &p, FakeSheet &) { p.cancelProgressAt = [](int page, int) { return page == 2; }; },
-                2, {}},
-        Failure{"PrinterFailsOnThirdPage", [](FakePlatform &p, FakeSheet &) { p.fakePrinter.failAfterPages = 2; },
-                2, RunFailure{3, 0, 2, false, q(kRefused)}},
-        Failure{"JobRefusedOnThirdPage", [](FakePlatform &p, FakeSheet &) { p.fakePrinter.failEndDocAt = 3; }, 2,
-                RunFailure{3, 0, 2, false, q(kRefused)}},
-        Failure{"JobRefusedOnFirstPage", [](FakePlatform &p, FakeSheet &) { p.fakePrinter.failEndDocAt = 1; }, 0,
-                RunFailure{1, 0, 0, false, q(kRefused)}},
-        Failure{"OriginOutsideSixteenBits", [](FakePlatform &p, FakeSheet &) { p.fakePrinter.width = 100000; }, 0,
-                RunFailure{1, 0, 0, false,
-                           QStringLiteral("La carta scelta è troppo grande per centrarvi le cartelle.")}},
-        Failure{"OrientationTheDialogDoesNotKnow",
-                [](FakePlatform &p, FakeSheet &) {
-                    p.printerAnswers.front() = [](CommonDialog &d) {
-                        d.orientation = static_cast<Orientation>(3);
-                        return true;
-                    };
-                },
-                0,
-                RunFailure{1, 0, 0, false,
-                           QStringLiteral("Il dialogo di stampa non ha indicato un orientamento della pagina.")}},
-        Failure{"SerialNumbersRunOut", [](FakePlatform &, FakeSheet &s) { s.generator.seriale = 32767 - 6 * 3; }, 3,
-                RunFailure{4, 0, 3, false,
-                           kSerialsUsedUp}},
-        // Into a file: the document holds its pages only once it is closed.
-        Failure{"FileCannotBeClosed",
-                [](FakePlatform &p, FakeSheet &) {
-                    p.fakePrinter.confirmsAtEndRun = true;
-                    p.fakePrinter.endRunFailure = kDiskFull;
-                },
-                0, RunFailure{5, 0, 0, true, q(kDiskFull)}},
-        Failure{"FileFullAtThirdPageToldOnce",
-                [](FakePlatform &p, FakeSheet &) {
-                    p.fakePrinter.confirmsAtEndRun = true;
-                    p.fakePrinter.failEndDocAt = 3;
-                    p.fakePrinter.failReason = kDiskFull;
-                    p.fakePrinter.endRunFailure = "il secondo errore non è detto";
-                },
-                0, RunFailure{3, 0, 0, false, q(kDiskFull)}},
-        Failure{"FileSerialNumbersRunOutKeepsItsPages",
-                [](FakePlatform &p, FakeSheet &s) {
-                    p.fakePrinter.confirmsAtEndRun = true;
-                    s.generator.seriale = 32767 - 6 * 3;
-                },
-                0,
-                RunFailure{4, 0, 3, false,
-                           kSerialsUsedUp}},
-        Failure{"FileCancelledAfterSecondPageKeepsItsPages",
-                [](FakePlatform &p, FakeSheet &) {
-                    p.fakePrinter.confirmsAtEndRun = true;
-                    p.cancelProgressAt = [](int page, int) { return page == 2; };
-                },
-                0, {}}),
-    [](const ::testing::TestParamInfo<Failure> &info) { return std::string(info.param.name); });
+const Failure kFailures[] = {
+    Failure{"DialogCancelled", [](FakePlatform &p, FakeSheet &) { p.printerAnswers.clear(); }, 0, {}},
+    Failure{
+        "ProgressCancelledAfterSecondPage",
+        [](FakePlatform &p, FakeSheet &) { p.cancelProgressAt = [](int page, int) { return page == 2; }; },
+        2,
+        {}},
+    Failure{"PrinterFailsOnThirdPage", [](FakePlatform &p, FakeSheet &) { p.fakePrinter.failAfterPages = 2; },
+            2, RunFailure{3, 0, 2, false, q(kRefused)}},
+    Failure{"JobRefusedOnThirdPage", [](FakePlatform &p, FakeSheet &) { p.fakePrinter.failEndDocAt = 3; }, 2,
+            RunFailure{3, 0, 2, false, q(kRefused)}},
+    Failure{"JobRefusedOnFirstPage", [](FakePlatform &p, FakeSheet &) { p.fakePrinter.failEndDocAt = 1; }, 0,
+            RunFailure{1, 0, 0, false, q(kRefused)}},
+    Failure{"OriginOutsideSixteenBits", [](FakePlatform &p, FakeSheet &) { p.fakePrinter.width = 100000; }, 0,
+            RunFailure{1, 0, 0, false,
+                       QStringLiteral("La carta scelta è troppo grande per centrarvi le cartelle.")}},
+    Failure{"OrientationTheDialogDoesNotKnow",
+            [](FakePlatform &p, FakeSheet &) {
+                p.printerAnswers.front() = [](CommonDialog &d) {
+                    d.orientation = static_cast<Orientation>(3);
+                    return true;
+                };
+            },
+            0,
+            RunFailure{1, 0, 0, false,
+                       QStringLiteral("Il dialogo di stampa non ha indicato un orientamento della pagina.")}},
+    Failure{"SerialNumbersRunOut", [](FakePlatform &, FakeSheet &s) { s.generator.seriale = 32767 - 6 * 3; },
+            3, RunFailure{4, 0, 3, false, kSerialsUsedUp}},
+    // Into a file: the document holds its pages only once it is closed.
+    Failure{"FileCannotBeClosed",
+            [](FakePlatform &p, FakeSheet &) {
+                p.fakePrinter.confirmsAtEndRun = true;
+                p.fakePrinter.endRunFailure = kDiskFull;
+            },
+            0, RunFailure{5, 0, 0, true, q(kDiskFull)}},
+    Failure{"FileFullAtThirdPageToldOnce",
+            [](FakePlatform &p, FakeSheet &) {
+                p.fakePrinter.confirmsAtEndRun = true;
+                p.fakePrinter.failEndDocAt = 3;
+                p.fakePrinter.failReason = kDiskFull;
+                p.fakePrinter.endRunFailure = "il secondo errore non è detto";
+            },
+            0, RunFailure{3, 0, 0, false, q(kDiskFull)}},
+    Failure{"FileSerialNumbersRunOutKeepsItsPages",
+            [](FakePlatform &p, FakeSheet &s) {
+                p.fakePrinter.confirmsAtEndRun = true;
+                s.generator.seriale = 32767 - 6 * 3;
+            },
+            0, RunFailure{4, 0, 3, false, kSerialsUsedUp}},
+    Failure{"FileCancelledAfterSecondPageKeepsItsPages",
+            [](FakePlatform &p, FakeSheet &) {
+                p.fakePrinter.confirmsAtEndRun = true;
+                p.cancelProgressAt = [](int page, int) { return page == 2; };
+            },
+            0,
+            {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Printing, PrintRunFailure, ::testing::ValuesIn(kFailures),
+                         [](const ::testing::TestParamInfo<Failure> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(PrintRunMessage, SaysWhichPageWhyAndHowManyWerePrinted)
 {
@@ -440,11 +446,14 @@ TEST_F(PrintRecordTest, HearsEachPageWhenThePrinterConfirmsIt)
     run.totale = 12;
     run.cmdOK_Click();
 
+    // One page a line:
+    // clang-format off
     const std::vector<std::string> expected = {
         "button hidden", "dialog", "window held", "started 2",
         "genera", "orientation 2", "origin -678 -253", "printForm", "endDoc", "printed 1",
         "genera", "orientation 2", "origin -678 -253", "printForm", "endDoc", "printed 1",
         "endRun", "ended", "window released", "button shown"};
+    // clang-format on
     EXPECT_EQ(log, expected);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(record.printed, shown);
@@ -519,7 +528,8 @@ TEST_F(PrintRecordTest, ARecordThatFailsStopsTheRunAndIsTold)
     EXPECT_EQ(serials(), upTo(6));
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text,
-              failureMessage({2, 5, 2, false, QStringLiteral("Il registro delle cartelle non può essere scritto.")}));
+              failureMessage(
+                  {2, 5, 2, false, QStringLiteral("Il registro delle cartelle non può essere scritto.")}));
 }
 
 TEST_F(PrintRecordTest, ACancelledDialogStartsNoRun)

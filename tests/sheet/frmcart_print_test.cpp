@@ -119,7 +119,11 @@ TEST(SheetWindowPrinting, KeepsItsSizeAndStateWhilePrinting)
     const QSize size = window.size();
     const QSize minimum = window.minimumSize(), maximum = window.maximumSize();
 
-    struct Seen { QSize size, minimum, maximum; Qt::WindowStates state; };
+    struct Seen
+    {
+        QSize size, minimum, maximum;
+        Qt::WindowStates state;
+    };
     std::vector<Seen> seen;
     platform.fakePrinter.onPrint = [&](QWidget &) {
         seen.push_back({window.size(), window.minimumSize(), window.maximumSize(), window.windowState()});
@@ -178,7 +182,8 @@ TEST(SheetWindowPrinting, AFailedRunIsToldOverTheWindow)
     window.cmdOK_Click();
 
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_TRUE(platform.messages[0].text.startsWith(QStringLiteral("La stampa si è interrotta alla pagina 2 di 3.")));
+    EXPECT_TRUE(platform.messages[0].text.startsWith(
+        QStringLiteral("La stampa si è interrotta alla pagina 2 di 3.")));
     EXPECT_FALSE(window.cmdOK().isHidden());
 }
 
