@@ -19,17 +19,23 @@ namespace tombola::game {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-// The driver started on a journal, killed after delay (never, when
-// negative); what it printed until then.
 struct DriverRun
 {
     std::string output;
     bool killed = false;
 };
 
-DriverRun runDriver(const fs::path &journal, std::uint32_t seed, std::chrono::microseconds delay)
+// The driver started on a journal and killed once it has reported
+// killAfter confirmed events and a further delay has passed (at once when
+// killAfter is -1, never when it is kNever); what it printed until then.
+// Waiting for a count rather than a time keeps the kills inside the game
+// however busy the machine is; the delay lands them anywhere in the next
+// write.
+constexpr int kNever = -2;
+
+DriverRun runDriver(const fs::path &journal, std::uint32_t seed, int killAfter,
+                    std::chrono::microseconds delay = {})
 {
     int out[2];
     if (::pipe(out) != 0)
@@ -45,16 +51,29 @@ DriverRun runDriver(const fs::path &journal, std::uint32_t seed, std::chrono::mi
     }
     ::close(out[1]);
     DriverRun run;
-    if (delay.count() >= 0) {
+    char buffer[4096];
+    const auto readSome = [&] {
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n > 0)
+            run.output.append(buffer, static_cast<std::size_t>(n));
+        return n > 0;
+    };
+    if (killAfter != kNever) {
+        // The driver reports "0" for its first line, then each event's count.
+        const std::string wanted = std::to_string(killAfter) + "\n";
+        const auto reported = [&] {
+            return run.output.starts_with(wanted) || run.output.find("\n" + wanted) != std::string::npos;
+        };
+        while (killAfter >= 0 && !reported() && readSome()) {
+        }
         std::this_thread::sleep_for(delay);
         run.killed = ::kill(pid, SIGKILL) == 0;
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
     run.killed = run.killed && WIFSIGNALED(status);
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        run.output.append(buffer, static_cast<std::size_t>(n));
+    while (readSome()) {
+    }
     ::close(out[0]);
     return run;
 }
@@ -77,10 +96,7 @@ TEST(JournalCrashTest, AGameKilledAnywhereResumesWithEveryConfirmedEvent)
     const fs::path folder = fs::temp_directory_path() / ("tombola-crash-" + std::to_string(::getpid()));
     fs::remove_all(folder);
 
-    // One run left alone gives the time a whole game takes.
-    const Clock::time_point start = Clock::now();
-    const DriverRun whole = runDriver(folder / "intera.txt", 1, std::chrono::microseconds(-1));
-    const auto duration = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    const DriverRun whole = runDriver(folder / "intera.txt", 1, kNever);
     ASSERT_EQ(confirmedCount(whole.output, test::crashGame(1).events.size()),
               static_cast<int>(test::crashGame(1).events.size()));
 
@@ -91,9 +107,11 @@ TEST(JournalCrashTest, AGameKilledAnywhereResumesWithEveryConfirmedEvent)
         SCOPED_TRACE("run " + std::to_string(run));
         const test::CrashGame script = test::crashGame(run);
         const fs::path path = folder / ("diario-" + std::to_string(run) + ".txt");
-        const auto delay = std::chrono::microseconds(
-            std::uniform_int_distribution<long>(0, duration.count() * 11 / 10)(random));
-        const DriverRun crashed = runDriver(path, run, delay);
+        // Now and then before the first line, now and then after the last.
+        const int killAfter = std::uniform_int_distribution<int>(
+            -1, static_cast<int>(script.events.size()))(random);
+        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 400)(random));
+        const DriverRun crashed = runDriver(path, run, killAfter, delay);
         const int confirmed = confirmedCount(crashed.output, script.events.size());
         if (crashed.killed && confirmed < static_cast<int>(script.events.size())) {
             ++killedBeforeTheEnd;
@@ -133,11 +151,11 @@ TEST(JournalCrashTest, AGameKilledAnywhereResumesWithEveryConfirmedEvent)
         EXPECT_EQ(finished.problems, std::vector<ReadProblem>{});
         EXPECT_EQ(finished.events, script.events);
     }
-    // The delays are drawn to land inside the game most of the time.
+    // The kill points are drawn to land inside the game most of the time.
     EXPECT_GE(killedBeforeTheEnd, 25);
     EXPECT_GE(killedMidGame, 10);
-    std::printf("a whole run took %.1f ms; of 50 runs %d were killed before the end, %d of them mid-game\n",
-                duration.count() / 1000.0, killedBeforeTheEnd, killedMidGame);
+    std::printf("of 50 runs %d were killed before the end, %d of them mid-game\n", killedBeforeTheEnd,
+                killedMidGame);
     fs::remove_all(folder);
 }
 
