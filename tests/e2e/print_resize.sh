@@ -25,21 +25,9 @@ click_at "$designer" "$GENERA_X" "$GENERA_Y"
 sheet=$(wait_window_like '^Cartelle per la tombola di ')
 window_geometry "$sheet"
 readonly SHEET_WIDTH=$WIN_WIDTH SHEET_HEIGHT=$WIN_HEIGHT
-box=$(wait_window "$COUNT_TITLE")
-focus "$box"
-type_text "$CARDS"
-press Return
-wait_gone "$box"
+answer_count "$CARDS"
 
-known=$(xdotool search --onlyvisible --pid "$APP_PID" | sort)
-click_at "$sheet" "$STAMPA_X" "$STAMPA_Y"
-dialog=
-find_dialog()
-{
-    dialog=$(comm -13 <(echo "$known") <(xdotool search --onlyvisible --pid "$APP_PID" | sort) | head -n 1)
-    [ -n "$dialog" ]
-}
-wait_until "$E2E_TIMEOUT" find_dialog || fail "the printer dialog did not open"
+dialog=$(open_printer_dialog "$sheet")
 focus "$dialog"
 press alt+n End alt+f ctrl+a
 type_text "$OUTPUT"
