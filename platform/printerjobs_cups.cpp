@@ -28,6 +28,8 @@ namespace {
 // dialog's properties, as name/value pairs (Qt's private qcups_p.h).
 const auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
+constexpr const char *kPageNotMade = "La pagina non ha potuto essere preparata per la stampa.";
+
 // How long the scheduler may stay silent before a job counts as failed.
 constexpr int kConnectMs = 30000;
 constexpr double kAnswerSeconds = 60;
@@ -113,7 +115,7 @@ public:
         m_pdf = std::make_unique<QPdfWriter>(&m_page);
         setUpPdfWriter(*m_pdf, m_printer);
         if (!painter.begin(m_pdf.get()))
-            throw PlatformFailure("La pagina non ha potuto essere preparata per la stampa.");
+            throw PlatformFailure(kPageNotMade);
     }
 
     void end(QPainter &painter) override
@@ -122,7 +124,7 @@ public:
         m_pdf.reset();
         m_page.close();
         if (!drawn)
-            throw PlatformFailure("La pagina non ha potuto essere preparata per la stampa.");
+            throw PlatformFailure(kPageNotMade);
         submit(m_page.data());
     }
 
