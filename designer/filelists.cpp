@@ -61,6 +61,17 @@ QString cleanFolder(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+std::filesystem::path toPath(const QString &path)
+{
+    return QFileInfo(path).filesystemFilePath();
+}
+
+// A name from the file system decoded as Qt decodes local file names.
+QString shownName(const std::filesystem::path &name)
+{
+    return QFileInfo(name).filePath();
+}
+
 } // namespace
 
 FilePattern::FilePattern(const QString &pattern)
@@ -82,20 +93,23 @@ bool FilePattern::matches(const QString &fileName) const
 
 // Folders come cleaned to "/" separators; a backslash is only a separator
 // where the system says so (elsewhere it may end a folder's own name).
-QString joinFolderFile(const QString &folder, const QString &fileName)
+std::filesystem::path joinFolderFile(const QString &folder, const std::filesystem::path &fileName)
 {
-    const QString base = QDir::fromNativeSeparators(folder);
-    if (base.isEmpty() || base.endsWith(QLatin1Char('/')))
-        return base + fileName;
-    return base + QLatin1Char('/') + fileName;
+    if (folder.isEmpty())
+        return fileName;
+    return toPath(QDir::fromNativeSeparators(folder)) / fileName;
 }
 
 bool isListableFolder(const QString &folder)
 {
     if (folder.isEmpty())
         return false;
-    const QDir dir(folder);
-    return dir.exists() && dir.isReadable();
+    // Opening the folder is the one true test: permissions, access lists and
+    // a volume gone away all show here, also for an administrator, whom
+    // permission bits do not stop.
+    std::error_code error;
+    const std::filesystem::directory_iterator entries(toPath(folder), error);
+    return !error;
 }
 
 QStringList userVolumes()
@@ -212,8 +226,8 @@ DirList::DirList(QWidget *parent) : QListWidget(parent)
     setItemDelegate(new IndentDelegate(this));
     // Double-click, or Enter on the selected entry, opens a folder.
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-        if (item)
-            setPath(item->data(kPathRole).toString());
+        if (item && !setPath(item->data(kPathRole).toString()))
+            emit openFailed();
     });
 }
 
@@ -315,6 +329,13 @@ QString FileList::fileName() const
     return selected.isEmpty() ? QString() : selected.front()->text();
 }
 
+std::filesystem::path FileList::fileNameOnDisk() const
+{
+    const QList<QListWidgetItem *> selected = selectedItems();
+    const int index = selected.isEmpty() ? -1 : row(selected.front());
+    return index >= 0 && size_t(index) < m_names.size() ? m_names[size_t(index)] : std::filesystem::path();
+}
+
 QStringList FileList::fileNames() const
 {
     QStringList names;
@@ -327,16 +348,38 @@ void FileList::fill()
 {
     const QSignalBlocker blocker(this);
     clear();
+    m_names.clear();
     if (m_folder.isEmpty())
         return;
     const FilePattern pattern(m_pattern);
-    const QFileInfoList files =
-        QDir(m_folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &file : files) {
-        // A link to a pipe or a device counts as a file for QDir; it is no
-        // picture to offer.
-        if (pattern.matches(file.fileName()) && file.isFile())
-            addItem(file.fileName());
+    // The folder is read by the standard library rather than by QDir, whose
+    // listing keeps only the decoded names.
+    struct Entry
+    {
+        QString shown;
+        std::filesystem::path name;
+    };
+    std::vector<Entry> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(toPath(m_folder), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path name = entry->path().filename();
+        const QString shown = shownName(name);
+        if (!pattern.matches(shown))
+            continue;
+        // Only regular files, or links to them: a pipe or a device is no
+        // picture to offer. Hidden files stay hidden, as in Qt's listing.
+        std::error_code typeError;
+        if (entry->is_regular_file(typeError) && !QFileInfo(shownName(entry->path())).isHidden())
+            files.push_back({shown, name});
+    }
+    std::sort(files.begin(), files.end(), [](const Entry &a, const Entry &b) {
+        const int order = a.shown.compare(b.shown, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    for (Entry &file : files) {
+        addItem(file.shown);
+        m_names.push_back(std::move(file.name));
     }
 }
 

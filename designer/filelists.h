@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -24,11 +25,11 @@ private:
     std::vector<QRegularExpression> m_masks;
 };
 
-// A folder and a file name as one path, with exactly one "/" between them
-// even when the folder is a root that already ends in one.
-QString joinFolderFile(const QString &folder, const QString &fileName);
+// A folder and a file name as one path, with exactly one separator between
+// them even when the folder is a root that already ends in one.
+std::filesystem::path joinFolderFile(const QString &folder, const std::filesystem::path &fileName);
 
-// True for a folder that exists and whose entries can be listed.
+// True for a folder whose entries can be listed.
 bool isListableFolder(const QString &folder);
 
 // The root paths of the mounted volumes a user keeps files on: the file
@@ -80,6 +81,8 @@ public:
 
 signals:
     void pathChanged();
+    // The user opened an entry whose folder cannot be listed; nothing changed.
+    void openFailed();
 
 private:
     void fill();
@@ -88,6 +91,9 @@ private:
 };
 
 // The file list: the names of the files of one folder that match a pattern.
+// Each row keeps the name as the file system holds it beside the name shown,
+// which Qt decodes as it decodes every local file name: a name that is not
+// valid text is shown with replacement characters and still opens.
 class FileList : public QListWidget
 {
     Q_OBJECT
@@ -98,8 +104,10 @@ public:
     void setFolder(const QString &folder);
     QString pattern() const { return m_pattern; }
     void setPattern(const QString &pattern);
-    // The selected name, empty when none is selected.
+    // The selected name as shown, empty when none is selected.
     QString fileName() const;
+    // The selected name as the file system holds it.
+    std::filesystem::path fileNameOnDisk() const;
     QStringList fileNames() const;
 
 signals:
@@ -114,6 +122,8 @@ private:
 
     QString m_folder;
     QString m_pattern;
+    // The name on disk of each row.
+    std::vector<std::filesystem::path> m_names;
 };
 
 } // namespace tombola

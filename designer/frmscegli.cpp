@@ -1,5 +1,6 @@
 #include "designer/frmscegli.h"
 
+#include "platform/pictures.h"
 #include "platform/settings.h"
 #include "platform/units.h"
 
@@ -330,6 +331,8 @@ void frmScegli::connectHandlers()
     connect(m_ui.Command3, &QPushButton::clicked, this, &frmScegli::Command3_Click);
     connect(m_ui.Drive1, &DriveList::driveChanged, this, &frmScegli::Drive1_Change);
     connect(m_ui.Dir1, &DirList::pathChanged, this, &frmScegli::Dir1_Change);
+    // A folder that cannot be read: the lists stay as they are.
+    connect(m_ui.Dir1, &DirList::openFailed, this, [this] { m_platform.beep(); });
     connect(m_ui.File1, &FileList::fileClicked, this, &frmScegli::File1_Click);
     connect(m_ui.Command2, &QPushButton::clicked, this, &frmScegli::Command2_Click);
     connect(m_ui.Command4, &QPushButton::clicked, this, &frmScegli::Command4_Click);
@@ -445,7 +448,7 @@ void frmScegli::File1_Click()
         return;
     PicturePtr picture;
     try {
-        picture = m_platform.loadPicture(joinFolderFile(m_ui.File1->folder(), name));
+        picture = m_platform.loadPicture(joinFolderFile(m_ui.File1->folder(), m_ui.File1->fileNameOnDisk()));
     } catch (const PlatformFailure &) {
     }
     if (!picture) {

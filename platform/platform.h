@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QColor>
-#include <QIcon>
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -123,8 +124,6 @@ public:
 
     // Modal; the typed text, or the empty text on cancel.
     virtual QString inputBox(QWidget *owner, const QString &prompt, const QString &title) = 0;
-    // A modal message with one button, "OK".
-    virtual void showMessage(QWidget *owner, const QString &title, const QString &text) = 0;
 
     virtual Printer &printer() = 0;
     virtual std::unique_ptr<Progress> openProgress(QWidget *owner) = 0;
@@ -134,28 +133,27 @@ public:
     virtual void shellOpen(QWidget *owner, const QString &verb, const QString &target,
                            const QString &parameters, const QString &folder, int showCommand) = 0;
 
-    // Icon, bitmap, GIF, JPEG or PNG; the first frame of an animation.
-    // Throws PlatformFailure for a damaged file, one that is no picture, or
-    // one too large to hold.
-    virtual PicturePtr loadPicture(const QString &fileName) = 0;
+    // Icon, bitmap, GIF, JPEG or PNG; the first frame of an animation. The
+    // file is named as the file system holds its name. Throws
+    // PlatformFailure for a damaged file, one that is no picture, one too
+    // large to hold, or one too slow to decode.
+    virtual PicturePtr loadPicture(const std::filesystem::path &file) = 0;
 
     virtual QString programFolder() const = 0;
     virtual void beep() = 0;
+
+    // A modal message with one "OK" button.
+    virtual void showMessage(QWidget *owner, const QString &title, const QString &text) = 0;
+    // A modal question answered "Sì" (true) or "No" (false); "Sì" is the
+    // default button, so Enter answers it.
+    virtual bool askYesNo(QWidget *owner, const QString &title, const QString &question) = 0;
+    // Files chosen to open, starting in folder; empty when cancelled. The
+    // filter is Qt's ("Registri (*.txt);;Tutti i file (*)").
+    virtual QStringList openFileNames(QWidget *owner, const QString &title, const QString &folder,
+                                      const QString &filter) = 0;
 };
 
 // The real implementation on Qt.
 std::unique_ptr<Platform> makeQtPlatform();
-
-} // namespace tombola
-
-namespace tombola {
-
-// A picture that ships with the program (":/pictures/NAME.png"), shared by
-// every caller; empty when there is no such picture.
-PicturePtr resourcePicture(const QString &name);
-
-// The program's icon for its windows and the desktop: the 16 x 16 window
-// icon with larger drawings of it.
-QIcon programIcon();
 
 } // namespace tombola

@@ -9,6 +9,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -20,6 +21,7 @@
 #include <QPrinter>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QUrl>
@@ -246,13 +248,6 @@ public:
         return box.textValue();
     }
 
-    void showMessage(QWidget *owner, const QString &title, const QString &text) override
-    {
-        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, owner);
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-        box.exec();
-    }
-
     Printer &printer() override { return printerAdapter(); }
 
     std::unique_ptr<Progress> openProgress(QWidget *owner) override
@@ -274,11 +269,41 @@ public:
         QDesktopServices::openUrl(url);
     }
 
-    PicturePtr loadPicture(const QString &fileName) override { return loadPictureFile(fileName); }
+    PicturePtr loadPicture(const std::filesystem::path &file) override { return loadPictureFile(file); }
 
     QString programFolder() const override { return QCoreApplication::applicationDirPath(); }
 
     void beep() override { QApplication::beep(); }
+
+    void showMessage(QWidget *owner, const QString &title, const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, owner);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        box.exec();
+    }
+
+    bool askYesNo(QWidget *owner, const QString &title, const QString &question) override
+    {
+        QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, owner);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+        box.setDefaultButton(QMessageBox::Yes);
+        // Escape and the window's close button answer "No".
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+
+    QStringList openFileNames(QWidget *owner, const QString &title, const QString &folder,
+                              const QString &filter) override
+    {
+        QFileDialog picker(owner, title, folder, filter);
+        picker.setOption(QFileDialog::DontUseNativeDialog);
+        picker.setFileMode(QFileDialog::ExistingFiles);
+        picker.setAcceptMode(QFileDialog::AcceptOpen);
+        if (picker.exec() != QDialog::Accepted)
+            return {};
+        return picker.selectedFiles();
+    }
 
 private:
     // Made on first use: finding the default printer asks the print system.

@@ -1,6 +1,7 @@
 #include "startup/frmsplash.h"
 
 #include "platform/controls.h"
+#include "platform/pictures.h"
 #include "platform/settings.h"
 #include "platform/units.h"
 

@@ -1,7 +1,10 @@
+#include "platform/pictures.h"
 #include "platform/platform.h"
 #include "startup/program.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -11,5 +14,10 @@ int main(int argc, char **argv)
     tombola::installItalianTranslations(app);
     QApplication::setWindowIcon(tombola::programIcon());
     const auto platform = tombola::makeQtPlatform();
+    const tombola::StartRequest request = tombola::parseArguments(QApplication::arguments().mid(1));
+    for (const QString &argument : request.unknown)
+        std::fprintf(stderr, "tombola: argomento sconosciuto, ignorato: %s\n", argument.toLocal8Bit().constData());
+    if (request.board)
+        return tombola::runBoard(app, *platform);
     return tombola::runProgram(app, *platform);
 }

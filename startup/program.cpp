@@ -1,6 +1,10 @@
 #include "startup/program.h"
 
+#include "board/drawsource.h"
+#include "board/tabellone.h"
+#include "board/voice.h"
 #include "designer/frmscegli.h"
+#include "platform/datafolders.h"
 #include "platform/platform.h"
 #include "startup/frmsplash.h"
 
@@ -48,6 +52,35 @@ int runProgram(QApplication &app, Platform &platform)
     }
     for (const QPointer<QWidget> &window : windows)
         delete window.data();
+    return exitCode;
+}
+
+StartRequest parseArguments(const QStringList &arguments)
+{
+    StartRequest request;
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--tabellone"))
+            request.board = true;
+        else
+            request.unknown.append(argument);
+    }
+    return request;
+}
+
+int runBoard(QApplication &app, Platform &platform)
+{
+    // Desktops match the window to its own entry, "Tabellone della tombola".
+    QGuiApplication::setDesktopFileName(QStringLiteral("tombola-tabellone"));
+    board::SpeechVoice voice;
+    board::SystemDrawSource source;
+    auto *window = new board::Tabellone(platform, voice, source, {registersFolder(), journalsFolder()});
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QWidget> open(window);
+    window->show();
+    const int exitCode = app.exec();
+    // The window goes before the voice it speaks with, if closing it has
+    // not taken it already.
+    delete open.data();
     return exitCode;
 }
 

@@ -95,9 +95,11 @@ public:
                                                   peakAt1000);
     }
     void shellOpen(QWidget *, const QString &, const QString &, const QString &, const QString &, int) override {}
-    PicturePtr loadPicture(const QString &fileName) override { return m_real->loadPicture(fileName); }
+    PicturePtr loadPicture(const std::filesystem::path &file) override { return m_real->loadPicture(file); }
     QString programFolder() const override { return m_real->programFolder(); }
     void beep() override {}
+    bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
+    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
 
     long peakAt1000 = 0;
     bool progressWindow = true;

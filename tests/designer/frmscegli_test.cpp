@@ -2,6 +2,7 @@
 // movement, the site link and the generate button.
 #include "designer/frmscegli.h"
 
+#include "platform/pictures.h"
 #include "platform/settings.h"
 #include "support/fake_platform.h"
 

@@ -5,18 +5,27 @@
 
 #include "platform/pictures.h"
 #include "support/fake_platform.h"
+#include "support/picture_fixtures.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 inline void PrintTo(const QString &text, std::ostream *out)
 {
@@ -32,11 +41,61 @@ class FilePlatform : public testing::FakePlatform
 {
 public:
     QStringList loaded;
-    PicturePtr loadPicture(const QString &fileName) override
+    PicturePtr loadPicture(const std::filesystem::path &file) override
     {
-        loaded.append(fileName);
-        return loadPictureFile(fileName);
+        loaded.append(QFileInfo(file).filePath());
+        return loadPictureFile(file);
     }
+};
+
+// The longest time between two ticks of a timer due every 10 ms on the
+// window's thread: the longest the window went without answering.
+class Ping
+{
+public:
+    Ping()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_timer.start(10);
+    }
+    qint64 longestMs() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// Permission bits do not stop an administrator. As root, the thread checks
+// file access as an ordinary user for as long as this lives (Linux's
+// file-system user id; the kernel then drops the override of permissions).
+class AsOrdinaryUser
+{
+public:
+    AsOrdinaryUser() : m_root(geteuid() == 0)
+    {
+        if (m_root)
+            setfsuid(kNobody);
+    }
+    ~AsOrdinaryUser()
+    {
+        if (m_root)
+            setfsuid(0);
+    }
+    AsOrdinaryUser(const AsOrdinaryUser &) = delete;
+    AsOrdinaryUser &operator=(const AsOrdinaryUser &) = delete;
+    // An invalid id changes nothing and reports the one in force.
+    bool active() const { return !m_root || setfsuid(uid_t(-1)) == int(kNobody); }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool m_root;
 };
 
 // The smallest valid GIF: one white pixel. Qt reads GIF but cannot write it.
@@ -75,11 +134,12 @@ TEST(PatternTest, JoinPutsOneSeparatorBetweenFolderAndFile)
         {"/home/anna/", "/home/anna/a.BMP"}, {"C:/", "C:/a.BMP"},
         {"D:/Foto", "D:/Foto/a.BMP"}, {"", "a.BMP"},
     };
+    const auto joined
+        = [](const QString &folder) { return QFileInfo(joinFolderFile(folder, "a.BMP")).filePath(); };
     for (const auto &row : table) {
-        EXPECT_EQ(QString::fromLatin1(row.joined), joinFolderFile(row.folder, "a.BMP")) << row.folder;
+        EXPECT_EQ(QString::fromLatin1(row.joined), joined(row.folder)) << row.folder;
         // A folder written with the system's own separators joins alike.
-        EXPECT_EQ(QString::fromLatin1(row.joined),
-                  joinFolderFile(QDir::toNativeSeparators(row.folder), "a.BMP"))
+        EXPECT_EQ(QString::fromLatin1(row.joined), joined(QDir::toNativeSeparators(row.folder)))
             << row.folder;
     }
 }
@@ -146,7 +206,12 @@ protected:
     {
         const QList<QListWidgetItem *> found = ui().File1->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(1, found.size()) << name.toStdString();
-        QListWidgetItem *item = found.front();
+        selectRow(ui().File1->row(found.front()));
+    }
+    void selectRow(int row)
+    {
+        QListWidgetItem *item = ui().File1->item(row);
+        ASSERT_TRUE(item) << row;
         ui().File1->scrollToItem(item);
         QTest::mouseClick(ui().File1->viewport(), Qt::LeftButton, {},
                           ui().File1->visualItemRect(item).center());
@@ -167,6 +232,12 @@ protected:
             return;
         }
         FAIL() << "no folder entry " << path.toStdString();
+    }
+    // Lists the test's folder again, with the folders made since it opened.
+    void relistFolders()
+    {
+        openFolder(QDir(m_folder).filePath("sub"));
+        openFolder(m_folder);
     }
 
     FilePlatform platform;
@@ -452,6 +523,107 @@ TEST_F(PictureChoiceTest, AVolumeThatCannotBeReadLeavesTheListsAsTheyWere)
     EXPECT_EQ(QStringLiteral("*.BMP;*.GIF;*.JPG"), ui().File1->pattern());
     EXPECT_EQ(files, ui().File1->fileNames());
     EXPECT_EQ(QDir::rootPath(), drives.drive());
+}
+
+// Such names are shown as Qt decodes them, with replacement characters, so
+// two of them may look alike; each still opens its own file.
+TEST_F(PictureChoiceTest, NamesThatAreNotValidTextAreListedAndLoad)
+{
+    if (!std::is_same_v<std::filesystem::path::value_type, char>)
+        GTEST_SKIP() << "file names here are always text";
+    ASSERT_TRUE(QDir(m_folder).mkdir("strani"));
+    const QString folder = QDir(m_folder).filePath("strani");
+    const std::filesystem::path onDisk = QFileInfo(folder).filesystemFilePath();
+    // The temporary folder removes files by their decoded names, which
+    // name no file here.
+    const auto removeFiles = qScopeGuard([&] { std::filesystem::remove_all(onDisk); });
+    const struct
+    {
+        const char *name;
+        QSize size;
+    } files[] = {{"\xff\xfe.bmp", {12, 14}}, {"\xfe\xff.bmp", {21, 13}}, {".nascosta.bmp", {5, 5}}};
+    for (const auto &file : files) {
+        QImage image(file.size, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "BMP"));
+        std::ofstream out(onDisk / std::string(file.name), std::ios::binary);
+        if (!out.write(bytes.constData(), bytes.size()))
+            GTEST_SKIP() << "this file system refuses names that are not valid UTF-8";
+    }
+    relistFolders();
+    openFolder(folder);
+    // A hidden file stays out of the list, as before.
+    const QString shown = QString(2, QChar::ReplacementCharacter) + QStringLiteral(".bmp");
+    ASSERT_EQ(QStringList({shown, shown}), ui().File1->fileNames());
+    // Alike when shown, they keep the order of their bytes.
+    selectRow(0);
+    EXPECT_EQ(QSize(21, 13), ui().Image2->size());
+    selectRow(1);
+    EXPECT_EQ(QSize(12, 14), ui().Image2->size());
+    EXPECT_EQ(2, platform.loaded.size());
+    EXPECT_EQ(0, platform.beeps);
+}
+
+// A folder whose entries cannot be read, or that went away after it was
+// listed, beeps as a volume that cannot be read does, and changes nothing.
+TEST_F(PictureChoiceTest, AFolderThatCannotBeOpenedBeeps)
+{
+    // Only the locked folder keeps an ordinary user out.
+    ASSERT_EQ(0, chmod(QFile::encodeName(m_folder).constData(), 0755));
+    const QDir root(m_folder);
+    ASSERT_TRUE(root.mkdir("chiusa") && root.mkdir("sparita"));
+    const QString locked = root.filePath("chiusa");
+    const QString gone = root.filePath("sparita");
+    ASSERT_EQ(0, chmod(QFile::encodeName(locked).constData(), 0));
+    const auto unlock = qScopeGuard([&] { chmod(QFile::encodeName(locked).constData(), 0700); });
+    relistFolders();
+    ASSERT_TRUE(root.rmdir("sparita"));
+    const QStringList files = ui().File1->fileNames();
+    {
+        const AsOrdinaryUser user;
+        if (!user.active() || isListableFolder(locked) || !isListableFolder(m_folder))
+            GTEST_SKIP() << "permissions do not keep this user out of a folder here";
+        openFolder(locked);
+    }
+    EXPECT_EQ(1, platform.beeps);
+    openFolder(gone);
+    EXPECT_EQ(2, platform.beeps);
+    EXPECT_EQ(m_folder, ui().Dir1->path());
+    EXPECT_EQ(m_folder, ui().File1->folder());
+    EXPECT_EQ(files, ui().File1->fileNames());
+}
+
+// A picture that would take seconds or minutes to decode beeps like a
+// damaged one, and the window answers all along: thousands of scans are
+// refused before decoding, eighty at the deadline.
+TEST_F(PictureChoiceTest, APictureTooSlowToDecodeBeepsWhileTheWindowAnswers)
+{
+    const struct
+    {
+        const char *name;
+        int repeats;
+    } cases[] = {{"scans.jpg", 20000}, {"slow.jpg", 80}};
+    ASSERT_TRUE(QDir(m_folder).mkdir("lente"));
+    const QDir folder(QDir(m_folder).filePath("lente"));
+    for (const auto &c : cases)
+        writeFile(QStringLiteral("lente/") + c.name,
+                  testing::repeatLastScan(testing::largeProgressiveJpeg(), c.repeats));
+    relistFolders();
+    openFolder(folder.path());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int beeps = platform.beeps;
+        const Ping ping;
+        QTimer::singleShot(20, [&] { selectFile(c.name); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return platform.beeps > beeps; }, 30000));
+        // The first tick after the handler has run.
+        QTest::qWait(30);
+        EXPECT_LT(ping.longestMs(), 1000);
+        EXPECT_EQ(nullptr, ui().Image2->picture());
+    }
+    EXPECT_EQ(2, platform.beeps);
 }
 
 TEST_F(PictureChoiceTest, AFolderThatCannotBeListedIsNotOpened)

@@ -121,6 +121,9 @@ missing=$(ldd "$TOMBOLA" | grep 'not found' || true)
 mv "$build" "$build.hidden"
 at_exit "mv '$build.hidden' '$build'"
 export XDG_DATA_HOME="$E2E_WORK/data" XDG_CONFIG_HOME="$E2E_WORK/config"
+# The board's voice must not spawn a speech-dispatcher that outlives the test.
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+echo DisableAutoSpawn >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 start_display
 commands=$(sed -n 's/^Exec=//p' "$root"/usr/share/applications/*.desktop | sed 's/ *%[a-zA-Z]//g' | sort -u)
 grep -qx tombola <<<"$commands" || fail "no desktop entry starts plain tombola"

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -22,6 +23,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
@@ -409,6 +412,61 @@ TEST(ProgramFolder, HoldsTheProgramFile)
     const QFileInfo program(QCoreApplication::applicationFilePath());
     EXPECT_TRUE(QFileInfo::exists(QDir(platform->programFolder()).filePath(program.fileName())));
     EXPECT_TRUE(QFileInfo(platform->programFolder()).isAbsolute());
+}
+
+// The board's questions and messages: Italian buttons, "Sì" answered by
+// Enter, Escape answering "No".
+TEST(Questions, YesNoAndMessageInItalian)
+{
+    auto platform = makeQtPlatform();
+    QStringList shown;
+    whenOpen<QMessageBox>([&](QMessageBox &box) {
+        for (QAbstractButton *button : box.buttons())
+            shown.append(button->text());
+        shown.append(box.defaultButton() ? box.defaultButton()->text() : QString());
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    EXPECT_TRUE(platform->askYesNo(nullptr, QStringLiteral("Nuova partita"), QStringLiteral("Cominciare?")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Sì")) && shown.contains(QStringLiteral("No"))) << shown.join(',').toStdString();
+    EXPECT_EQ(shown.last(), QStringLiteral("Sì"));
+    whenOpen<QMessageBox>([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_FALSE(platform->askYesNo(nullptr, QStringLiteral("Annulla l'ultimo"), QStringLiteral("Annullare?")));
+
+    QString text, ok;
+    whenOpen<QMessageBox>([&](QMessageBox &box) {
+        text = box.text();
+        ok = box.buttons().size() == 1 ? box.buttons().first()->text() : QString();
+        box.accept();
+    });
+    platform->showMessage(nullptr, QStringLiteral("Registro delle cartelle"), QStringLiteral("riga 7: danneggiata"));
+    EXPECT_EQ(text, QStringLiteral("riga 7: danneggiata"));
+    EXPECT_EQ(ok, QStringLiteral("OK"));
+}
+
+TEST(OpenFiles, ReturnsTheFilesChosenOrNoneOnCancel)
+{
+    QTemporaryDir folder;
+    for (const char *name : {"a.txt", "b.txt"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    auto platform = makeQtPlatform();
+    QString startedIn;
+    whenOpen<QFileDialog>([&](QFileDialog &dialog) {
+        startedIn = dialog.directory().absolutePath();
+        // As a user types two names into the file name box and presses Enter.
+        auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("\"a.txt\" \"b.txt\""));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QStringList chosen = platform->openFileNames(nullptr, QStringLiteral("Scegli il registro"), folder.path(),
+                                                 QStringLiteral("Registri (*.txt)"));
+    chosen.sort();
+    EXPECT_EQ(startedIn, QDir(folder.path()).absolutePath());
+    EXPECT_EQ(chosen, (QStringList{folder.filePath(QStringLiteral("a.txt")), folder.filePath(QStringLiteral("b.txt"))}));
+    whenOpen<QFileDialog>([](QFileDialog &dialog) { dialog.reject(); });
+    EXPECT_TRUE(platform->openFileNames(nullptr, QStringLiteral("Scegli"), folder.path(), QString()).isEmpty());
 }
 
 } // namespace

@@ -1,14 +1,21 @@
 // Loading pictures: every format from files the test writes itself, and
-// files that are damaged, mislabelled or claim huge dimensions.
+// files that are damaged, cut short, mislabelled, claim huge dimensions or
+// take too long to decode.
 #include "platform/pictures.h"
+#include "support/picture_fixtures.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,17 +23,38 @@
 namespace tombola {
 namespace {
 
+using testing::largeProgressiveJpeg;
+using testing::progressiveJpeg;
+using testing::repeatLastScan;
+
+std::filesystem::path onDisk(const QString &path)
+{
+    return QFileInfo(path).filesystemFilePath();
+}
+
+// Why the file failed to load, or "" when it loaded.
+std::string failureOf(const std::filesystem::path &file)
+{
+    try {
+        loadPictureFile(file);
+    } catch (const PlatformFailure &failure) {
+        return failure.what();
+    }
+    return std::string();
+}
+
 class PictureFiles : public ::testing::Test
 {
 protected:
-    QString write(const QString &name, const QByteArray &bytes)
+    std::filesystem::path write(const QString &name, const QByteArray &bytes)
     {
         const QString path = m_folder.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
-        return path;
+        return onDisk(path);
     }
+    std::filesystem::path path(const QString &name) const { return onDisk(m_folder.filePath(name)); }
 
     static QByteArray encode(const QImage &image, const char *format)
     {
@@ -149,6 +177,114 @@ long peakMemoryKb()
     return usage.ru_maxrss;
 }
 
+QByteArray bytesOf(std::initializer_list<int> values)
+{
+    QByteArray bytes;
+    for (int value : values)
+        bytes += char(value);
+    return bytes;
+}
+
+// 40 x 30 pixels, each of its own colour, so that no row can pass for
+// another.
+QImage gradient()
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 6, y * 8, 128));
+    return image;
+}
+
+// The picture in greys as a GIF: a palette of 256 greys, and codes of 9 bits
+// with a clear code every 254 pixels, so that the code size never grows.
+QByteArray greyGif(const QImage &image)
+{
+    QByteArray gif("GIF89a", 6);
+    const auto put16 = [&gif](int value) {
+        gif += char(value & 0xff);
+        gif += char(value >> 8);
+    };
+    put16(image.width());
+    put16(image.height());
+    gif += bytesOf({0xf7, 0, 0});
+    for (int grey = 0; grey < 256; ++grey)
+        gif += QByteArray(3, char(grey));
+    gif += ',';
+    put16(0);
+    put16(0);
+    put16(image.width());
+    put16(image.height());
+    gif += bytesOf({0, 8});
+    QByteArray codes;
+    quint32 bits = 0;
+    int held = 0;
+    const auto putCode = [&](int code) {
+        bits |= quint32(code) << held;
+        for (held += 9; held >= 8; held -= 8) {
+            codes += char(bits & 0xff);
+            bits >>= 8;
+        }
+    };
+    putCode(256);
+    int sinceClear = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            putCode(qGray(image.pixel(x, y)));
+            if (++sinceClear == 254) {
+                putCode(256);
+                sinceClear = 0;
+            }
+        }
+    }
+    putCode(257);
+    if (held > 0)
+        codes += char(bits & 0xff);
+    for (qsizetype pos = 0; pos < codes.size(); pos += 255) {
+        const QByteArray block = codes.mid(pos, 255);
+        gif += char(block.size()) + block;
+    }
+    return gif + bytesOf({0, ';'});
+}
+
+// An icon file whose entries are PNG files of 40 x 30 pixels.
+QByteArray pngIcon(const QList<QByteArray> &entries)
+{
+    QByteArray icon(6 + 16 * entries.size(), '\0');
+    qToLittleEndian<quint16>(1, icon.data() + 2);
+    qToLittleEndian<quint16>(entries.size(), icon.data() + 4);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        char *entry = icon.data() + 6 + 16 * i;
+        entry[0] = 40;
+        entry[1] = 30;
+        qToLittleEndian<quint16>(1, entry + 4);
+        qToLittleEndian<quint16>(32, entry + 6);
+        qToLittleEndian<quint32>(entries[i].size(), entry + 8);
+        qToLittleEndian<quint32>(icon.size(), entry + 12);
+        icon += entries[i];
+    }
+    return icon;
+}
+
+// An 8-bit RLE bitmap of 8 x 4 pixels in two colours, from its code stream.
+QByteArray rleBitmap(const QByteArray &stream)
+{
+    QByteArray bmp(54, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(54 + 8 + stream.size(), bmp.data() + 2);
+    qToLittleEndian<quint32>(54 + 8, bmp.data() + 10);
+    qToLittleEndian<quint32>(40, bmp.data() + 14);
+    qToLittleEndian<qint32>(8, bmp.data() + 18);
+    qToLittleEndian<qint32>(4, bmp.data() + 22);
+    qToLittleEndian<quint16>(1, bmp.data() + 26);
+    qToLittleEndian<quint16>(8, bmp.data() + 28);
+    qToLittleEndian<quint32>(1, bmp.data() + 30);
+    qToLittleEndian<quint32>(stream.size(), bmp.data() + 34);
+    qToLittleEndian<quint32>(2, bmp.data() + 46);
+    return bmp + bytesOf({0x20, 0x40, 0x60, 0, 0xff, 0xff, 0xff, 0}) + stream;
+}
+
 TEST_F(PictureFiles, EachFormatLoadsAtItsNaturalSize)
 {
     struct Case { const char *format; const char *name; int tolerance; };
@@ -202,8 +338,8 @@ TEST_F(PictureFiles, WhatIsNoPictureFails)
     };
     for (const Case &c : cases)
         EXPECT_THROW(loadPictureFile(write(c.name, c.bytes)), PlatformFailure) << c.name;
-    EXPECT_THROW(loadPictureFile(m_folder.filePath(QStringLiteral("missing.bmp"))), PlatformFailure);
-    EXPECT_THROW(loadPictureFile(m_folder.path()), PlatformFailure);
+    EXPECT_THROW(loadPictureFile(path(QStringLiteral("missing.bmp"))), PlatformFailure);
+    EXPECT_THROW(loadPictureFile(onDisk(m_folder.path())), PlatformFailure);
 }
 
 // A named pipe or a device can sit behind a name like a picture's; opening
@@ -217,13 +353,13 @@ TEST_F(PictureFiles, WhatIsNoRegularFileFailsAtOnce)
     const QString linkToDevice = m_folder.filePath(QStringLiteral("zero.bmp"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), linkToDevice));
     for (const QString &name : {pipe, linkToPipe, linkToDevice})
-        EXPECT_THROW(loadPictureFile(name), PlatformFailure) << name.toStdString();
+        EXPECT_THROW(loadPictureFile(onDisk(name)), PlatformFailure) << name.toStdString();
 
     // A link to a real picture still loads.
-    const QString picture = write("real.png", encode(sample(), "png"));
+    write("real.png", encode(sample(), "png"));
     const QString linkToPicture = m_folder.filePath(QStringLiteral("alias.png"));
-    ASSERT_TRUE(QFile::link(picture, linkToPicture));
-    EXPECT_EQ(sample().size(), loadPictureFile(linkToPicture)->size());
+    ASSERT_TRUE(QFile::link(m_folder.filePath(QStringLiteral("real.png")), linkToPicture));
+    EXPECT_EQ(sample().size(), loadPictureFile(onDisk(linkToPicture))->size());
 }
 
 TEST_F(PictureFiles, HugeClaimedDimensionsFailWithoutTheMemory)
@@ -238,8 +374,122 @@ TEST_F(PictureFiles, HugeClaimedDimensionsFailWithoutTheMemory)
     const long before = peakMemoryKb();
     for (const Case &c : cases)
         EXPECT_THROW(loadPictureFile(write(c.name, c.bytes)), PlatformFailure) << c.name;
+    // Larger than any picture a card takes: refused before it is read. The
+    // file holds no data blocks, so it takes no room on the disk either.
+    const std::filesystem::path huge = write(QStringLiteral("huge-file.bmp"), hugeBmp());
+    std::filesystem::resize_file(huge, std::uintmax_t(1) << 30);
+    EXPECT_THROW(loadPictureFile(huge), PlatformFailure);
     // 60000 x 60000 pixels would take over 13 GB.
     EXPECT_LT(peakMemoryKb() - before, 64 * 1024);
+}
+
+// A file cut anywhere fails, whatever its format; each loads whole, so the
+// cut alone decides.
+TEST_F(PictureFiles, AFileCutShortFailsWhateverItsFormat)
+{
+    const QImage picture = gradient();
+    const QByteArray png = encode(picture, "png");
+    struct Case
+    {
+        const char *name;
+        QByteArray whole;
+    };
+    const Case cases[] = {
+        {"cut24.bmp", encode(picture.convertToFormat(QImage::Format_RGB888), "bmp")},
+        {"cut8.bmp", encode(picture.convertToFormat(QImage::Format_Indexed8), "bmp")},
+        {"cut.png", png},
+        {"cut.jpg", encode(picture, "jpeg")},
+        {"cut-progressive.jpg", progressiveJpeg(picture)},
+        {"cut.gif", greyGif(picture)},
+        {"cut.ico", encode(picture, "ico")},
+        {"cut-png.ico", pngIcon({png})},
+        // Cut in its second entry, the first one, which is shown, stays whole.
+        {"cut-second.ico", pngIcon({png, png})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(loadPictureFile(write(c.name, c.whole))->size(), picture.size());
+        const qsizetype size = c.whole.size();
+        for (const qsizetype kept : {size / 4, size / 2, size * 9 / 10, size - 1})
+            EXPECT_THROW(loadPictureFile(write(c.name, c.whole.left(kept))), PlatformFailure)
+                << kept << " of " << size << " bytes";
+    }
+}
+
+// Qt's reader leaves the pixels that an RLE stream jumps over or never
+// reaches as the memory held them.
+TEST_F(PictureFiles, AnRleBitmapLoadsOnlyWhenItSetsEveryPixel)
+{
+    const QByteArray line = bytesOf({8, 1, 0, 0});
+    const QByteArray end = bytesOf({0, 1});
+    struct Case
+    {
+        const char *name;
+        QByteArray stream;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"runs", line.repeated(4) + end, true},
+        {"the end closes the last line", line.repeated(3) + bytesOf({8, 1}) + end, true},
+        {"literal pixels", (bytesOf({0, 8}) + QByteArray(8, '\1') + bytesOf({0, 0})).repeated(4) + end, true},
+        {"ends after two lines", line.repeated(2) + end, false},
+        {"short lines", bytesOf({3, 1, 0, 0}) + line.repeated(3) + end, false},
+        {"jumps over pixels", line + bytesOf({0, 2, 0, 3}) + end, false},
+        {"no end", line.repeated(4), false},
+        {"cut in literal pixels", line.repeated(3) + bytesOf({0, 8, 1, 1}), false},
+    };
+    for (const Case &c : cases) {
+        const std::filesystem::path file = write(QStringLiteral("rle.bmp"), rleBitmap(c.stream));
+        if (c.loads) {
+            const PicturePtr picture = loadPictureFile(file);
+            EXPECT_EQ(picture->size(), QSize(8, 4)) << c.name;
+            EXPECT_EQ(picture->image().pixel(7, 3), qRgb(255, 255, 255)) << c.name;
+        } else {
+            EXPECT_THROW(loadPictureFile(file), PlatformFailure) << c.name;
+        }
+    }
+}
+
+// As a user found it: 8000 x 4000 pixels with one scan repeated 20000 times,
+// which took Qt's reader well over a minute.
+TEST_F(PictureFiles, AJpegOfThousandsOfScansFailsBeforeDecoding)
+{
+    EXPECT_THAT(failureOf(write("scans.jpg", repeatLastScan(largeProgressiveJpeg(), 20000))),
+                ::testing::HasSubstr("too many scans"));
+    // A few dozen scans are still a picture.
+    const PicturePtr tuned
+        = loadPictureFile(write("tuned.jpg", repeatLastScan(progressiveJpeg(gradient()), 50)));
+    EXPECT_EQ(tuned->size(), QSize(40, 30));
+}
+
+// Under the cap on scans, yet each added scan refines every coefficient of
+// 32 million pixels once more: seconds of decoding.
+TEST_F(PictureFiles, APictureTooSlowToDecodeFailsAtTheDeadline)
+{
+    const std::filesystem::path file = write("slow.jpg", repeatLastScan(largeProgressiveJpeg(), 80));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THAT(failureOf(file), ::testing::HasSubstr("too slow"));
+    EXPECT_LT(clock.elapsed(), kPictureDeadline.count() + 500);
+}
+
+// Qt decodes such a name with replacement characters, which name no file;
+// the loader opens the file by the bytes of its name.
+TEST_F(PictureFiles, ANameThatIsNotValidTextStillOpens)
+{
+    if (!std::is_same_v<std::filesystem::path::value_type, char>)
+        GTEST_SKIP() << "file names here are always text";
+    const std::filesystem::path file = onDisk(m_folder.path()) / std::string("\xff\xfe.bmp");
+    {
+        std::ofstream out(file, std::ios::binary);
+        const QByteArray bytes = encode(sample(), "bmp");
+        if (!out.write(bytes.constData(), bytes.size()))
+            GTEST_SKIP() << "this file system refuses names that are not valid UTF-8";
+    }
+    EXPECT_FALSE(QFile::exists(QFileInfo(file).filePath()));
+    EXPECT_EQ(loadPictureFile(file)->size(), sample().size());
+    // Nor could the temporary folder remove it by its decoded name.
+    std::filesystem::remove(file);
 }
 
 TEST(ResourcePictures, SharedByEveryCallerAbsentIsEmpty)

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -99,9 +100,14 @@ public:
     void shellOpen(QWidget *, const QString &, const QString &, const QString &, const QString &,
                    int) override
     {}
-    PicturePtr loadPicture(const QString &fileName) override { return m_real->loadPicture(fileName); }
+    PicturePtr loadPicture(const std::filesystem::path &file) override { return m_real->loadPicture(file); }
     QString programFolder() const override { return m_real->programFolder(); }
     void beep() override {}
+    bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
+    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
 
     QString chosenPrinter;
     std::function<void(QPrintDialog &)> whileDialogOpen;

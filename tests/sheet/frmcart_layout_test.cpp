@@ -1,5 +1,6 @@
 #include "sheet/frmcart.h"
 
+#include "platform/pictures.h"
 #include "platform/settings.h"
 #include "sheet_fixture.h"
 

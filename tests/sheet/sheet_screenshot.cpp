@@ -3,6 +3,7 @@
 
 #include "sheet/frmcart.h"
 
+#include "platform/pictures.h"
 #include "support/fake_platform.h"
 
 #include <QApplication>

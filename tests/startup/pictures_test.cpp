@@ -1,11 +1,57 @@
 // The pictures that ship with the program, as the windows load them.
+#include "platform/pictures.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QSet>
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
+
+const char *const kPictureNames[]
+    = {"santa", "icon", "icon-64", "logo", "printer", "arrow-up", "arrow-down", "arrow-left", "arrow-right"};
+
+// The image plugins mapped into this process, where the system tells.
+std::optional<QStringList> loadedImagePlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QSet<QString> plugins;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        if (line.contains("/imageformats/"))
+            plugins.insert(QFileInfo(QString::fromLocal8Bit(line.mid(line.indexOf('/')))).fileName());
+    }
+    return QStringList(plugins.begin(), plugins.end());
+}
+
+// Guessing a format tries every image plugin installed, loading each; the
+// program's own pictures name theirs, so starting the program loads none.
+// First in this file, before any other test loads a picture.
+TEST(Pictures, TheProgramsOwnLoadWithoutAnyImagePlugin)
+{
+    const std::optional<QStringList> before = loadedImagePlugins();
+    if (!before)
+        GTEST_SKIP() << "the loaded libraries cannot be listed here";
+    ASSERT_EQ(QStringList(), *before);
+    for (const char *name : kPictureNames)
+        EXPECT_TRUE(tombola::resourcePicture(QLatin1String(name))) << name;
+    EXPECT_EQ(2, tombola::programIcon().availableSizes().size());
+    EXPECT_EQ(QStringList(), loadedImagePlugins());
+
+    // A picture the user picks is still recognised by its content, and
+    // that does load the plugins: the check above would see them.
+    QImageReader guessing(QStringLiteral(":/pictures/icon.png"));
+    guessing.setDecideFormatFromContent(true);
+    ASSERT_TRUE(guessing.canRead());
+    EXPECT_NE(QStringList(), loadedImagePlugins());
+}
 
 enum class Background { Opaque, Transparent };
 

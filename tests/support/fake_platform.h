@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -125,8 +126,6 @@ public:
     // Runs while an input box is "open", e.g. to send the window another resize.
     std::function<void()> whileInputOpen;
 
-    struct MessageCall { QString title, text; };
-    std::vector<MessageCall> messages;
     struct ShellCall { QString verb, target, parameters, folder; int show; };
     std::vector<ShellCall> shellCalls;
     int beeps = 0;
@@ -165,10 +164,6 @@ public:
         inputAnswers.pop_front();
         return text;
     }
-    void showMessage(QWidget *, const QString &title, const QString &text) override
-    {
-        messages.push_back({title, text});
-    }
     Printer &printer() override { return fakePrinter; }
     std::unique_ptr<Progress> openProgress(QWidget *) override
     {
@@ -180,15 +175,52 @@ public:
     {
         shellCalls.push_back({verb, target, parameters, folder, show});
     }
-    PicturePtr loadPicture(const QString &fileName) override
+    PicturePtr loadPicture(const std::filesystem::path &file) override
     {
-        auto found = pictures.find(fileName);
+        auto found = pictures.find(QFileInfo(file).filePath());
         if (found == pictures.end())
             throw PlatformFailure("not a picture");
         return found->second;
     }
     QString programFolder() const override { return QStringLiteral("/opt/tombola"); }
     void beep() override { ++beeps; }
+
+    // Messages and questions as shown; questions pop their scripted answer,
+    // "No" when none is left. whileQuestionOpen runs with each question.
+    struct MessageCall { QString title, text; };
+    std::vector<MessageCall> messages, questions;
+    std::deque<bool> yesNoAnswers;
+    std::function<void(const MessageCall &)> whileQuestionOpen;
+    // Each open dialog pops its scripted files; none left is a cancel.
+    std::deque<QStringList> openAnswers;
+    struct OpenCall { QString title, folder, filter; };
+    std::vector<OpenCall> openCalls;
+
+    void showMessage(QWidget *, const QString &title, const QString &text) override
+    {
+        messages.push_back({title, text});
+    }
+    bool askYesNo(QWidget *, const QString &title, const QString &question) override
+    {
+        questions.push_back({title, question});
+        if (whileQuestionOpen)
+            whileQuestionOpen(questions.back());
+        if (yesNoAnswers.empty())
+            return false;
+        const bool yes = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return yes;
+    }
+    QStringList openFileNames(QWidget *, const QString &title, const QString &folder,
+                              const QString &filter) override
+    {
+        openCalls.push_back({title, folder, filter});
+        if (openAnswers.empty())
+            return {};
+        QStringList files = openAnswers.front();
+        openAnswers.pop_front();
+        return files;
+    }
 
 private:
     static bool answer(std::deque<DialogAnswer> &answers, CommonDialog &dialog)

@@ -1,0 +1,94 @@
+#include "board/registers.h"
+
+#include "game/appendfile.h"
+#include "game/register.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace tombola::board {
+
+namespace {
+
+// The largest run has 32,766 cards of well under a hundred bytes a line.
+constexpr std::uintmax_t kMaxRegisterBytes = 64u << 20;
+
+QString fromUtf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+QString latestRegister(const QString &folder)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+    QString latest;
+    QDateTime latestTime;
+    for (const QFileInfo &file : files) {
+        const QDateTime written = file.lastModified();
+        if (latest.isEmpty() || written >= latestTime) {
+            latest = file.absoluteFilePath();
+            latestTime = written;
+        }
+    }
+    return latest;
+}
+
+LoadedCards loadRegisters(const QStringList &files)
+{
+    LoadedCards loaded;
+    for (const QString &file : files) {
+        const QString name = QFileInfo(file).fileName();
+        std::string text;
+        try {
+            text = game::readWholeFile(std::filesystem::path(file.toStdU16String()), kMaxRegisterBytes);
+        } catch (const game::FileError &error) {
+            loaded.problems.append(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(error.what())));
+            loaded.refused.append(file);
+            continue;
+        }
+        const game::RegisterContents contents = game::readRegister(text);
+        for (const game::ReadProblem &problem : contents.problems) {
+            loaded.problems.append(
+                problem.line > 0 ? QStringLiteral("%1, riga %2: %3")
+                                       .arg(name, QString::number(problem.line), fromUtf8(problem.message))
+                                 : QStringLiteral("%1: %2").arg(name, fromUtf8(problem.message)));
+        }
+        if (!contents.readable) {
+            loaded.refused.append(file);
+            continue;
+        }
+        const std::string clash = game::mergeCards(loaded.set.cards, contents.cards);
+        if (!clash.empty()) {
+            loaded.problems.append(QStringLiteral("%1: %2").arg(name, fromUtf8(clash)));
+            loaded.refused.append(file);
+            continue;
+        }
+        if (loaded.set.files.isEmpty())
+            loaded.set.runStart = fromUtf8(contents.runStart);
+        loaded.set.files.append(QFileInfo(file).absoluteFilePath());
+    }
+    return loaded;
+}
+
+QString cardSetText(const CardSet &set, bool boardBlocks)
+{
+    const QString blocks = boardBlocks ? QStringLiteral(" e i blocchi del tabellone") : QString();
+    if (set.files.isEmpty())
+        return boardBlocks ? QStringLiteral("Nessun registro: giocano i soli blocchi del tabellone")
+                           : QStringLiteral("Nessun registro e nessun blocco in gioco");
+    const QString cards = set.cards.size() == 1 ? QStringLiteral("1 cartella")
+                                                : QStringLiteral("%1 cartelle").arg(set.cards.size());
+    const QString run = set.runStart.isEmpty() ? QFileInfo(set.files.first()).fileName()
+                                               : QStringLiteral("stampa del %1").arg(set.runStart);
+    const QString more = set.files.size() > 1
+        ? QStringLiteral(" (e altri %1 registri)").arg(set.files.size() - 1)
+        : QString();
+    return QStringLiteral("Registro: %1%2 — %3%4").arg(run, more, cards, blocks);
+}
+
+} // namespace tombola::board

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "board/session.h"
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QAction;
+
+namespace tombola {
+class Platform;
+}
+
+namespace tombola::board {
+
+class BoardView;
+class CardCheckWindow;
+class DrawSource;
+class Voice;
+
+// Where the board finds the registers of the print runs and keeps the
+// journals of its games.
+struct BoardFolders
+{
+    QString registers;
+    QString journals;
+};
+
+// The board window (tabellone): the host draws or marks the numbers, the
+// board calls them, lights them and finds the winners among the printed
+// cards, and keeps the game in its journal.
+class Tabellone : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr const char *kTitle = "Tabellone della tombola";
+
+    Tabellone(Platform &platform, Voice &voice, DrawSource &source, BoardFolders folders,
+              QWidget *parent = nullptr);
+    ~Tabellone() override;
+
+    // Runs once, just after the window is first shown: the voice gets
+    // ready, an unfinished game is offered, the latest register is read.
+    void begin();
+
+    // The host's commands, as the buttons and keys give them.
+    void drawNumber();
+    void markNumber(int number);
+    void undoLast();
+    void confirmPrize();
+    void checkCard();
+    void chooseRegister();
+    void newGame();
+    void setVoiceOn(bool on);
+    void toggleFullScreen();
+
+    const GameSession &session() const { return m_session; }
+    QString statusText() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void startGame(CardSet cards);
+    void loadLatestRegister();
+    void reportRegisterProblems(const LoadedCards &loaded);
+    bool tryResume();
+    void commit(const Outcome &outcome, const QString &done);
+    void askToConfirm();
+    void setStatus(const QString &text);
+    void setTyped(const QString &typed);
+    void refresh();
+    game::GameOptions chosenOptions() const;
+    void optionsChanged();
+
+    Platform &m_platform;
+    Voice &m_voice;
+    DrawSource &m_source;
+    BoardFolders m_folders;
+    GameSession m_session;
+    bool m_begun = false;
+    // A register chosen by hand stays for the next game; otherwise each new
+    // game looks for the latest print run again.
+    bool m_registerChosen = false;
+    enum class VoiceState : std::uint8_t { Preparing, Ready, Missing };
+    VoiceState m_voiceState = VoiceState::Preparing;
+    QString m_typed;
+    QString m_status;
+
+    BoardView *m_board = nullptr;
+    QLabel *m_statusLine = nullptr;
+    QPushButton *m_draw = nullptr;
+    QPushButton *m_undo = nullptr;
+    QPushButton *m_confirm = nullptr;
+    QPushButton *m_check = nullptr;
+    QPushButton *m_register = nullptr;
+    QPushButton *m_new = nullptr;
+    QPushButton *m_voiceButton = nullptr;
+    QPushButton *m_options = nullptr;
+    QPushButton *m_fullScreen = nullptr;
+    QAction *m_blocksOption = nullptr;
+    QAction *m_tombolinoOption = nullptr;
+    QAction *m_meaningOption = nullptr;
+    CardCheckWindow *m_cardCheck = nullptr;
+};
+
+} // namespace tombola::board

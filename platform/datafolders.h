@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace tombola {
+
+// Where the program keeps what outlives a run, under the user's data folder
+// (QStandardPaths::AppDataLocation): the registers of the print runs, one
+// file per run, and the journals of the games played on the board. Neither
+// folder is created here; writers create what they need.
+QString registersFolder();
+QString journalsFolder();
+
+} // namespace tombola

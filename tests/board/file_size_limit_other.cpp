@@ -1,0 +1,9 @@
+#include "board/file_size_limit.h"
+
+namespace tombola::testing {
+
+FileSizeLimit::FileSizeLimit(std::int64_t) {}
+
+FileSizeLimit::~FileSizeLimit() = default;
+
+} // namespace tombola::testing

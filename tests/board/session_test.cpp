@@ -1,0 +1,322 @@
+// The registers the board reads and the game it keeps in its journal:
+// whatever the board has shown comes back after the program ends, and a
+// journal that cannot be written never passes for one that was.
+#include "board/registers.h"
+#include "board/session.h"
+
+#include "board/board_fixture.h"
+#include "board/file_size_limit.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace tombola::board {
+namespace {
+
+using testing::BoardFolder;
+
+// Draws every number in order, confirming each prize as it comes, until
+// the game has made this many draws.
+void play(GameSession &session, int draws, const std::vector<int> &order)
+{
+    for (int number : order) {
+        if (static_cast<int>(session.game().draws().size()) >= draws || session.game().finished())
+            return;
+        if (!session.game().pendingWinners().empty()) {
+            ASSERT_TRUE(session.confirm().done());
+            if (session.game().finished())
+                return;
+        }
+        ASSERT_TRUE(session.draw(number).done()) << number;
+    }
+}
+
+// One more step of the game: the pending prize confirmed, or the first
+// number of the order not drawn yet.
+Outcome nextEvent(GameSession &session, const std::vector<int> &order)
+{
+    if (!session.game().pendingWinners().empty())
+        return session.confirm();
+    for (const int number : order) {
+        if (!session.game().isDrawn(number))
+            return session.draw(number);
+    }
+    return {Outcome::Kind::Refused, {}};
+}
+
+std::vector<int> shuffledNumbers(unsigned seed)
+{
+    std::vector<int> order;
+    for (int n = 1; n <= 90; ++n)
+        order.push_back(n);
+    std::mt19937 engine(seed);
+    std::shuffle(order.begin(), order.end(), engine);
+    return order;
+}
+
+void expectSameGame(const game::Game &a, const game::Game &b)
+{
+    EXPECT_EQ(a.draws(), b.draws());
+    EXPECT_EQ(a.awarded(), b.awarded());
+    EXPECT_EQ(a.pendingWinners(), b.pendingWinners());
+    EXPECT_EQ(a.currentPrize(), b.currentPrize());
+    EXPECT_EQ(a.options(), b.options());
+    EXPECT_EQ(a.cards(), b.cards());
+}
+
+TEST(Registers, TheLatestRunIsTheOneWrittenLast)
+{
+    BoardFolder folder;
+    EXPECT_EQ(latestRegister(folder.registers), QString());
+    const auto cards = test::printedCards(2, 1);
+    const QString older = testing::writeRegister(folder.registers + "/b.txt", cards);
+    QThread::msleep(20);
+    const QString newer = testing::writeRegister(folder.registers + "/a.txt", cards);
+    EXPECT_EQ(latestRegister(folder.registers), QFileInfo(newer).absoluteFilePath());
+    // Touched again, the other one is the latest.
+    QThread::msleep(20);
+    testing::writeRegister(older, cards);
+    EXPECT_EQ(latestRegister(folder.registers), QFileInfo(older).absoluteFilePath());
+}
+
+TEST(Registers, DamagedLinesAreNamedAndTheOtherCardsPlay)
+{
+    BoardFolder folder;
+    const auto cards = test::printedCards(3, 2); // 18 cards, lines 2 to 19
+    const QString file = testing::writeRegister(folder.registers + "/run.txt", cards);
+    testing::replaceLine(file, 5, "4;garbage");
+    testing::replaceLine(file, 12, QByteArray());
+    const LoadedCards loaded = loadRegisters({file});
+    EXPECT_EQ(loaded.set.cards.size(), 16u);
+    EXPECT_EQ(loaded.set.files, QStringList{QFileInfo(file).absoluteFilePath()});
+    EXPECT_EQ(loaded.set.runStart, QStringLiteral("2026-12-18 21:05:33"));
+    ASSERT_EQ(loaded.problems.size(), 2);
+    EXPECT_TRUE(loaded.problems[0].startsWith(QStringLiteral("run.txt, riga 5: ")))
+        << loaded.problems[0].toStdString();
+    EXPECT_TRUE(loaded.problems[1].startsWith(QStringLiteral("run.txt, riga 12: ")))
+        << loaded.problems[1].toStdString();
+    EXPECT_EQ(
+        cardSetText(loaded.set, true),
+        QStringLiteral("Registro: stampa del 2026-12-18 21:05:33 — 16 cartelle e i blocchi del tabellone"));
+}
+
+TEST(Registers, FilesThatCannotPlayAreRefusedWithTheirReason)
+{
+    BoardFolder folder;
+    const QString missing = folder.registers + "/gone.txt";
+    QDir().mkpath(folder.registers);
+    QFile other(folder.registers + "/note.txt");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("lista della spesa\nuova\n");
+    other.close();
+    const QString first = testing::writeRegister(folder.registers + "/1.txt", test::printedCards(1, 3));
+    // A second run from another load of the sheet window starts at serial
+    // 1 again: its cards cannot play beside the first's.
+    const QString clash = testing::writeRegister(folder.registers + "/2.txt", test::printedCards(1, 4));
+    const QString next = testing::writeRegister(folder.registers + "/3.txt", test::printedCards(1, 5, 7));
+    const LoadedCards loaded = loadRegisters({missing, other.fileName(), first, clash, next});
+    EXPECT_EQ(loaded.set.cards.size(), 12u);
+    EXPECT_EQ(loaded.set.files.size(), 2);
+    EXPECT_EQ(loaded.refused, (QStringList{missing, other.fileName(), clash}));
+    ASSERT_EQ(loaded.problems.size(), 3);
+    EXPECT_TRUE(loaded.problems[0].startsWith(QStringLiteral("gone.txt: ")));
+    EXPECT_TRUE(loaded.problems[1].startsWith(QStringLiteral("note.txt")));
+    EXPECT_TRUE(loaded.problems[2].startsWith(QStringLiteral("2.txt: ")));
+    EXPECT_EQ(cardSetText(loaded.set, false),
+              QStringLiteral("Registro: stampa del 2026-12-18 21:05:33 (e altri 1 registri) — 12 cartelle"));
+    EXPECT_EQ(cardSetText({}, true), QStringLiteral("Nessun registro: giocano i soli blocchi del tabellone"));
+}
+
+class Session : public ::testing::Test
+{
+protected:
+    BoardFolder folder;
+    CardSet cards;
+
+    void SetUp() override
+    {
+        const QString file
+            = testing::writeRegister(folder.registers + "/run.txt", test::printedCards(13, 11));
+        cards = loadRegisters({file}).set;
+        ASSERT_EQ(cards.cards.size(), 78u);
+    }
+};
+
+TEST_F(Session, ARestartFindsTheGameExactlyAsItStood)
+{
+    const std::vector<int> order = shuffledNumbers(1);
+    for (const int draws : {1, 7, 30, 61}) {
+        SCOPED_TRACE(draws);
+        GameSession session(folder.journals);
+        session.start(cards, {true, true});
+        EXPECT_EQ(session.journalPath(), QString()); // nothing written before the first draw
+        play(session, draws, order);
+        if (draws == 30) {
+            ASSERT_TRUE(session.undo().done());
+            ASSERT_TRUE(session.draw(order[89]).done());
+        }
+        const std::optional<Unfinished> found = findUnfinished(folder.journals);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->journal, session.journalPath());
+        EXPECT_EQ(found->drawn, static_cast<int>(session.game().draws().size()));
+        EXPECT_TRUE(found->contents.problems.empty());
+        ASSERT_TRUE(found->game) << found->problem.toStdString();
+        expectSameGame(*found->game, session.game());
+
+        // Resumed, the game goes on in the same journal.
+        GameSession resumed(folder.journals);
+        resumed.resume(*found);
+        expectSameGame(resumed.game(), session.game());
+        ASSERT_TRUE(nextEvent(resumed, order).done());
+        EXPECT_EQ(resumed.journalPath(), session.journalPath());
+        const std::optional<Unfinished> after = findUnfinished(folder.journals);
+        ASSERT_TRUE(after && after->game);
+        expectSameGame(*after->game, resumed.game());
+    }
+}
+
+TEST_F(Session, NothingToResumeBeforeTheFirstDrawOrAfterTheEnd)
+{
+    GameSession session(folder.journals);
+    session.start(cards, {});
+    EXPECT_FALSE(findUnfinished(folder.journals));
+    ASSERT_TRUE(session.draw(5).done());
+    ASSERT_TRUE(session.undo().done());
+    EXPECT_FALSE(findUnfinished(folder.journals)); // nothing out
+    play(session, 90, shuffledNumbers(2));
+    while (!session.game().finished())
+        ASSERT_TRUE(session.confirm().done());
+    EXPECT_FALSE(findUnfinished(folder.journals));
+}
+
+TEST_F(Session, RefusalsLeaveTheJournalAlone)
+{
+    GameSession session(folder.journals);
+    session.start(cards, {});
+    EXPECT_EQ(session.undo().kind, Outcome::Kind::Refused);
+    EXPECT_EQ(session.confirm().kind, Outcome::Kind::Refused);
+    ASSERT_TRUE(session.draw(47).done());
+    const Outcome twice = session.draw(47);
+    EXPECT_EQ(twice.kind, Outcome::Kind::Refused);
+    EXPECT_EQ(twice.message, QStringLiteral("Il 47 è già estratto."));
+    EXPECT_EQ(session.draw(8).done(), true);
+    EXPECT_EQ(session.draw(8).message, QStringLiteral("L'8 è già estratto."));
+    EXPECT_EQ(session.draw(0).kind, Outcome::Kind::Refused);
+    EXPECT_EQ(session.draw(91).kind, Outcome::Kind::Refused);
+    const std::optional<Unfinished> found = findUnfinished(folder.journals);
+    ASSERT_TRUE(found && found->game);
+    EXPECT_EQ(found->game->draws(), (std::vector<int>{47, 8}));
+    EXPECT_EQ(found->contents.events.size(), 2u);
+}
+
+// The journal's tail was torn by a power cut: the game resumes from what
+// is whole, and goes on in a new journal so nothing is written after the
+// damage.
+TEST_F(Session, ADamagedTailResumesTheWholePartInANewJournal)
+{
+    const std::vector<int> order = shuffledNumbers(3);
+    QString first;
+    {
+        GameSession session(folder.journals);
+        session.start(cards, {});
+        play(session, 12, order);
+        first = session.journalPath();
+    }
+    const std::size_t whole = findUnfinished(folder.journals)->contents.events.size();
+    QFile journal(first);
+    ASSERT_TRUE(journal.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(journal.resize(journal.size() - 2)); // the last line loses its end
+    journal.close();
+
+    const std::optional<Unfinished> found = findUnfinished(folder.journals);
+    ASSERT_TRUE(found && found->game);
+    ASSERT_EQ(found->contents.problems.size(), 1u);
+    EXPECT_EQ(found->contents.events.size(), whole - 1);
+    GameSession resumed(folder.journals);
+    resumed.resume(*found);
+    EXPECT_EQ(resumed.journalPath(), QString());
+    ASSERT_TRUE(nextEvent(resumed, order).done());
+    EXPECT_NE(resumed.journalPath(), first);
+    const std::optional<Unfinished> again = findUnfinished(folder.journals);
+    ASSERT_TRUE(again && again->game);
+    EXPECT_EQ(again->journal, resumed.journalPath());
+    EXPECT_TRUE(again->contents.problems.empty());
+    expectSameGame(*again->game, resumed.game());
+}
+
+// A journal that can no longer grow (the disk is full: here the process
+// may write no more bytes): the event is refused as not saved and the game
+// stays as it was; once there is room the next event writes a whole new
+// journal.
+TEST_F(Session, AJournalThatCannotBeWrittenMakesNoDraw)
+{
+    const std::vector<int> order = shuffledNumbers(4);
+    GameSession session(folder.journals);
+    session.start(cards, {});
+    play(session, 5, order);
+    const std::vector<int> before = session.game().draws();
+    const QString first = session.journalPath();
+
+    Outcome refused, again;
+    {
+        const testing::FileSizeLimit full(QFileInfo(first).size());
+        if (!full.active())
+            GTEST_SKIP() << "no limit of file sizes on this system";
+        refused = nextEvent(session, order);
+        // Not even a new journal can be begun while the disk is full.
+        again = nextEvent(session, order);
+    }
+
+    EXPECT_EQ(refused.kind, Outcome::Kind::NotSaved);
+    EXPECT_TRUE(refused.message.startsWith(QStringLiteral("Il giornale della partita non si può scrivere")));
+    EXPECT_NE(again.kind, Outcome::Kind::Done);
+    EXPECT_EQ(session.game().draws(), before);
+    EXPECT_EQ(folder.journalFiles().size(), 1) << "a half-written journal was left";
+
+    ASSERT_TRUE(nextEvent(session, order).done());
+    EXPECT_NE(session.journalPath(), first);
+    const std::optional<Unfinished> found = findUnfinished(folder.journals);
+    ASSERT_TRUE(found && found->game);
+    EXPECT_EQ(found->journal, session.journalPath());
+    expectSameGame(*found->game, session.game());
+}
+
+TEST_F(Session, ChangedRegistersCannotResumeTheGame)
+{
+    GameSession session(folder.journals);
+    session.start(cards, {});
+    play(session, 10, shuffledNumbers(5));
+    testing::writeRegister(cards.files.first(), test::printedCards(13, 99));
+    const std::optional<Unfinished> found = findUnfinished(folder.journals);
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(found->game);
+    EXPECT_TRUE(found->problem.contains(QStringLiteral("non sono più quelle")))
+        << found->problem.toStdString();
+    QFile::remove(cards.files.first());
+    const std::optional<Unfinished> gone = findUnfinished(folder.journals);
+    ASSERT_TRUE(gone);
+    EXPECT_FALSE(gone->game);
+    EXPECT_TRUE(gone->problem.contains(QStringLiteral("run.txt"))) << gone->problem.toStdString();
+}
+
+TEST_F(Session, OptionsChangeOnlyBeforeTheFirstEvent)
+{
+    GameSession session(folder.journals);
+    session.start(cards, {true, false});
+    EXPECT_TRUE(session.setOptions({false, true}));
+    EXPECT_EQ(session.game().options(), (game::GameOptions{false, true}));
+    ASSERT_TRUE(session.draw(1).done());
+    EXPECT_FALSE(session.setOptions({true, false}));
+    EXPECT_EQ(session.game().options(), (game::GameOptions{false, true}));
+    const std::optional<Unfinished> found = findUnfinished(folder.journals);
+    ASSERT_TRUE(found && found->game);
+    EXPECT_EQ(found->game->options(), (game::GameOptions{false, true}));
+}
+
+} // namespace
+} // namespace tombola::board

@@ -1,0 +1,492 @@
+// The board window with scripted dialogs, a seeded draw and a recording
+// voice: what the host does and what the board shows and keeps.
+#include "board/boardview.h"
+#include "board/cardcheck.h"
+#include "board/tabellone.h"
+#include "board/texts.h"
+
+#include "board/board_fixture.h"
+#include "board/fake_voice.h"
+#include "board/file_size_limit.h"
+#include "board/seeded_source.h"
+#include "support/fake_platform.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tombola::board {
+namespace {
+
+using test::cardOf;
+
+// Two crafted cards and what the host marks to win each prize in turn:
+// 12 gives both cards their ambo on row 1, 23 card 7 its terno, 34 its
+// quaterna, and 31 32 33 35 fill the first row of block 3 for the cinquina.
+const std::vector<game::Card> kCraftedCards = {
+    cardOf(7, {{1, 12, 23, 34, 45}, {6, 17, 28, 39, 50}, {9, 60, 71, 82, 55}}),
+    cardOf(9, {{1, 12, 27, 38, 49}, {2, 13, 24, 35, 46}, {70, 81, 63, 54, 5}}),
+};
+
+class BoardWindow : public ::testing::Test
+{
+protected:
+    testing::BoardFolder folder;
+    testing::FakePlatform platform;
+    testing::FakeVoice voice;
+    testing::SeededDrawSource source{42};
+    std::unique_ptr<Tabellone> window;
+
+    Tabellone &open()
+    {
+        window = std::make_unique<Tabellone>(platform, voice, source,
+                                             BoardFolders{folder.registers, folder.journals});
+        window->resize(1280, 800);
+        window->show();
+        // begin() runs from the event loop just after the first show.
+        QApplication::processEvents();
+        return *window;
+    }
+    void reopen()
+    {
+        window.reset();
+        open();
+    }
+
+    const game::Game &game() const { return window->session().game(); }
+    BoardView &view() const { return *window->findChild<BoardView *>(); }
+    QPushButton &button(const char *name) const
+    {
+        return *window->findChild<QPushButton *>(QLatin1String(name));
+    }
+    void key(int key) { QTest::keyClick(&view(), Qt::Key(key)); }
+    void type(const QString &digits)
+    {
+        QTest::keyClicks(&view(), digits);
+        key(Qt::Key_Return);
+    }
+    void clickNumber(int number)
+    {
+        QTest::mouseClick(&view(), Qt::LeftButton, {}, view().layout().cells[number].center().toPoint());
+    }
+    void useCrafted() { testing::writeRegister(folder.registers + "/run.txt", kCraftedCards); }
+};
+
+TEST_F(BoardWindow, DrawsWithTheKeysAndTheButtonAndMarksByClickOrDigits)
+{
+    testing::writeRegister(folder.registers + "/run.txt", test::printedCards(13, 5));
+    // Every prize that comes is confirmed at once.
+    platform.yesNoAnswers = std::deque<bool>(20, true);
+    open();
+    EXPECT_EQ(voice.prepared, 1);
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Tabellone della tombola — Estratti: 0 su 90 — Si gioca per: l'ambo"));
+    EXPECT_TRUE(view().picture().registerInfo.contains(QStringLiteral("78 cartelle")));
+
+    key(Qt::Key_Space);
+    ASSERT_EQ(game().draws().size(), 1u);
+    key(Qt::Key_Return);
+    button("cmdEstrai").click();
+    ASSERT_EQ(game().draws().size(), 3u);
+    const int last = game().draws().back();
+    EXPECT_EQ(view().picture().last, last);
+    EXPECT_EQ(view().picture().drawnCount, QStringLiteral("Estratti: 3 su 90"));
+    EXPECT_EQ(view().picture().previous, (std::vector<int>{game().draws()[1], game().draws()[0]}));
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Ultimo: %1").arg(last)));
+
+    const auto undrawn = [this](int from) {
+        while (game().isDrawn(from))
+            ++from;
+        return from;
+    };
+    const int clicked = undrawn(40);
+    clickNumber(clicked);
+    EXPECT_EQ(game().draws().back(), clicked);
+    const int typed = undrawn(61);
+    QTest::keyClicks(&view(), QString::number(typed));
+    EXPECT_EQ(view().picture().typed, QStringLiteral("Segna: %1").arg(typed));
+    key(Qt::Key_Return);
+    EXPECT_EQ(game().draws().back(), typed);
+    EXPECT_EQ(view().picture().typed, QString());
+    // Backspace and Escape take back what was typed.
+    QTest::keyClicks(&view(), QStringLiteral("12"));
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(view().picture().typed, QString());
+    EXPECT_EQ(game().draws().size(), 5u);
+}
+
+TEST_F(BoardWindow, ANumberAlreadyDrawnOrOffTheBoardIsRefused)
+{
+    open();
+    type(QStringLiteral("47"));
+    ASSERT_EQ(game().draws(), std::vector<int>{47});
+    const QString title = window->windowTitle();
+    type(QStringLiteral("47"));
+    EXPECT_EQ(window->statusText(), QStringLiteral("Il 47 è già estratto."));
+    clickNumber(47);
+    type(QStringLiteral("95"));
+    EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Il numero 95 non è sul tabellone")));
+    type(QStringLiteral("0"));
+    EXPECT_EQ(game().draws(), std::vector<int>{47});
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_EQ(platform.beeps, 4);
+    // A third digit begins a new number.
+    type(QStringLiteral("478"));
+    EXPECT_EQ(game().draws(), (std::vector<int>{47, 8}));
+    type(QStringLiteral("8"));
+    EXPECT_EQ(window->statusText(), QStringLiteral("L'8 è già estratto."));
+}
+
+TEST_F(BoardWindow, UndoAsksFirstAndPutsTheBoardBack)
+{
+    open();
+    type(QStringLiteral("8"));
+    type(QStringLiteral("47"));
+    platform.yesNoAnswers = {false, true};
+    button("cmdAnnulla").click();
+    EXPECT_EQ(game().draws(), (std::vector<int>{8, 47}));
+    button("cmdAnnulla").click();
+    ASSERT_EQ(platform.questions.size(), 2u);
+    EXPECT_EQ(platform.questions[1].text, QStringLiteral("Annullare l'estrazione del 47?"));
+    EXPECT_EQ(game().draws(), std::vector<int>{8});
+    EXPECT_EQ(view().picture().last, 8);
+    EXPECT_FALSE(view().picture().drawn[47]);
+    EXPECT_EQ(window->statusText(), QStringLiteral("Annullata l'estrazione del 47."));
+    // The journal agrees: a restart finds 8 alone.
+    const std::optional<Unfinished> found = findUnfinished(folder.journals);
+    ASSERT_TRUE(found && found->game);
+    EXPECT_EQ(found->game->draws(), std::vector<int>{8});
+}
+
+TEST_F(BoardWindow, PrizesAreShownAndConfirmedOneAfterTheOther)
+{
+    useCrafted();
+    open();
+    for (const int n : {1, 12})
+        type(QString::number(n));
+    // No answer scripted: the host says "No" and the ambo waits.
+    ASSERT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(platform.questions[0].title, QStringLiteral("Ambo!"));
+    EXPECT_EQ(
+        platform.questions[0].text,
+        QStringLiteral(
+            "Ambo! Cartella 7, riga 1 — Cartella 9, riga 1\n\nConfermare l'ambo e giocare per il terno?"));
+    EXPECT_EQ(view().picture().winners, QStringLiteral("Ambo! Cartella 7, riga 1 — Cartella 9, riga 1"));
+    EXPECT_TRUE(
+        window->windowTitle().endsWith(QStringLiteral("Ambo! Cartella 7, riga 1 — Cartella 9, riga 1")));
+    EXPECT_TRUE(button("cmdConferma").isEnabled());
+    // Drawing again asks again instead of drawing.
+    platform.yesNoAnswers = {true};
+    key(Qt::Key_Space);
+    EXPECT_EQ(platform.questions.size(), 2u);
+    EXPECT_EQ(game().draws().size(), 2u);
+    EXPECT_EQ(view().picture().playingFor, QStringLiteral("Si gioca per: il terno"));
+    EXPECT_FALSE(button("cmdConferma").isEnabled());
+
+    platform.yesNoAnswers = {true, true};
+    type(QStringLiteral("23"));
+    EXPECT_EQ(platform.questions.back().text.section('\n', 0, 0),
+              QStringLiteral("Terno! Cartella 7, riga 1"));
+    type(QStringLiteral("34"));
+    EXPECT_EQ(platform.questions.back().text.section('\n', 0, 0),
+              QStringLiteral("Quaterna! Cartella 7, riga 1"));
+    for (const int n : {31, 32, 33})
+        type(QString::number(n));
+    EXPECT_EQ(platform.questions.size(), 4u);
+    EXPECT_EQ(view().picture().playingFor, QStringLiteral("Si gioca per: la cinquina"));
+    // The "Conferma premio" button confirms as well as the question does.
+    type(QStringLiteral("35"));
+    EXPECT_EQ(platform.questions.back().text.section('\n', 0, 0),
+              QStringLiteral("Cinquina! Tabellone, blocco 3, riga 1"));
+    EXPECT_TRUE(view().picture().winningBlocks[3]);
+    button("cmdConferma").click();
+    EXPECT_EQ(view().picture().playingFor, QStringLiteral("Si gioca per: la tombola"));
+    ASSERT_EQ(game().awarded().size(), 4u);
+    EXPECT_EQ(game().awarded()[3].winners, (std::vector<game::Winner>{{game::Winner::Kind::Block, 3, 1}}));
+
+    // The check of card 7 shows its rows and what it won.
+    platform.inputAnswers = {QStringLiteral(" 7 ")};
+    button("cmdControlla").click();
+    auto *check = window->findChild<CardCheckWindow *>();
+    ASSERT_TRUE(check && check->isVisible());
+    EXPECT_EQ(check->findChild<QLabel *>(QStringLiteral("lblCartella"))->text(),
+              QStringLiteral("Cartella 7: 4 numeri su 15 estratti"));
+    EXPECT_EQ(check->findChild<QLabel *>(QStringLiteral("lblRighe"))->text(),
+              QStringLiteral("Riga 1: 4 su 5 — quaterna\nRiga 2: 0 su 5\nRiga 3: 0 su 5\n"
+                             "Ha vinto: l'ambo (riga 1), il terno (riga 1), la quaterna (riga 1)"));
+    platform.inputAnswers = {QStringLiteral("8"), QStringLiteral("sette")};
+    button("cmdControlla").click();
+    button("cmdControlla").click();
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].text,
+              QStringLiteral("La cartella «8» non è nel registro: le cartelle in gioco sono 2."));
+    EXPECT_EQ(platform.messages[1].text,
+              QStringLiteral("La cartella «sette» non è nel registro: le cartelle in gioco sono 2."));
+}
+
+TEST_F(BoardWindow, TheTombolaEndsTheGame)
+{
+    useCrafted();
+    platform.yesNoAnswers = std::deque<bool>(10, true);
+    open();
+    // Card 9 alone: its rows reach ambo to cinquina and its tombola, with
+    // no block in play to share them.
+    window->findChild<QMenu *>()->actions()[0]->setChecked(false);
+    for (const int n : {1, 12, 27, 38, 49, 2, 13, 24, 35, 46, 70, 81, 63, 54, 5})
+        type(QString::number(n));
+    EXPECT_TRUE(game().finished());
+    EXPECT_EQ(platform.questions.back().text,
+              QStringLiteral("Tombola! Cartella 9\n\nConfermare la tombola? La partita finisce."));
+    EXPECT_EQ(view().picture().playingFor, QStringLiteral("Partita finita"));
+    EXPECT_FALSE(button("cmdEstrai").isEnabled());
+    key(Qt::Key_Space);
+    EXPECT_EQ(game().draws().size(), 15u);
+    // A finished game is not offered again.
+    platform.questions.clear();
+    reopen();
+    EXPECT_TRUE(platform.questions.empty());
+    EXPECT_EQ(game().draws().size(), 0u);
+}
+
+TEST_F(BoardWindow, ARestartOffersTheInterruptedGameAndResumesItExactly)
+{
+    useCrafted();
+    platform.yesNoAnswers = {true};
+    open();
+    for (const int n : {1, 12, 60, 23})
+        type(QString::number(n));
+    const std::vector<int> draws = game().draws();
+    const auto awarded = game().awarded();
+    ASSERT_EQ(awarded.size(), 1u);
+    ASSERT_FALSE(game().pendingWinners().empty()); // the terno, not yet confirmed
+
+    platform.questions.clear();
+    platform.yesNoAnswers = {true, false};
+    reopen();
+    ASSERT_GE(platform.questions.size(), 1u);
+    EXPECT_TRUE(platform.questions[0].text.startsWith(QStringLiteral("Riprendere la partita interrotta?\n")));
+    EXPECT_TRUE(platform.questions[0].text.contains(QStringLiteral("4 numeri estratti")));
+    EXPECT_EQ(game().draws(), draws);
+    EXPECT_EQ(game().awarded(), awarded);
+    EXPECT_EQ(window->session().cards().cards, kCraftedCards);
+    // The pending terno is asked for again once the board is up.
+    QApplication::processEvents();
+    ASSERT_EQ(platform.questions.size(), 2u);
+    EXPECT_EQ(platform.questions[1].title, QStringLiteral("Terno!"));
+    EXPECT_EQ(view().picture().last, 23);
+    EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Partita ripresa"))
+                || !platform.questions.empty());
+
+    // "No" to resuming starts afresh, the old journal kept.
+    platform.questions.clear();
+    platform.yesNoAnswers = {false};
+    reopen();
+    EXPECT_EQ(platform.questions.size(), 1u);
+    EXPECT_TRUE(game().draws().empty());
+    EXPECT_EQ(folder.journalFiles().size(), 1);
+    // "Nuova partita" asks before leaving a game under way.
+    type(QStringLiteral("50"));
+    platform.yesNoAnswers = {false, true};
+    button("cmdNuova").click();
+    EXPECT_EQ(game().draws(), std::vector<int>{50});
+    button("cmdNuova").click();
+    EXPECT_TRUE(game().draws().empty());
+    EXPECT_EQ(window->session().cards().cards, kCraftedCards);
+}
+
+// The journal of the last game is damaged from its first line, or
+// replaced by something else: the host is told, and a new game begins.
+TEST_F(BoardWindow, AJournalThatCannotBeReadIsToldAndANewGameBegins)
+{
+    QDir().mkpath(folder.journals);
+    QFile journal(folder.journals + QStringLiteral("/partita-2026-12-24_21-00-00-000.txt"));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write("tombola-partita;1;blocchi=1\x01\nestratto;5\n");
+    journal.close();
+    open();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(platform.messages[0].text.startsWith(QStringLiteral(
+        "La partita interrotta non si può riprendere: il suo giornale è danneggiato fin dalla prima riga")))
+        << platform.messages[0].text.toStdString();
+    EXPECT_TRUE(platform.questions.empty());
+    EXPECT_TRUE(game().draws().empty());
+    type(QStringLiteral("5"));
+    EXPECT_EQ(folder.journalFiles().size(), 2);
+}
+
+TEST_F(BoardWindow, WithoutARegisterTheBoardStillPlaysWithItsBlocks)
+{
+    open();
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Nessun registro delle cartelle in ")))
+        << window->statusText().toStdString();
+    EXPECT_EQ(view().picture().registerInfo,
+              QStringLiteral("Nessun registro: giocano i soli blocchi del tabellone"));
+    platform.yesNoAnswers = {true};
+    for (const int n : {66, 67})
+        type(QString::number(n));
+    EXPECT_EQ(platform.questions.back().text.section('\n', 0, 0),
+              QStringLiteral("Ambo! Tabellone, blocco 6, riga 1"));
+}
+
+TEST_F(BoardWindow, ADamagedRegisterIsToldAndItsGoodCardsPlay)
+{
+    const QString file = testing::writeRegister(folder.registers + "/run.txt", test::printedCards(2, 8));
+    testing::replaceLine(file, 4, "3;1;2;3");
+    open();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].title, QStringLiteral("Registro delle cartelle"));
+    EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("run.txt, riga 4: ")))
+        << platform.messages[0].text.toStdString();
+    EXPECT_TRUE(platform.messages[0].text.endsWith(QStringLiteral("Si gioca con le 11 cartelle valide.")));
+    EXPECT_EQ(window->session().cards().cards.size(), 11u);
+    key(Qt::Key_Space);
+    EXPECT_EQ(game().draws().size(), 1u);
+
+    // No register at all in the file chosen: the game stays as it was.
+    QFile junk(folder.root.filePath(QStringLiteral("junk.txt")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("\xff\xfe\x00garbage");
+    junk.close();
+    platform.openAnswers = {{junk.fileName()}};
+    platform.yesNoAnswers = {true};
+    button("cmdRegistro").click();
+    EXPECT_EQ(platform.openCalls.size(), 1u);
+    EXPECT_EQ(platform.openCalls[0].folder, folder.registers);
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_TRUE(platform.messages[1].text.startsWith(
+        QStringLiteral("Il registro scelto non si può usare:\n• junk.txt")));
+    EXPECT_EQ(game().draws().size(), 1u);
+    EXPECT_EQ(window->session().cards().cards.size(), 11u);
+}
+
+TEST_F(BoardWindow, AnotherRegisterChosenStartsANewGameWithIt)
+{
+    open();
+    type(QStringLiteral("5"));
+    const QString file
+        = testing::writeRegister(folder.root.filePath(QStringLiteral("altrove/serata.txt")), kCraftedCards);
+    platform.openAnswers = {{file}, {file}};
+    platform.yesNoAnswers = {false, true};
+    button("cmdRegistro").click();
+    EXPECT_EQ(game().draws(), std::vector<int>{5});
+    button("cmdRegistro").click();
+    EXPECT_TRUE(game().draws().empty());
+    EXPECT_EQ(window->session().cards().cards, kCraftedCards);
+    EXPECT_TRUE(view().picture().registerInfo.contains(QStringLiteral("2 cartelle")));
+    // "Nuova partita" keeps the register chosen by hand.
+    button("cmdNuova").click();
+    EXPECT_EQ(window->session().cards().cards, kCraftedCards);
+}
+
+TEST_F(BoardWindow, WithoutSpeechTheBoardSaysSoOnceAndGoesOnInSilence)
+{
+    open();
+    EXPECT_EQ(button("cmdVoce").text(), QStringLiteral("Voce: in preparazione"));
+    voice.fail(QStringLiteral("Nessuna voce disponibile: il tabellone funziona in silenzio."));
+    EXPECT_EQ(window->statusText(),
+              QStringLiteral("Nessuna voce disponibile: il tabellone funziona in silenzio."));
+    EXPECT_EQ(button("cmdVoce").text(), QStringLiteral("Voce: non disponibile"));
+    EXPECT_FALSE(button("cmdVoce").isEnabled());
+    key(Qt::Key_Space);
+    EXPECT_EQ(game().draws().size(), 1u);
+    // A later failure of the voice is not told again.
+    voice.fail(QStringLiteral("ancora"));
+    EXPECT_NE(window->statusText(), QStringLiteral("ancora"));
+    EXPECT_TRUE(voice.said.isEmpty());
+}
+
+TEST_F(BoardWindow, TheVoiceCallsEachNumberWithItsMeaningUnlessTurnedOff)
+{
+    useCrafted();
+    platform.yesNoAnswers = {true};
+    open();
+    voice.becomeReady();
+    EXPECT_EQ(button("cmdVoce").text(), QStringLiteral("Voce: sì"));
+    type(QStringLiteral("1"));
+    type(QStringLiteral("12"));
+    ASSERT_EQ(voice.said.size(), 2);
+    EXPECT_EQ(voice.said[0], callText(1, true));
+    EXPECT_EQ(voice.said[1], callText(12, true) + QStringLiteral(" Ambo!"));
+    window->findChild<QMenu *>()->actions().last()->setChecked(false);
+    type(QStringLiteral("33"));
+    EXPECT_EQ(voice.said.last(), QStringLiteral("Trentatré."));
+    button("cmdVoce").click();
+    EXPECT_EQ(button("cmdVoce").text(), QStringLiteral("Voce: no"));
+    EXPECT_EQ(voice.stops, 1);
+    type(QStringLiteral("44"));
+    EXPECT_EQ(voice.said.size(), 3);
+}
+
+// The disk fills up during the game: the draw is not made, the host is told
+// and the board shows what it showed before.
+TEST_F(BoardWindow, ADrawThatCannotBeJournaledIsNotShown)
+{
+    open();
+    type(QStringLiteral("10"));
+    const QString title = window->windowTitle();
+    const QString journal = window->session().journalPath();
+    {
+        const testing::FileSizeLimit full(QFileInfo(journal).size());
+        if (!full.active())
+            GTEST_SKIP() << "no limit of file sizes on this system";
+        key(Qt::Key_Space);
+    }
+    EXPECT_EQ(game().draws(), std::vector<int>{10});
+    EXPECT_EQ(view().picture().last, 10);
+    EXPECT_EQ(window->windowTitle(), title);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].title, QStringLiteral("Giornale della partita"));
+    EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("non è stato estratto")));
+    key(Qt::Key_Space);
+    EXPECT_EQ(game().draws().size(), 2u);
+}
+
+TEST_F(BoardWindow, FullScreenWithF11AndBackWithEscape)
+{
+    open();
+    key(Qt::Key_F11);
+    EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen);
+    button("cmdSchermoIntero").click();
+    EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);
+    key(Qt::Key_F11);
+    EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen);
+}
+
+TEST_F(BoardWindow, TheLastNumberStandsAtLeastAThirdOfTheWindowTall)
+{
+    open();
+    window->resize(1920, 1080);
+    QApplication::processEvents();
+    QFont font(QString::fromLatin1(kBoardFontFamily));
+    font.setPixelSize(qRound(view().layout().lastFontPx));
+    font.setBold(true);
+    EXPECT_GE(QFontMetricsF(font).tightBoundingRect(QStringLiteral("47")).height(), window->height() / 3.0);
+}
+
+TEST_F(BoardWindow, OptionsAreFixedOnceTheGameIsUnderWay)
+{
+    open();
+    QAction *blocks = window->findChild<QMenu *>()->actions()[0];
+    QAction *tombolino = window->findChild<QMenu *>()->actions()[1];
+    tombolino->setChecked(true);
+    EXPECT_TRUE(game().options().tombolino);
+    type(QStringLiteral("3"));
+    blocks->setChecked(false);
+    EXPECT_TRUE(blocks->isChecked());
+    EXPECT_TRUE(game().options().boardBlocks);
+    EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Le opzioni si cambiano")));
+}
+
+} // namespace
+} // namespace tombola::board

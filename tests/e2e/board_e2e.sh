@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The board on a real display: a register of printed cards in the user's
+# data folder, "tombola --tabellone", a whole game drawn with the space bar
+# and every prize confirmed with Enter. The winners the board shows (its
+# window title mirrors them) must be those that board_winners.py finds by
+# brute force over the same cards; a kill -9 in the middle of the game and
+# a restart must resume it with the same draws and the same board.
+# MAKE_REGISTER names the tool that writes a register of printed cards.
+. "$(dirname "$0")/lib.sh"
+
+readonly BOARD_TITLE="Tabellone della tombola"
+readonly CARDS=13 KILL_AT=25
+
+# The user's folders, all inside the work folder. No speech daemon may be
+# spawned: the board must play on in silence.
+export HOME="$E2E_WORK/home"
+export XDG_DATA_HOME="$HOME/data" XDG_CONFIG_HOME="$HOME/config"
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME/tombola/registri"
+echo DisableAutoSpawn >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+
+# The cards in play: writes the register where the board looks for the
+# latest print run, and the same cards as text into $1 for the check.
+make_cards()
+{
+    "${MAKE_REGISTER:?set MAKE_REGISTER}" "$CARDS" \
+        "$XDG_DATA_HOME/tombola/registri/2026-12-24_20-30-00.txt" "$1" || fail "no register made"
+}
+
+title() { window_title "$BOARD"; }
+drawn_count() { sed -n 's/.* — Estratti: \([0-9]*\) su 90.*/\1/p' <<<"$(title)"; }
+last_drawn() { sed -n 's/.* — Ultimo: \([0-9]*\) — .*/\1/p' <<<"$(title)"; }
+# The pending winners in the title, "Ambo! Cartella 3, riga 1 — ...".
+pending() { grep -oE '(Ambo|Terno|Quaterna|Cinquina|Tombola)! .*' <<<"$(title)" || true; }
+
+open_board()
+{
+    start_app --tabellone
+    BOARD=$(wait_window_like "^$BOARD_TITLE — ")
+    focus "$BOARD"
+}
+
+# The question of the prize: its window is titled with the prize ("Ambo!").
+confirm_prize()
+{
+    local headline=$1 question
+    question=$(wait_window "$headline")
+    focus "$question"
+    press Return
+    wait_until "$E2E_TIMEOUT" eval '[ -z "$(pending)" ]' || fail "the $headline was not confirmed"
+    focus "$BOARD"
+}
+
+# One press of the space bar: a new number, and its winners if any.
+draw_one()
+{
+    local before=$1 winners
+    press space
+    wait_until "$E2E_TIMEOUT" eval '[ "$(drawn_count)" = $((before + 1)) ]' \
+        || fail "no number drawn after $before: $(title)"
+    last_drawn >>"$E2E_WORK/draws.txt"
+    winners=$(pending)
+    if [ -n "$winners" ]; then
+        local headline=${winners%%!*}
+        # "Ambo! A — B" becomes "NUMBER Ambo A|B", sorted as the check sorts.
+        echo "$((before + 1)) $headline $(sed -e "s/^$headline! //" -e 's/ — /\n/g' <<<"$winners" | sort | paste -sd '|')" \
+            >>"$E2E_WORK/board-winners.txt"
+        confirm_prize "$headline!"
+    fi
+}
+
+board_picture()
+{
+    screenshot "$BOARD" "$1"
+    window_geometry "$BOARD"
+    # The board itself, without the buttons above and the status line below.
+    /usr/bin/convert "$1" -crop "${WIN_WIDTH}x$((WIN_HEIGHT - 80))+0+40" +repage "$1"
+}
+
+start_display 1600x1000
+make_cards "$E2E_WORK/cards.txt"
+: >"$E2E_WORK/draws.txt"
+: >"$E2E_WORK/board-winners.txt"
+open_board
+
+count=0
+while [ "$count" -lt "$KILL_AT" ]; do
+    draw_one "$count"
+    count=$((count + 1))
+done
+
+# Killed as a power cut would: nothing may be lost that the board showed.
+log "kill -9 after $count draws"
+before_kill=$(last_drawn)
+board_picture "$E2E_WORK/before.png"
+kill -9 "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true
+APP_PID=
+
+open_board_resumed()
+{
+    start_app --tabellone
+    local question
+    question=$(wait_window "$BOARD_TITLE")
+    focus "$question"
+    press Return
+    BOARD=$(wait_window_like "^$BOARD_TITLE — ")
+    wait_until "$E2E_TIMEOUT" eval '[ "$(drawn_count)" = "$count" ]' || fail "resumed with $(title)"
+    focus "$BOARD"
+}
+open_board_resumed
+expect_eq "last number after the restart" "$before_kill" "$(last_drawn)"
+sleep 0.3
+board_picture "$E2E_WORK/after.png"
+different=$(/usr/bin/compare -metric AE "$E2E_WORK/before.png" "$E2E_WORK/after.png" null: 2>&1 || true)
+expect_eq "pixels of the board that differ after the restart" 0 "$different"
+
+until title | grep -q "Partita finita"; do
+    [ "$count" -lt 90 ] || fail "all 90 numbers drawn and no tombola"
+    draw_one "$count"
+    count=$((count + 1))
+done
+log "tombola after $count draws"
+
+python3 "$E2E_LIB_DIR/board_winners.py" "$E2E_WORK/cards.txt" "$E2E_WORK/draws.txt" >"$E2E_WORK/expected-winners.txt"
+if ! diff -u "$E2E_WORK/expected-winners.txt" "$E2E_WORK/board-winners.txt"; then
+    fail "the board's winners differ from the check of the cards"
+fi
+expect_eq "prizes won" 5 "$(wc -l <"$E2E_WORK/board-winners.txt")"
+expect_eq "distinct numbers drawn" "$count" "$(sort -u "$E2E_WORK/draws.txt" | wc -l)"
+close_window "$BOARD"
+wait_app_exit
+expect_eq "exit code" 0 "$APP_RC"
+log "passed"

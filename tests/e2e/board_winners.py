@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Who wins what in a game of tombola, found by brute force over the cards'
+rows, without the program's code: the check of the board's winners.
+
+    board_winners.py CARDS DRAWS
+
+CARDS has one card a line: its serial, then its 27 cells row by row (0 for
+an empty cell). DRAWS has the numbers in the order drawn, one a line. The
+board's six blocks play too. Prints one line per prize won: the draw (1 for
+the first), the prize, then the winners sorted, e.g.
+"12 Ambo Cartella 3, riga 1|Tabellone, blocco 2, riga 3".
+"""
+import sys
+
+PRIZES = [("Ambo", 2), ("Terno", 3), ("Quaterna", 4), ("Cinquina", 5), ("Tombola", 15)]
+
+
+def players(cards_file):
+    """Each player's name and rows of numbers: the cards, then the blocks."""
+    found = []
+    with open(cards_file) as f:
+        for line in f:
+            fields = [int(x) for x in line.split()]
+            if not fields:
+                continue
+            cells = fields[1:]
+            rows = [[n for n in cells[9 * r:9 * r + 9] if n] for r in range(3)]
+            found.append(("Cartella %d" % fields[0], rows))
+    for block in range(1, 7):
+        first = 1 + 30 * ((block - 1) // 2) + 5 * ((block - 1) % 2)
+        rows = [[first + 10 * r + c for c in range(5)] for r in range(3)]
+        found.append(("Tabellone, blocco %d" % block, rows))
+    return found
+
+
+def main():
+    everyone = players(sys.argv[1])
+    with open(sys.argv[2]) as f:
+        draws = [int(x) for x in f.read().split()]
+    drawn = set()
+    prize = 0
+    for index, number in enumerate(draws, start=1):
+        if prize == len(PRIZES):
+            break
+        drawn.add(number)
+        name, needed = PRIZES[prize]
+        winners = []
+        for player, rows in everyone:
+            if needed == 15:
+                if all(n in drawn for row in rows for n in row):
+                    winners.append(player)
+                continue
+            for r, row in enumerate(rows, start=1):
+                if sum(n in drawn for n in row) >= needed:
+                    winners.append("%s, riga %d" % (player, r))
+        if winners:
+            print("%d %s %s" % (index, name, "|".join(sorted(winners))))
+            prize += 1
+
+
+if __name__ == "__main__":
+    main()

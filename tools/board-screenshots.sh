@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of the board from the real program under
+# Xvfb, on a screen the size of a television: docs/tabellone.png in the
+# middle of a game, docs/tabellone-premio.png as a prize is asked to be
+# confirmed. Needs a built build/ (the program and board_make_register).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export TOMBOLA=${TOMBOLA:-$PWD/build/startup/tombola}
+MAKE_REGISTER=${MAKE_REGISTER:-$PWD/build/tests/board/board_make_register}
+. tests/e2e/lib.sh
+
+export HOME="$E2E_WORK/home"
+export XDG_DATA_HOME="$HOME/data" XDG_CONFIG_HOME="$HOME/config"
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME/tombola/registri"
+echo DisableAutoSpawn >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+"$MAKE_REGISTER" 78 "$XDG_DATA_HOME/tombola/registri/2026-12-24_20-30-00.txt" "$E2E_WORK/cards.txt"
+
+start_display 1920x1080
+start_app --tabellone
+board=$(wait_window_like "^Tabellone della tombola — ")
+# Full screen needs a window manager, which Xvfb has not: the window is
+# given the whole screen by hand instead.
+xdotool windowmove "$board" 0 0 windowsize "$board" 1920 1080
+focus "$board"
+sleep 0.5
+drawn() { sed -n 's/.* — Estratti: \([0-9]*\) su 90.*/\1/p' <<<"$(window_title "$board")"; }
+prize_shot=
+while [ "$(drawn)" -lt 23 ]; do
+    before=$(drawn)
+    press space
+    wait_until 5 eval '[ "$(drawn)" -gt '"$before"' ]' || fail "no draw"
+    sleep 0.2
+    if question=$(xdotool search --onlyvisible --name '^(Ambo|Terno|Quaterna|Cinquina)!$' 2>/dev/null | head -n 1) \
+        && [ -n "$question" ]; then
+        if [ -z "$prize_shot" ]; then
+            sleep 0.3
+            import -window root docs/tabellone-premio.png
+            prize_shot=1
+        fi
+        focus "$question"
+        press Return
+        sleep 0.2
+        focus "$board"
+    fi
+done
+sleep 0.5
+import -window root docs/tabellone.png
+close_window "$board"
+wait_app_exit
+log "screenshots written to docs/"
