@@ -6,7 +6,7 @@ packages=(
   # build
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n qt6-image-formats-plugins
-  libgl-dev
+  libgl-dev libcups2-dev
   # the board's voice: Qt Speech through speech-dispatcher and an Italian
   # espeak-ng voice (Qt's TextToSpeech CMake package needs the declarative set)
   qt6-speech-dev qt6-speech-speechd-plugin qt6-declarative-dev
