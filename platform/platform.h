@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class QWidget;
@@ -16,11 +17,23 @@ namespace tombola {
 
 // A failure of a platform operation: a cancelled dialog whose cancel counts
 // as a failure, a printer that cannot take a page, a file that is no picture.
+// What a printer throws says the reason in Italian, for the user.
 class PlatformFailure : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The user's cancel of a dialog whose cancel counts as a failure: the user
+// chose it, so it is not reported back to them.
+class DialogCancelled : public PlatformFailure
+{
+public:
+    DialogCancelled() : PlatformFailure("dialog cancelled") {}
+};
+
+// Page orientation, numbered as the printer dialog numbers it.
+enum class Orientation : qint16 { Portrait = 1, Landscape = 2 };
 
 // A still picture loaded from a file. Immutable, so any number of image
 // controls can show the same object.
@@ -57,11 +70,13 @@ struct CommonDialog
     bool fontBold = false;
     bool fontItalic = false;
     bool cancelError = false;
-    // 1 portrait, 2 landscape; 0 leaves the printer's own orientation.
-    qint32 orientation = 0;
+    // Empty leaves the printer's own orientation.
+    std::optional<Orientation> orientation;
 };
 
-// The printer a print run writes to. Positions and sizes are in twips.
+// The printer a print run writes to. Positions and sizes are in twips. An
+// operation the printer cannot carry out throws PlatformFailure whose text
+// is the reason, in Italian ("Spazio su disco esaurito").
 class Printer
 {
 public:
@@ -70,8 +85,8 @@ public:
     // Page size in the orientation currently set.
     virtual qint32 pageWidth() const = 0;
     virtual qint32 pageHeight() const = 0;
-    // 1 portrait, 2 landscape; applies to the next page.
-    virtual void setOrientation(qint16 orientation) = 0;
+    // Applies to the next page.
+    virtual void setOrientation(Orientation orientation) = 0;
     // The coordinates given to the paper's left and top edges: the window's
     // image later lands with its top-left corner at the point (0, 0).
     virtual void setOrigin(float scaleLeft, float scaleTop) = 0;
@@ -79,10 +94,15 @@ public:
     // twip, as vector output.
     virtual void printForm(QWidget &window) = 0;
     // Ends the page's document: on a printer it goes out as a job of its own.
-    virtual void endDoc() = 0;
-    // Closes whatever a run keeps open across pages (all pages of a run
-    // printed to a file share one document). Safe to call at any time.
-    virtual void endRun() = 0;
+    // Returns how many pages this confirmed as printed: on a printer the
+    // page, once the print service has accepted its job; into a file none
+    // yet, as the file holds its pages only once it is complete.
+    virtual int endDoc() = 0;
+    // Closes whatever a run keeps open across pages: all pages of a run
+    // printed to a file share one document, which only now appears under its
+    // name. Returns how many pages this confirmed (into a file, all the
+    // pages whose document was ended). Safe to call at any time.
+    virtual int endRun() = 0;
 };
 
 // Progress of a long print run, shown window-modal over its owner.
@@ -103,7 +123,7 @@ public:
     virtual ~Platform() = default;
 
     // Each returns true when confirmed. On cancel every value stays as it
-    // was and false is returned, or PlatformFailure is thrown when the
+    // was and false is returned, or DialogCancelled is thrown when the
     // dialog's cancelError is set.
     virtual bool showFont(CommonDialog &dialog, QWidget *owner) = 0;
     virtual bool showColor(CommonDialog &dialog, QWidget *owner) = 0;

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QUrl>
 
@@ -34,7 +35,7 @@ namespace {
 bool cancelled(const CommonDialog &dialog)
 {
     if (dialog.cancelError)
-        throw PlatformFailure("dialog cancelled");
+        throw DialogCancelled();
     return false;
 }
 
@@ -192,12 +193,16 @@ public:
     bool showPrinter(CommonDialog &dialog, QWidget *owner) override
     {
         QtPrinter &adapter = printerAdapter();
-        adapter.endRun();
+        // The dialog may change the printer under a run: a run still open
+        // (every print run ends its own) ends here.
+        try {
+            adapter.endRun();
+        } catch (const PlatformFailure &) {}
         QPrinter &printer = *m_printer;
         const QPageLayout::Orientation before = printer.pageLayout().orientation();
-        if (dialog.orientation == 1 || dialog.orientation == 2)
-            printer.setPageOrientation(dialog.orientation == 2 ? QPageLayout::Landscape
-                                                               : QPageLayout::Portrait);
+        if (dialog.orientation)
+            printer.setPageOrientation(dialog.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                                    : QPageLayout::Portrait);
         QPrintDialog picker(&printer, owner);
         picker.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
         // The dialog shows its range group again as it opens: hide them once
@@ -212,7 +217,15 @@ public:
         printer.setCopyCount(1);
         printer.setCollateCopies(false);
         printer.setPageOrder(QPrinter::FirstPageFirst);
-        dialog.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+        // For a printer Qt leaves the dialog's colour choice to the printer's
+        // own options, which a queue without a driver description lacks; the
+        // jobs send it to the print service themselves.
+        if (auto *grey = picker.findChild<QRadioButton *>(QStringLiteral("grayscale"));
+            grey && printer.outputFormat() == QPrinter::NativeFormat)
+            printer.setColorMode(grey->isChecked() ? QPrinter::GrayScale : QPrinter::Color);
+        dialog.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape
+            ? Orientation::Landscape
+            : Orientation::Portrait;
         return true;
     }
 

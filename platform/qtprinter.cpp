@@ -1,33 +1,62 @@
 #include "platform/qtprinter.h"
 
+#include "platform/printerjobs.h"
 #include "platform/units.h"
 
+#include <QDir>
 #include <QPdfWriter>
 #include <QPicture>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QWidget>
 
 #include <cmath>
+#include <system_error>
 
 namespace tombola {
 
 namespace {
 
-QPageLayout::Orientation qtOrientation(int orientation)
+QPageLayout::Orientation qtOrientation(Orientation orientation)
 {
-    return orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
 // One window unit is one pixel at this resolution (15 twips).
 constexpr double kUnitsPerInch = double(kTwipsPerInch) / kTwipsPerUnit;
 
+// Why the run's file could not be written, for the user. A full disk is
+// told as such; Qt reports it only by the system's text for the error.
+PlatformFailure fileFailure(const QSaveFile &file)
+{
+    const QString name = QDir::toNativeSeparators(file.fileName());
+    if (file.errorString() == qt_error_string(int(std::errc::no_space_on_device)))
+        return PlatformFailure(QStringLiteral("Spazio su disco esaurito: il file «%1» non è stato salvato.")
+                                   .arg(name)
+                                   .toStdString());
+    return PlatformFailure(
+        QStringLiteral("Il file «%1» non è stato salvato: %2").arg(name, file.errorString()).toStdString());
+}
+
 } // namespace
+
+void setUpPdfWriter(QPdfWriter &pdf, const QPrinter &printer)
+{
+    pdf.setResolution(1200);
+    pdf.setCreator(QStringLiteral("tombola"));
+    pdf.setPageLayout(
+        QPageLayout(printer.pageLayout().pageSize(), printer.pageLayout().orientation(), QMarginsF()));
+}
 
 QtPrinter::QtPrinter(QPrinter &printer) : m_printer(printer) {}
 
 QtPrinter::~QtPrinter()
 {
-    endRun();
+    try {
+        endRun();
+    } catch (const PlatformFailure &) {
+        // Whoever needs to know ends the run first.
+    }
 }
 
 bool QtPrinter::printsToFile() const
@@ -38,8 +67,8 @@ bool QtPrinter::printsToFile() const
 QSizeF QtPrinter::pageSizeTwips() const
 {
     QPageLayout layout = m_printer.pageLayout();
-    if (m_orientation != 0)
-        layout.setOrientation(qtOrientation(m_orientation));
+    if (m_orientation)
+        layout.setOrientation(qtOrientation(*m_orientation));
     // Millimetres, not points: Qt rounds a page's size in points to whole ones.
     return layout.fullRect(QPageLayout::Millimeter).size() * (kTwipsPerInch / 25.4);
 }
@@ -54,54 +83,56 @@ qint32 QtPrinter::pageHeight() const
     return static_cast<qint32>(std::lround(pageSizeTwips().height()));
 }
 
-void QtPrinter::setOrientation(qint16 orientation)
+void QtPrinter::setOrientation(Orientation orientation)
 {
-    if (orientation != 1 && orientation != 2)
-        throw PlatformFailure("invalid page orientation");
+    if (orientation != Orientation::Portrait && orientation != Orientation::Landscape)
+        throw PlatformFailure("Orientamento della pagina sconosciuto.");
     m_orientation = orientation;
-    // While a printer job is open its layout stays; the next job takes it.
-    if (!m_painter.isActive() || m_pdf)
-        m_printer.setPageOrientation(qtOrientation(orientation));
 }
 
 void QtPrinter::setOrigin(float scaleLeft, float scaleTop)
 {
     if (!std::isfinite(scaleLeft) || !std::isfinite(scaleTop))
-        throw PlatformFailure("invalid page origin");
+        throw PlatformFailure("Posizione della pagina non valida.");
     m_originLeft = scaleLeft;
     m_originTop = scaleTop;
+}
+
+void QtPrinter::beginFile()
+{
+    m_file = std::make_unique<QSaveFile>(m_printer.outputFileName());
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        const PlatformFailure failure = fileFailure(*m_file);
+        m_file.reset();
+        throw failure;
+    }
+    m_pdf = std::make_unique<QPdfWriter>(m_file.get());
+    setUpPdfWriter(*m_pdf, m_printer);
+    m_filePages = 0;
+    if (!m_painter.begin(m_pdf.get())) {
+        m_pdf.reset();
+        m_file.reset();
+        throw PlatformFailure("Il documento PDF non ha potuto essere cominciato.");
+    }
 }
 
 void QtPrinter::beginPage()
 {
     if (m_pageOpen)
         return;
-    if (m_painter.isActive()) {
-        // Only a file keeps its document open across pages.
-        if (m_orientation != 0)
-            m_pdf->setPageOrientation(qtOrientation(m_orientation));
+    if (m_orientation)
+        m_printer.setPageOrientation(qtOrientation(*m_orientation));
+    if (m_pdf) {
+        if (m_orientation)
+            m_pdf->setPageOrientation(qtOrientation(*m_orientation));
         if (!m_pdf->newPage())
-            throw PlatformFailure("cannot start a new page");
-        m_pageOpen = true;
-        return;
-    }
-    if (m_orientation != 0)
-        m_printer.setPageOrientation(qtOrientation(m_orientation));
-    if (printsToFile()) {
-        auto pdf = std::make_unique<QPdfWriter>(m_printer.outputFileName());
-        pdf->setResolution(1200);
-        pdf->setCreator(QStringLiteral("tombola"));
-        pdf->setPageLayout(QPageLayout(m_printer.pageLayout().pageSize(),
-                                       m_printer.pageLayout().orientation(), QMarginsF()));
-        m_pdf = std::move(pdf);
-        if (!m_painter.begin(m_pdf.get())) {
-            m_pdf.reset();
-            throw PlatformFailure("cannot write the file");
-        }
+            throw PlatformFailure("Il documento PDF non ha potuto cominciare una nuova pagina.");
+    } else if (printsToFile()) {
+        beginFile();
     } else {
-        m_printer.setFullPage(true);
-        if (!m_painter.begin(&m_printer))
-            throw PlatformFailure("the printer does not accept the document");
+        if (!m_jobs)
+            m_jobs = makePrinterJobs(m_printer);
+        m_jobs->begin(m_painter);
     }
     m_pageOpen = true;
 }
@@ -117,7 +148,7 @@ void QtPrinter::printForm(QWidget &window)
 
     m_painter.save();
     m_painter.translate(-m_originLeft * twipsToDevice, -m_originTop * twipsToDevice);
-    if (m_pdf) {
+    if (device->devType() != QInternal::Printer) {
         // The widget paints with fonts resolved for its screen, so scaling
         // the painter keeps both positions and point sizes.
         m_painter.scale(unitsToDevice, unitsToDevice);
@@ -135,29 +166,69 @@ void QtPrinter::printForm(QWidget &window)
     m_painter.restore();
 }
 
-void QtPrinter::endDoc()
+int QtPrinter::endDoc()
 {
     if (!m_pageOpen)
-        return;
+        return 0;
     m_pageOpen = false;
-    if (m_pdf)
-        return;
-    if (!m_painter.end())
-        throw PlatformFailure("the printer did not take the document");
+    if (m_pdf) {
+        // The PDF writer hands a page to the file as the next one begins:
+        // a disk that fills up shows here, a page late but long before the
+        // run's end.
+        if (!m_file->flush() || m_file->error() != QFileDevice::NoError) {
+            // The write that fills the disk stores part of its data, which
+            // the system does not count as an error; the next write, of
+            // what is left, names the reason.
+            m_file->flush();
+            throw fileFailure(*m_file);
+        }
+        ++m_filePages;
+        return 0;
+    }
+    m_jobs->end(m_painter);
+    return 1;
 }
 
-void QtPrinter::endRun()
+int QtPrinter::endFile(bool pageLeftOpen)
 {
-    m_pageOpen = false;
-    if (m_painter.isActive())
-        m_painter.end();
+    const bool written = m_painter.end();
     m_pdf.reset();
+    // Dropped uncommitted, the save file removes what it wrote. A page
+    // begun and never ended may hold half a sheet: the document goes rather
+    // than show it.
+    const std::unique_ptr<QSaveFile> file = std::move(m_file);
+    const QString name = QDir::toNativeSeparators(file->fileName());
+    if (pageLeftOpen)
+        throw PlatformFailure(
+            QStringLiteral("L'ultima pagina è rimasta incompleta: il file «%1» non è stato salvato.")
+                .arg(name)
+                .toStdString());
+    if (!written)
+        throw PlatformFailure(
+            QStringLiteral("Il documento PDF non è stato completato: il file «%1» non è stato salvato.")
+                .arg(name)
+                .toStdString());
+    if (!file->commit())
+        throw fileFailure(*file);
+    return m_filePages;
+}
+
+int QtPrinter::endRun()
+{
+    const bool pageLeftOpen = m_pageOpen;
+    m_pageOpen = false;
+    if (m_jobs && m_painter.isActive())
+        m_jobs->abandon(m_painter);
+    m_jobs.reset();
     // The printer keeps the orientation the run printed in, and a printer
     // dialog shown next may change it: from now on the printer itself tells
     // the page size.
-    if (m_orientation != 0)
-        m_printer.setPageOrientation(qtOrientation(m_orientation));
-    m_orientation = 0;
+    if (m_orientation)
+        m_printer.setPageOrientation(qtOrientation(*m_orientation));
+    m_orientation.reset();
+    if (!m_file)
+        return 0;
+    return endFile(pageLeftOpen);
 }
 
 } // namespace tombola

@@ -2,15 +2,40 @@
 
 #include "printing/rounding.h"
 
+#include <stdexcept>
+#include <vector>
+
 namespace tombola {
 
 namespace {
 
 // The sheet's page fits only across a landscape sheet of paper, so the
 // printer dialog opens with landscape chosen; the user may still change it.
-constexpr qint32 kLandscape = 2;
+constexpr Orientation kLandscape = Orientation::Landscape;
 
 constexpr int kCardsPerPage = 6;
+
+const QString kFailureTitle = QStringLiteral("Stampa non riuscita");
+
+// A step of the run that cannot go on, with the reason for the user.
+class RunStop : public std::runtime_error
+{
+public:
+    explicit RunStop(const QString &reason) : std::runtime_error(reason.toStdString()) {}
+};
+
+// Runs a call to the record: what it throws stops the run with its message.
+template <typename Call>
+void tell(PrintRecord *record, Call call)
+{
+    if (!record)
+        return;
+    try {
+        call(*record);
+    } catch (const std::exception &failure) {
+        throw RunStop(QString::fromStdString(failure.what()));
+    }
+}
 
 } // namespace
 
@@ -35,6 +60,17 @@ Int16 centringOffset(double pageTwips, double windowTwips)
     return *offset;
 }
 
+QString failureMessage(const RunFailure &failure)
+{
+    const QString where = failure.atClose
+        ? QStringLiteral("La stampa si è interrotta alla chiusura del documento, dopo la pagina %1 di %2.")
+        : QStringLiteral("La stampa si è interrotta alla pagina %1 di %2.");
+    return where.arg(failure.page).arg(failure.pages) + QLatin1Char('\n') + failure.reason + QLatin1Char('\n')
+        + QStringLiteral("Pagine stampate prima dell'errore: %1 di %2.")
+              .arg(failure.printed)
+              .arg(failure.pages);
+}
+
 void PrintRun::cmdOK_Click()
 {
     // A progress window keeps events flowing; the run must not start again
@@ -45,47 +81,122 @@ void PrintRun::cmdOK_Click()
     m_dialog.cancelError = true;
 
     m_running = true;
+    m_started = false;
+    m_page = 0;
+    m_printed = 0;
+    m_failure.reset();
     try {
         printPages();
     } catch (...) {
-        // Any failure, a cancelled dialog included, ends the run silently;
-        // the pages already ended stay printed.
+        noteFailure(std::current_exception(), false);
     }
+    // Pages printed into a file are confirmed only now, when the document
+    // is closed; the pages of a failed run that reached the printer stay
+    // printed.
     try {
-        m_platform.printer().endRun();
+        confirm(m_platform.printer().endRun());
     } catch (...) {
+        noteFailure(std::current_exception(), true);
     }
+    m_unconfirmed.clear();
+    if (m_started) {
+        try {
+            tell(m_record, [](PrintRecord &record) { record.runEnded(); });
+        } catch (...) {
+            noteFailure(std::current_exception(), true);
+        }
+    }
+    m_target.holdWindow(false);
     m_target.setPrintButtonVisible(true);
+    if (m_failure) {
+        // A file confirms its pages as it is closed, after the failure.
+        m_failure->printed = m_printed;
+        m_platform.showMessage(&m_target.imageWindow(), kFailureTitle, failureMessage(*m_failure));
+    }
     m_running = false;
 }
 
 void PrintRun::printPages()
 {
-    QWidget &window = m_target.imageWindow();
     m_target.setPrintButtonVisible(false);
 
     m_dialog.orientation = kLandscape;
-    if (!m_platform.showPrinter(m_dialog, &window))
+    if (!m_platform.showPrinter(m_dialog, &m_target.imageWindow()))
         return;
-    const Int16 o = m_dialog.orientation;
+    const std::optional<Orientation> o = m_dialog.orientation;
+    if (o != Orientation::Portrait && o != Orientation::Landscape)
+        throw RunStop(QStringLiteral("Il dialogo di stampa non ha indicato un orientamento della pagina."));
 
+    // From here to the last page the window stays as the offsets find it.
+    m_target.holdWindow(true);
     Printer &printer = m_platform.printer();
-    const Int16 dx = centringOffset(printer.pageWidth(), m_target.outerWidthTwips());
-    const Int16 dy = centringOffset(printer.pageHeight(), m_target.outerHeightTwips());
+    Int16 dx, dy;
+    try {
+        dx = centringOffset(printer.pageWidth(), m_target.outerWidthTwips());
+        dy = centringOffset(printer.pageHeight(), m_target.outerHeightTwips());
+    } catch (const OverflowError &) {
+        throw RunStop(QStringLiteral("La carta scelta è troppo grande per centrarvi le cartelle."));
+    }
 
     const int n = pagine.value();
-    const std::unique_ptr<Progress> progress = m_platform.openProgress(&window);
+    tell(m_record, [n](PrintRecord &record) { record.runStarted(n); });
+    m_started = true;
+    const std::unique_ptr<Progress> progress = m_platform.openProgress(&m_target.imageWindow());
     for (int p = 1; p <= n; ++p) {
+        m_page = p;
         if (progress)
             progress->setPage(p, n);
-        m_target.genera();
-        printer.setOrientation(o.value());
+        try {
+            m_target.genera();
+        } catch (const OverflowError &) {
+            throw RunStop(QStringLiteral(
+                "Le cartelle di questa finestra hanno esaurito i numeri di serie: per stamparne altre "
+                "chiudi la finestra delle cartelle e genera di nuovo le cartelle."));
+        }
+        if (m_record)
+            m_unconfirmed.push_back(m_target.sheetCards());
+        printer.setOrientation(*o);
         printer.setOrigin(dx.value(), dy.value());
-        printer.printForm(window);
-        printer.endDoc();
+        printer.printForm(m_target.imageWindow());
+        confirm(printer.endDoc());
         if (progress && progress->cancelled())
             return;
     }
+}
+
+void PrintRun::confirm(int pages)
+{
+    if (pages <= 0)
+        return;
+    m_printed += pages;
+    if (!m_record)
+        return;
+    const auto count = std::min<std::size_t>(std::size_t(pages), m_unconfirmed.size());
+    const std::vector<SheetCards> sheets(m_unconfirmed.begin(),
+                                         m_unconfirmed.begin() + std::ptrdiff_t(count));
+    m_unconfirmed.erase(m_unconfirmed.begin(), m_unconfirmed.begin() + std::ptrdiff_t(count));
+    tell(m_record, [&sheets](PrintRecord &record) { record.sheetsPrinted(sheets); });
+}
+
+void PrintRun::noteFailure(std::exception_ptr failure, bool atClose)
+{
+    QString reason;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DialogCancelled &) {
+        return;
+    } catch (const RunStop &stop) {
+        reason = QString::fromStdString(stop.what());
+    } catch (const PlatformFailure &platform) {
+        reason = QString::fromStdString(platform.what());
+    } catch (const std::exception &other) {
+        reason = QStringLiteral("Errore imprevisto: %1").arg(QString::fromLocal8Bit(other.what()));
+    } catch (...) {
+        reason = QStringLiteral("Errore imprevisto.");
+    }
+    if (m_failure)
+        return;
+    m_failure = RunFailure{std::max(m_page, 1), pagine.value(), 0, atClose, reason};
 }
 
 } // namespace tombola

@@ -244,6 +244,31 @@ void frmCart::setPrintButtonVisible(bool visible)
     m_cmdOK->setVisible(visible);
 }
 
+void frmCart::holdWindow(bool held)
+{
+    if (held == m_held.has_value())
+        return;
+    if (held) {
+        m_held = Held{size(), windowState(), minimumSize(), maximumSize()};
+        // Tells the window manager: no resizing, and so no maximising.
+        setFixedSize(size());
+        return;
+    }
+    const Held was = *m_held;
+    m_held.reset();
+    setMinimumSize(was.minimum);
+    setMaximumSize(was.maximum);
+}
+
+void frmCart::keepHeldSize()
+{
+    // Without a window manager, or with one that ignores the fixed size, a
+    // window can still be resized: the run's size is put back at once,
+    // before another page is printed.
+    if (m_held && size() != m_held->size)
+        resize(m_held->size);
+}
+
 float frmCart::outerWidthTwips() const
 {
     return static_cast<float>(twipsFromUnits(frameGeometry().width()));
@@ -256,7 +281,26 @@ float frmCart::outerHeightTwips() const
 
 QWidget &frmCart::imageWindow()
 {
+    keepHeldSize();
     return *this;
+}
+
+SheetCards frmCart::sheetCards() const
+{
+    // The cells show what genera wrote: decimal digits, or nothing.
+    SheetCards cards;
+    for (int k = 0; k < kCards; ++k) {
+        game::Card &card = cards[std::size_t(k)];
+        card.serial = m_label2[std::size_t(k)]->text().toInt();
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                const Label &cellLabel = *m_cells[std::size_t(r)][std::size_t(kColumns * k + c)];
+                card.cells[std::size_t(r)][std::size_t(c)]
+                    = static_cast<std::uint8_t>(cellLabel.text().toInt());
+            }
+        }
+    }
+    return cards;
 }
 
 void frmCart::setNumberText(CellRow row, int index, std::string_view text)
@@ -284,14 +328,19 @@ Label &frmCart::lblWeb(int index) { return element(m_lblWeb, index); }
 void frmCart::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    keepHeldSize();
     Form_Resize();
 }
 
 void frmCart::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        Form_Resize();
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // A held window is not minimised or maximised: its state goes back.
+    if (m_held && windowState() != m_held->state)
+        setWindowState(m_held->state);
+    Form_Resize();
 }
 
 void frmCart::closeEvent(QCloseEvent *event)

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace tombola {
 
@@ -33,9 +34,11 @@ public:
 
     void genera() override;
     void setPrintButtonVisible(bool visible) override;
+    void holdWindow(bool held) override;
     float outerWidthTwips() const override;
     float outerHeightTwips() const override;
     QWidget &imageWindow() override;
+    SheetCards sheetCards() const override;
 
     // Both throw std::out_of_range outside the cells.
     void setNumberText(CellRow row, int index, std::string_view text) override;
@@ -69,6 +72,8 @@ private:
     void createControls();
     void stackControls();
     void Form_Load(const CardStyle &style);
+    // Undoes a change of size forced on a held window.
+    void keepHeldSize();
 
     std::unique_ptr<RandomSource> m_random;
     Generator m_generator;
@@ -84,6 +89,16 @@ private:
     std::array<Shape *, kCards> m_frames{}; // Shape1..Shape6 at 0..5
     std::array<Label *, kCards> m_lblWeb{};
     GraphicButton *m_cmdOK = nullptr;
+
+    // What holdWindow keeps, and the limits it replaced.
+    struct Held
+    {
+        QSize size;
+        Qt::WindowStates state;
+        QSize minimum;
+        QSize maximum;
+    };
+    std::optional<Held> m_held;
 };
 
 } // namespace tombola

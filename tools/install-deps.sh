@@ -7,7 +7,7 @@ packages=(
   # the start-up window's task bar state on X11)
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  libgl-dev libxcb1-dev
+  libgl-dev libxcb1-dev libcups2-dev
   # the board's voice: Qt Speech through speech-dispatcher and an Italian
   # espeak-ng voice (Qt's TextToSpeech CMake package needs the declarative set)
   qt6-speech-dev qt6-speech-speechd-plugin qt6-declarative-dev

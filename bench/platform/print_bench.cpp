@@ -83,7 +83,7 @@ void printPages(Printer &printer, SheetLikeWindow &window, int pages)
 {
     for (int page = 0; page < pages; ++page) {
         window.newNumbers();
-        printer.setOrientation(2);
+        printer.setOrientation(Orientation::Landscape);
         printer.setOrigin(-799, -448);
         printer.printForm(window);
         printer.endDoc();

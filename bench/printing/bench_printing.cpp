@@ -79,10 +79,16 @@ public:
     bool showPrinter(CommonDialog &dialog, QWidget *) override
     {
         m_printer.endRun();
-        m_qprinter.setPageOrientation(dialog.orientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape);
+        m_qprinter.setPageOrientation(dialog.orientation == Orientation::Portrait ? QPageLayout::Portrait
+                                                                                  : QPageLayout::Landscape);
         return true;
     }
     QString inputBox(QWidget *, const QString &, const QString &) override { return QString(); }
+    void showMessage(QWidget *, const QString &title, const QString &text) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        failed = true;
+    }
     Printer &printer() override { return m_printer; }
     std::unique_ptr<Progress> openProgress(QWidget *owner) override
     {
@@ -92,12 +98,12 @@ public:
     void openWebPage(const QString &) override {}
     PicturePtr loadPicture(const std::filesystem::path &file) override { return m_real->loadPicture(file); }
     void beep() override {}
-    void showMessage(QWidget *, const QString &, const QString &) override {}
     bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
     QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
 
     long peakAt1000 = 0;
     bool progressWindow = true;
+    bool failed = false;
 
 private:
     std::unique_ptr<Platform> m_real;
@@ -162,7 +168,7 @@ int benchFile(int pages, QString file, bool progressWindow)
     if (platform.peakAt1000 > 0)
         std::printf("%ld KB at page 1000, ", platform.peakAt1000);
     std::printf("%ld KB at the end\n", peakAfter);
-    return run.pages == pages ? 0 : 1;
+    return run.pages == pages && !platform.failed ? 0 : 1;
 }
 
 int benchCups()
@@ -178,7 +184,7 @@ int benchCups()
     BenchPlatform platform(printer);
     const Run run = printRun(platform, 1);
     std::printf("cups: one page handed to %s in %.3f s (%.3f s cpu)\n", qPrintable(queue), run.seconds, run.cpu);
-    return run.pages == 1 ? 0 : 1;
+    return run.pages == 1 && !platform.failed ? 0 : 1;
 }
 
 } // namespace

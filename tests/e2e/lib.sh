@@ -250,6 +250,33 @@ count_colour()
         -format '%[fx:round(mean*w*h)]' info:
 }
 
+# answer_count TEXT: types TEXT into the sheet window's count box, once it
+# is open, and confirms it.
+answer_count()
+{
+    local box
+    box=$(wait_window "$COUNT_TITLE")
+    focus "$box"
+    type_text "$1"
+    press Return
+    wait_gone "$box"
+}
+
+# open_printer_dialog SHEET: clicks the sheet window's print button and
+# prints the id of the window that opens for it, the printer dialog.
+open_printer_dialog()
+{
+    local known dialog deadline=$((SECONDS + E2E_TIMEOUT))
+    known=$(xdotool search --onlyvisible --pid "$APP_PID" | sort)
+    click_at "$1" "$STAMPA_X" "$STAMPA_Y"
+    until dialog=$(comm -13 <(echo "$known") <(xdotool search --onlyvisible --pid "$APP_PID" | sort) | head -n 1)
+        [ -n "$dialog" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the printer dialog did not open"
+        sleep 0.1
+    done
+    echo "$dialog"
+}
+
 # expect_eq WHAT EXPECTED ACTUAL
 expect_eq()
 {

@@ -6,39 +6,28 @@
 # numbers 1 to 18 in order, each page every number 1 to 90 exactly once,
 # and none of them the print button.
 #
-# Exits 77 (skipped) when no test queue can be had (not root, no CUPS).
+# The queue belongs to a CUPS scheduler of the test's own, so that no other
+# run's jobs mix with its jobs. Exits 77 (skipped) where no scheduler can be
+# started (not root, no CUPS).
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 readonly QUEUE=tombola-test
 readonly QUEUE_TOOL="$E2E_LIB_DIR/../../tools/cups-test-queue.sh"
+readonly CUPS_DIR="$E2E_WORK/cups"
 # The print button's box in window units and its face colour.
 readonly BUTTON_BOX="$((510 / 15))x$((510 / 15))+$((14685 / 15))+$((165 / 15))" BUTTON_FACE="#C0C0C0"
 
-CUPS_STARTED=
-MY_JOBS=()
-
-print_cleanup()
-{
-    local status=$?
-    if [ "${E2E_KEEP:-0}" != 1 ]; then
-        for job in "${MY_JOBS[@]}"; do rm -f "$job"; done
-    fi
-    [ -z "$CUPS_STARTED" ] || "$QUEUE_TOOL" stop >/dev/null 2>&1 || true
-    # The harness's own clean-up reads the exit status from $?.
-    set +e
-    (exit "$status")
-    e2e_cleanup
-}
-trap print_cleanup EXIT
-
-"$QUEUE_TOOL" start >"$E2E_WORK/cups.log" 2>&1 || fail "no CUPS queue: $(cat "$E2E_WORK/cups.log")"
-CUPS_STARTED=1
-if ! lpstat -p "$QUEUE" >/dev/null 2>&1; then
+cups_status=0
+"$QUEUE_TOOL" private-start "$CUPS_DIR" >"$E2E_WORK/cups.log" 2>&1 || cups_status=$?
+if [ "$cups_status" -eq 77 ]; then
     echo "SKIP: $(cat "$E2E_WORK/cups.log")"
     exit 77
 fi
-SPOOL=$("$QUEUE_TOOL" spool)
+[ "$cups_status" -eq 0 ] || fail "no CUPS queue: $(cat "$E2E_WORK/cups.log")"
+at_exit "'$QUEUE_TOOL' private-stop '$CUPS_DIR'"
+export CUPS_SERVER="$CUPS_DIR/cups.sock"
+readonly SPOOL="$CUPS_DIR/jobs"
 
 # The jobs that arrived since the marker was made, oldest first.
 new_jobs()
@@ -99,6 +88,7 @@ three_jobs() { [ "$(new_jobs | wc -l)" -ge 3 ]; }
 wait_until 60 three_jobs || fail "expected 3 jobs in $SPOOL, got $(new_jobs | wc -l)"
 sleep 1
 [ "$(new_jobs | wc -l)" -eq 3 ] || fail "more than 3 jobs arrived: $(new_jobs | tr '\n' ' ')"
+MY_JOBS=()
 for id in $(new_jobs); do MY_JOBS+=("$SPOOL/job-$id"); done
 
 page=0

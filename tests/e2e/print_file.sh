@@ -31,21 +31,9 @@ click_at "$designer" "$GENERA_X" "$GENERA_Y"
 sheet=$(wait_window_like '^Cartelle per la tombola di ')
 window_geometry "$sheet"
 readonly SHEET_WIDTH=$WIN_WIDTH SHEET_HEIGHT=$WIN_HEIGHT
-box=$(wait_window "$COUNT_TITLE")
-focus "$box"
-type_text "7,5"
-press Return
-wait_gone "$box"
+answer_count "7,5"
 
-known=$(xdotool search --onlyvisible --pid "$APP_PID" | sort)
-click_at "$sheet" "$STAMPA_X" "$STAMPA_Y"
-dialog=
-find_dialog()
-{
-    dialog=$(comm -13 <(echo "$known") <(xdotool search --onlyvisible --pid "$APP_PID" | sort) | head -n 1)
-    [ -n "$dialog" ]
-}
-wait_until "$E2E_TIMEOUT" find_dialog || fail "the printer dialog did not open"
+dialog=$(open_printer_dialog "$sheet")
 expect_eq "printer dialog title" "Stampa" "$(window_title "$dialog")"
 focus "$dialog"
 # Alt+N: the printer list ("Nome"), whose last entry is the PDF file;

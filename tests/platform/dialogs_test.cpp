@@ -13,8 +13,8 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -182,11 +182,11 @@ TEST(CommonDialogs, CancelChangesNothingOrFailsWhenAsked)
         for (bool cancelError : {false, true}) {
             CommonDialog values = fontValues();
             values.color = QColor(1, 2, 3);
-            values.orientation = 2;
+            values.orientation = Orientation::Landscape;
             values.cancelError = cancelError;
             const CommonDialog before = values;
             if (cancelError)
-                EXPECT_THROW(show(values), PlatformFailure) << name;
+                EXPECT_THROW(show(values), DialogCancelled) << name;
             else
                 EXPECT_FALSE(show(values)) << name;
             EXPECT_TRUE(sameValues(values, before)) << name;
@@ -219,7 +219,7 @@ TEST(ColorDialog, PreselectsTheCurrentColourOnlyWhenAsked)
 TEST(PrinterDialog, OpensWithTheOrientationAskedAndStoresTheOneChosen)
 {
     auto platform = makeQtPlatform();
-    for (qint32 asked : {2, 1, 2}) {
+    for (Orientation asked : {Orientation::Landscape, Orientation::Portrait, Orientation::Landscape}) {
         CommonDialog values;
         values.orientation = asked;
         QPageLayout::Orientation shown = QPageLayout::Portrait;
@@ -229,10 +229,11 @@ TEST(PrinterDialog, OpensWithTheOrientationAskedAndStoresTheOneChosen)
             dialog.accept();
         });
         EXPECT_TRUE(platform->showPrinter(values, nullptr));
-        EXPECT_EQ(shown, asked == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        EXPECT_EQ(shown, asked == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         EXPECT_EQ(values.orientation, asked);
         // The printer of later output is the one the dialog set up.
-        EXPECT_EQ(platform->printer().pageWidth() > platform->printer().pageHeight(), asked == 2);
+        EXPECT_EQ(platform->printer().pageWidth() > platform->printer().pageHeight(),
+                  asked == Orientation::Landscape);
     }
 }
 
@@ -259,9 +260,11 @@ TEST(PrinterDialog, OffersNoRangeAndNoCopies)
 TEST(PrinterDialog, PageSizeFollowsTheDialogAfterARun)
 {
     const QString file = QDir::temp().filePath(QStringLiteral("plat-dialog-run.pdf"));
-    for (const auto &[printed, chosen] : {std::pair{1, 2}, std::pair{2, 1}}) {
+    constexpr Orientation kPortrait = Orientation::Portrait, kLandscape = Orientation::Landscape;
+    for (const auto &[printed, chosen] :
+         {std::pair{kPortrait, kLandscape}, std::pair{kLandscape, kPortrait}}) {
         auto platform = makeQtPlatform();
-        const auto choose = [&](qint32 orientation) {
+        const auto choose = [&](Orientation orientation) {
             CommonDialog values;
             values.orientation = orientation;
             whenOpen<QPrintDialog>([&](QPrintDialog &dialog) { printToFile(dialog, file); });
@@ -272,15 +275,39 @@ TEST(PrinterDialog, PageSizeFollowsTheDialogAfterARun)
         Printer &printer = platform->printer();
         QWidget window;
         window.resize(100, 100);
-        printer.setOrientation(static_cast<qint16>(printed));
+        printer.setOrientation(printed);
         printer.printForm(window);
-        printer.endDoc();
-        printer.endRun();
+        EXPECT_EQ(printer.endDoc(), 0);
+        EXPECT_EQ(printer.endRun(), 1);
 
         choose(chosen);
-        EXPECT_EQ(printer.pageWidth() > printer.pageHeight(), chosen == 2) << printed << " then " << chosen;
+        EXPECT_EQ(printer.pageWidth() > printer.pageHeight(), chosen == kLandscape)
+            << int(printed) << " then " << int(chosen);
     }
     QFile::remove(file);
+}
+
+TEST(MessageBox, ShowsTheTitleAndTextOverItsOwnerWithOneOkButton)
+{
+    auto platform = makeQtPlatform();
+    QWidget owner;
+    QString title, text;
+    QStringList buttons;
+    QWidget *parent = nullptr;
+    whenOpen<QMessageBox>([&](QMessageBox &box) {
+        title = box.windowTitle();
+        text = box.text();
+        parent = box.parentWidget();
+        for (QAbstractButton *button : box.buttons())
+            buttons << button->text();
+        box.buttons().constFirst()->click();
+    });
+    platform->showMessage(&owner, QStringLiteral("Stampa non riuscita"),
+                          QStringLiteral("Riga uno.\nRiga due."));
+    EXPECT_EQ(title, QStringLiteral("Stampa non riuscita"));
+    EXPECT_EQ(text, QStringLiteral("Riga uno.\nRiga due."));
+    EXPECT_EQ(parent, &owner);
+    EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
 }
 
 TEST(InputBox, ReturnsTheTextOrEmptyOnCancel)

@@ -73,7 +73,7 @@ TEST(PrintToCups, EachDocumentIsAJobOfItsOwn)
     for (int document = 1; document <= 3; ++document) {
         marks << QStringLiteral("J%1X%2").arg(run).arg(document);
         window.labels[0]->setText(marks.back());
-        printer.setOrientation(2);
+        printer.setOrientation(Orientation::Landscape);
         EXPECT_EQ(printer.pageWidth(), 16838);
         printer.setOrigin(originLeft, originTop);
         printer.printForm(window);

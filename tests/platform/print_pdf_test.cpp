@@ -3,6 +3,7 @@
 #include "platform/qtprinter.h"
 #include "print_window.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -25,10 +26,10 @@ TEST(PrintToPdf, TextAtItsPlaceAndSizeAndEveryPageInOneFile)
     QtPrinter printer(qprinter);
     ASSERT_TRUE(printer.printsToFile());
 
-    printer.setOrientation(2);
+    printer.setOrientation(Orientation::Landscape);
     EXPECT_EQ(printer.pageWidth(), 16838);
     EXPECT_EQ(printer.pageHeight(), 11906);
-    printer.setOrientation(1);
+    printer.setOrientation(Orientation::Portrait);
     EXPECT_EQ(printer.pageWidth(), 11906);
     EXPECT_EQ(printer.pageHeight(), 16838);
 
@@ -43,12 +44,15 @@ TEST(PrintToPdf, TextAtItsPlaceAndSizeAndEveryPageInOneFile)
     const int pages = 3;
     for (int page = 1; page <= pages; ++page) {
         window.labels[0]->setText(QStringLiteral("PAGINA%1").arg(page));
-        printer.setOrientation(2);
+        printer.setOrientation(Orientation::Landscape);
         printer.setOrigin(originLeft, originTop);
         printer.printForm(window);
-        printer.endDoc();
+        // A file's pages count as printed only once it is complete.
+        EXPECT_EQ(printer.endDoc(), 0);
+        EXPECT_FALSE(QFile::exists(file)) << "the file appeared before it was complete";
     }
-    printer.endRun();
+    EXPECT_EQ(printer.endRun(), pages);
+    EXPECT_EQ(printer.endRun(), 0);
 
     const std::vector<PdfPage> read = readPdfWords(file);
     ASSERT_EQ(read.size(), size_t(pages));
@@ -73,7 +77,8 @@ TEST(PrintToPdf, EachPageTakesTheOrientationSetBeforeIt)
     TestWindow window;
     {
         QtPrinter printer(qprinter);
-        for (qint16 orientation : {2, 1, 2}) {
+        for (Orientation orientation :
+             {Orientation::Landscape, Orientation::Portrait, Orientation::Landscape}) {
             printer.setOrientation(orientation);
             printer.setOrigin(0, 0);
             printer.printForm(window);
@@ -98,9 +103,17 @@ TEST(PrintToPdf, AFileThatCannotBeWrittenIsAFailure)
     qprinter.setOutputFileName(QStringLiteral("/nonexistent-folder/run.pdf"));
     QtPrinter printer(qprinter);
     TestWindow window;
-    EXPECT_THROW(printer.printForm(window), PlatformFailure);
-    EXPECT_NO_THROW(printer.endRun());
-    EXPECT_THROW(printer.setOrientation(3), PlatformFailure);
+    try {
+        printer.printForm(window);
+        ADD_FAILURE() << "printed into a folder that does not exist";
+    } catch (const PlatformFailure &failure) {
+        EXPECT_TRUE(
+            QString::fromStdString(failure.what())
+                .startsWith(QStringLiteral("Il file «/nonexistent-folder/run.pdf» non è stato salvato: ")))
+            << failure.what();
+    }
+    EXPECT_EQ(printer.endRun(), 0);
+    EXPECT_THROW(printer.setOrientation(static_cast<Orientation>(3)), PlatformFailure);
 }
 
 } // namespace

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
+#include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,15 +38,35 @@ public:
         buttonVisible = visible;
         m_log.push_back(visible ? "button shown" : "button hidden");
     }
+    void holdWindow(bool held) override
+    {
+        windowHeld = held;
+        m_log.push_back(held ? "window held" : "window released");
+    }
     float outerWidthTwips() const override { return outerWidth; }
     float outerHeightTwips() const override { return outerHeight; }
     QWidget &imageWindow() override { return window; }
+    SheetCards sheetCards() const override
+    {
+        SheetCards cards;
+        for (int k = 0; k < kCards; ++k) {
+            cards[k].serial = std::stoi(std::string(cells.serial(k)));
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < kColumns; ++c) {
+                    const std::string_view text = cells.number(CellRow(r), kColumns * k + c);
+                    cards[k].cells[r][c] = text.empty() ? 0 : std::uint8_t(std::stoi(std::string(text)));
+                }
+            }
+        }
+        return cards;
+    }
 
     TextCells cells;
     ClockRandomSource random;
     Generator generator{cells, random};
     QWidget window;
     bool buttonVisible = true;
+    bool windowHeld = false;
     // A4 landscape is 16838 x 11906 twips: 1357 and 506 twips to spare.
     float outerWidth = 15481;
     float outerHeight = 11400;
@@ -55,7 +79,7 @@ class PrintRunTest : public ::testing::Test
 {
 protected:
     // The user confirms the printer dialog, choosing the given orientation.
-    void confirmPrinter(qint32 orientation = 2)
+    void confirmPrinter(Orientation orientation = Orientation::Landscape)
     {
         platform.printerAnswers.push_back([this, orientation](CommonDialog &dialog) {
             log.push_back("dialog");
@@ -118,18 +142,22 @@ TEST_F(PrintRunTest, PrintsEachPageInOrderWithTheButtonHidden)
 
     run.cmdOK_Click();
 
+    // One page a line:
+    // clang-format off
     const std::vector<std::string> expected = {
-        "button hidden", "dialog",
+        "button hidden", "dialog", "window held",
         "progress 1/2", "genera", "orientation 2", "origin -678 -253", "printForm", "endDoc",
         "progress 2/2", "genera", "orientation 2", "origin -678 -253", "printForm", "endDoc",
-        "endRun", "button shown"};
+        "endRun", "window released", "button shown"};
+    // clang-format on
     EXPECT_EQ(log, expected);
+    EXPECT_TRUE(platform.messages.empty());
 
     EXPECT_EQ(buttonWhilePrinting, std::vector<bool>(2, false));
     EXPECT_EQ(runningWhilePrinting, std::vector<bool>(2, true));
     EXPECT_FALSE(run.running());
     ASSERT_EQ(platform.printerShown.size(), 1u);
-    EXPECT_EQ(platform.printerShown[0].orientation, 2); // opens with landscape chosen
+    EXPECT_EQ(platform.printerShown[0].orientation, Orientation::Landscape); // opens with landscape chosen
     EXPECT_TRUE(platform.printerShown[0].cancelError);
     EXPECT_EQ(platform.progressOpened, 1);
     EXPECT_EQ(run.totale.value(), 12);
@@ -169,7 +197,7 @@ TEST_F(PrintRunTest, NothingHappensWithoutAPositiveCount)
 TEST_F(PrintRunTest, PortraitChosenInTheDialogIsUsedWithThePageSizeItGives)
 {
     platform.printerAnswers.push_back([this](CommonDialog &dialog) {
-        dialog.orientation = 1;
+        dialog.orientation = Orientation::Portrait;
         std::swap(platform.fakePrinter.width, platform.fakePrinter.height);
         return true;
     });
@@ -187,10 +215,10 @@ TEST_F(PrintRunTest, PortraitChosenInTheDialogIsUsedWithThePageSizeItGives)
 class TurningPrinter : public testing::FakePrinter
 {
 public:
-    void setOrientation(qint16 orientation) override
+    void setOrientation(Orientation orientation) override
     {
         FakePrinter::setOrientation(orientation);
-        if ((orientation == 1) != (width < height))
+        if ((orientation == Orientation::Portrait) != (width < height))
             std::swap(width, height);
     }
 };
@@ -210,7 +238,7 @@ TEST(PrintRunOffsets, WorkedOutOnceFromThePageSizeBeforeTheOrientation)
     CommonDialog dialog;
     PrintRun run{platform, dialog, sheet};
     platform.printerAnswers.push_back([](CommonDialog &d) {
-        d.orientation = 1;
+        d.orientation = Orientation::Portrait;
         return true;
     });
     run.totale = 12;
@@ -219,27 +247,35 @@ TEST(PrintRunOffsets, WorkedOutOnceFromThePageSizeBeforeTheOrientation)
 
     // Landscape A4 as reported before the run: 1357 and 506 twips to spare.
     const std::vector<std::string> page = {"genera", "orientation 1", "origin -678 -253", "printForm", "endDoc"};
-    std::vector<std::string> expected = {"button hidden"};
+    std::vector<std::string> expected = {"button hidden", "window held"};
     for (int p = 0; p < 2; ++p)
         expected.insert(expected.end(), page.begin(), page.end());
-    expected.insert(expected.end(), {"endRun", "button shown"});
+    expected.insert(expected.end(), {"endRun", "window released", "button shown"});
     EXPECT_EQ(log, expected);
     EXPECT_LT(platform.turning.width, platform.turning.height);
 }
 
-// Each way a run can fail, and how many pages were ended before it did.
+// Each way a run can end early: how many pages were printed, and what the
+// user is told after it (nothing for their own cancel).
 struct Failure
 {
     const char *name;
     std::function<void(FakePlatform &, FakeSheet &)> arrange;
-    int pagesEnded;
+    int pagesPrinted;
+    std::optional<RunFailure> told; // the run's 5 pages filled in
 };
+
+const std::string kRefused = "La stampante ha rifiutato il lavoro: prova";
+const std::string kDiskFull = "Spazio su disco esaurito: il file «c.pdf» non è stato salvato.";
+const QString kSerialsUsedUp = QStringLiteral(
+    "Le cartelle di questa finestra hanno esaurito i numeri di serie: per stamparne altre chiudi la "
+    "finestra delle cartelle e genera di nuovo le cartelle.");
 
 class PrintRunFailure : public PrintRunTest, public ::testing::WithParamInterface<Failure>
 {
 };
 
-TEST_P(PrintRunFailure, EndsSilentlyWithTheButtonShownAgain)
+TEST_P(PrintRunFailure, EndsAtTheFirstFailureWithTheButtonShownAgainAndTellsWhy)
 {
     confirmPrinter();
     GetParam().arrange(platform, sheet);
@@ -247,32 +283,265 @@ TEST_P(PrintRunFailure, EndsSilentlyWithTheButtonShownAgain)
 
     run.cmdOK_Click();
 
-    EXPECT_EQ(count("endDoc"), GetParam().pagesEnded);
-    EXPECT_LE(count("genera"), GetParam().pagesEnded + 1);
+    const testing::FakePrinter &printer = platform.fakePrinter;
+    EXPECT_EQ(printer.confirmsAtEndRun ? 0 : printer.pagesEnded, GetParam().pagesPrinted);
+    EXPECT_LE(count("genera"), printer.pagesEnded + 1);
     ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[log.size() - 2], "endRun");
+    EXPECT_EQ(log[log.size() - 3], "endRun");
     EXPECT_EQ(log.back(), "button shown");
     EXPECT_EQ(count("button shown"), 1);
     EXPECT_TRUE(sheet.buttonVisible);
+    EXPECT_FALSE(sheet.windowHeld);
     EXPECT_FALSE(run.running());
     EXPECT_EQ(run.totale.value(), 30);
     EXPECT_EQ(run.pagine.value(), 5);
+
+    if (!GetParam().told) {
+        EXPECT_TRUE(platform.messages.empty());
+        return;
+    }
+    RunFailure told = *GetParam().told;
+    told.pages = 5;
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].title, QStringLiteral("Stampa non riuscita"));
+    EXPECT_EQ(platform.messages[0].text, failureMessage(told));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Printing, PrintRunFailure,
-    ::testing::Values(
-        Failure{"DialogCancelled", [](FakePlatform &p, FakeSheet &) { p.printerAnswers.clear(); }, 0},
-        Failure{"PrinterFailsOnThirdPage", [](FakePlatform &p, FakeSheet &) { p.fakePrinter.failAfterPages = 2; }, 2},
-        Failure{"ProgressCancelledAfterSecondPage",
-                [](FakePlatform &p, FakeSheet &) { p.cancelProgressAt = [](int page, int) { return page == 2; }; }, 2},
-        Failure{"OriginOutsideSixteenBits", [](FakePlatform &p, FakeSheet &) { p.fakePrinter.width = 100000; }, 0},
-        Failure{"OrientationOutsideSixteenBits",
-                [](FakePlatform &p, FakeSheet &) {
-                    p.printerAnswers.front() = [](CommonDialog &d) { d.orientation = 70000; return true; };
-                }, 0},
-        Failure{"SerialNumbersRunOut", [](FakePlatform &, FakeSheet &s) { s.generator.seriale = 32767 - 6 * 3; }, 3}),
-    [](const ::testing::TestParamInfo<Failure> &info) { return std::string(info.param.name); });
+QString q(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+const Failure kFailures[] = {
+    Failure{"DialogCancelled", [](FakePlatform &p, FakeSheet &) { p.printerAnswers.clear(); }, 0, {}},
+    Failure{
+        "ProgressCancelledAfterSecondPage",
+        [](FakePlatform &p, FakeSheet &) { p.cancelProgressAt = [](int page, int) { return page == 2; }; },
+        2,
+        {}},
+    Failure{"PrinterFailsOnThirdPage", [](FakePlatform &p, FakeSheet &) { p.fakePrinter.failAfterPages = 2; },
+            2, RunFailure{3, 0, 2, false, q(kRefused)}},
+    Failure{"JobRefusedOnThirdPage", [](FakePlatform &p, FakeSheet &) { p.fakePrinter.failEndDocAt = 3; }, 2,
+            RunFailure{3, 0, 2, false, q(kRefused)}},
+    Failure{"JobRefusedOnFirstPage", [](FakePlatform &p, FakeSheet &) { p.fakePrinter.failEndDocAt = 1; }, 0,
+            RunFailure{1, 0, 0, false, q(kRefused)}},
+    Failure{"OriginOutsideSixteenBits", [](FakePlatform &p, FakeSheet &) { p.fakePrinter.width = 100000; }, 0,
+            RunFailure{1, 0, 0, false,
+                       QStringLiteral("La carta scelta è troppo grande per centrarvi le cartelle.")}},
+    Failure{"OrientationTheDialogDoesNotKnow",
+            [](FakePlatform &p, FakeSheet &) {
+                p.printerAnswers.front() = [](CommonDialog &d) {
+                    d.orientation = static_cast<Orientation>(3);
+                    return true;
+                };
+            },
+            0,
+            RunFailure{1, 0, 0, false,
+                       QStringLiteral("Il dialogo di stampa non ha indicato un orientamento della pagina.")}},
+    Failure{"SerialNumbersRunOut", [](FakePlatform &, FakeSheet &s) { s.generator.seriale = 32767 - 6 * 3; },
+            3, RunFailure{4, 0, 3, false, kSerialsUsedUp}},
+    // Into a file: the document holds its pages only once it is closed.
+    Failure{"FileCannotBeClosed",
+            [](FakePlatform &p, FakeSheet &) {
+                p.fakePrinter.confirmsAtEndRun = true;
+                p.fakePrinter.endRunFailure = kDiskFull;
+            },
+            0, RunFailure{5, 0, 0, true, q(kDiskFull)}},
+    Failure{"FileFullAtThirdPageToldOnce",
+            [](FakePlatform &p, FakeSheet &) {
+                p.fakePrinter.confirmsAtEndRun = true;
+                p.fakePrinter.failEndDocAt = 3;
+                p.fakePrinter.failReason = kDiskFull;
+                p.fakePrinter.endRunFailure = "il secondo errore non è detto";
+            },
+            0, RunFailure{3, 0, 0, false, q(kDiskFull)}},
+    Failure{"FileSerialNumbersRunOutKeepsItsPages",
+            [](FakePlatform &p, FakeSheet &s) {
+                p.fakePrinter.confirmsAtEndRun = true;
+                s.generator.seriale = 32767 - 6 * 3;
+            },
+            0, RunFailure{4, 0, 3, false, kSerialsUsedUp}},
+    Failure{"FileCancelledAfterSecondPageKeepsItsPages",
+            [](FakePlatform &p, FakeSheet &) {
+                p.fakePrinter.confirmsAtEndRun = true;
+                p.cancelProgressAt = [](int page, int) { return page == 2; };
+            },
+            0,
+            {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Printing, PrintRunFailure, ::testing::ValuesIn(kFailures),
+                         [](const ::testing::TestParamInfo<Failure> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(PrintRunMessage, SaysWhichPageWhyAndHowManyWerePrinted)
+{
+    EXPECT_EQ(failureMessage({3, 100, 2, false, QStringLiteral("La stampante ha rifiutato il lavoro: no.")}),
+              QStringLiteral("La stampa si è interrotta alla pagina 3 di 100.\n"
+                             "La stampante ha rifiutato il lavoro: no.\n"
+                             "Pagine stampate prima dell'errore: 2 di 100."));
+    EXPECT_EQ(failureMessage({7, 7, 0, true, QStringLiteral("Spazio su disco esaurito.")}),
+              QStringLiteral("La stampa si è interrotta alla chiusura del documento, dopo la pagina 7 di 7.\n"
+                             "Spazio su disco esaurito.\n"
+                             "Pagine stampate prima dell'errore: 0 di 7."));
+}
+
+// Notes in the printer's log what a run tells its record, and keeps the
+// sheets it hears of.
+class FakeRecord : public PrintRecord
+{
+public:
+    explicit FakeRecord(std::vector<std::string> &log) : m_log(log) {}
+
+    void runStarted(int pages) override { m_log.push_back("started " + std::to_string(pages)); }
+    void sheetsPrinted(std::span<const SheetCards> sheets) override
+    {
+        m_log.push_back("printed " + std::to_string(sheets.size()));
+        if (++m_calls == failAtCall)
+            throw std::runtime_error("Il registro delle cartelle non può essere scritto.");
+        printed.insert(printed.end(), sheets.begin(), sheets.end());
+    }
+    void runEnded() override { m_log.push_back("ended"); }
+
+    std::vector<SheetCards> printed;
+    int failAtCall = 0; // 1 for the first call of sheetsPrinted
+private:
+    std::vector<std::string> &m_log;
+    int m_calls = 0;
+};
+
+class PrintRecordTest : public PrintRunTest
+{
+protected:
+    PrintRecordTest()
+    {
+        run.setRecord(&record);
+        // What the window showed as each page was printed.
+        platform.fakePrinter.onPrint = [this](QWidget &) { shown.push_back(sheet.sheetCards()); };
+        confirmPrinter();
+    }
+    std::vector<int> serials() const
+    {
+        std::vector<int> numbers;
+        for (const SheetCards &cards : record.printed) {
+            for (const game::Card &card : cards)
+                numbers.push_back(card.serial);
+        }
+        return numbers;
+    }
+    static std::vector<int> upTo(int last)
+    {
+        std::vector<int> numbers(std::size_t(last), 0);
+        std::iota(numbers.begin(), numbers.end(), 1);
+        return numbers;
+    }
+
+    FakeRecord record{log};
+    std::vector<SheetCards> shown;
+};
+
+TEST_F(PrintRecordTest, HearsEachPageWhenThePrinterConfirmsIt)
+{
+    run.totale = 12;
+    run.cmdOK_Click();
+
+    // One page a line:
+    // clang-format off
+    const std::vector<std::string> expected = {
+        "button hidden", "dialog", "window held", "started 2",
+        "genera", "orientation 2", "origin -678 -253", "printForm", "endDoc", "printed 1",
+        "genera", "orientation 2", "origin -678 -253", "printForm", "endDoc", "printed 1",
+        "endRun", "ended", "window released", "button shown"};
+    // clang-format on
+    EXPECT_EQ(log, expected);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(record.printed, shown);
+    EXPECT_EQ(serials(), upTo(12));
+    // Every card as a sheet holds it: 15 numbers, five a row.
+    for (const SheetCards &cards : record.printed) {
+        for (const game::Card &card : cards) {
+            for (const auto &row : card.cells)
+                EXPECT_EQ(std::count_if(row.begin(), row.end(), [](int n) { return n != 0; }), 5);
+        }
+    }
+}
+
+TEST_F(PrintRecordTest, AFailedPageIsNeverConfirmed)
+{
+    platform.fakePrinter.failEndDocAt = 2;
+    run.totale = 30;
+    run.cmdOK_Click();
+
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(record.printed.size(), 1u);
+    EXPECT_EQ(record.printed[0], shown[0]);
+    EXPECT_EQ(serials(), upTo(6));
+    EXPECT_EQ(count("ended"), 1);
+}
+
+TEST_F(PrintRecordTest, CancelAfterTheThirdPageKeepsItsEighteenCards)
+{
+    platform.cancelProgressAt = [](int page, int) { return page == 3; };
+    run.totale = 60;
+    run.cmdOK_Click();
+
+    EXPECT_EQ(record.printed, shown);
+    EXPECT_EQ(serials(), upTo(18));
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(PrintRecordTest, AFileConfirmsItsPagesWhenItIsClosed)
+{
+    platform.fakePrinter.confirmsAtEndRun = true;
+    run.totale = 18;
+    run.cmdOK_Click();
+
+    const auto closed = std::find(log.begin(), log.end(), "endRun");
+    EXPECT_EQ(std::count(log.begin(), closed, "printed 3"), 0);
+    ASSERT_NE(closed, log.end());
+    EXPECT_EQ(*(closed + 1), "printed 3");
+    EXPECT_EQ(record.printed, shown);
+    EXPECT_EQ(serials(), upTo(18));
+}
+
+TEST_F(PrintRecordTest, AFileThatCannotBeClosedConfirmsNothing)
+{
+    platform.fakePrinter.confirmsAtEndRun = true;
+    platform.fakePrinter.endRunFailure = "Spazio su disco esaurito: il file «c.pdf» non è stato salvato.";
+    run.totale = 18;
+    run.cmdOK_Click();
+
+    EXPECT_TRUE(record.printed.empty());
+    EXPECT_EQ(count("ended"), 1);
+    EXPECT_EQ(platform.messages.size(), 1u);
+}
+
+TEST_F(PrintRecordTest, ARecordThatFailsStopsTheRunAndIsTold)
+{
+    record.failAtCall = 2;
+    run.totale = 30;
+    run.cmdOK_Click();
+
+    // The second page reached the printer, but no further page is printed.
+    EXPECT_EQ(platform.fakePrinter.pagesEnded, 2);
+    EXPECT_EQ(serials(), upTo(6));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text,
+              failureMessage(
+                  {2, 5, 2, false, QStringLiteral("Il registro delle cartelle non può essere scritto.")}));
+}
+
+TEST_F(PrintRecordTest, ACancelledDialogStartsNoRun)
+{
+    platform.printerAnswers.clear();
+    run.totale = 6;
+    run.cmdOK_Click();
+
+    EXPECT_EQ(count("started 1"), 0);
+    EXPECT_EQ(count("ended"), 0);
+    EXPECT_TRUE(platform.messages.empty());
+}
 
 TEST_F(PrintRunTest, LongestRunEndsAfter5461PagesWhenSerialNumbersRunOut)
 {
@@ -305,7 +574,7 @@ TEST_F(PrintRunTest, SecondRunContinuesSerialNumbersAndPatterns)
     EXPECT_EQ(sheet.generator.fogli.value(), 2);
     EXPECT_EQ(count("endRun"), 2);
     EXPECT_EQ(platform.printerShown.size(), 2u);
-    EXPECT_EQ(platform.printerShown[1].orientation, 2);
+    EXPECT_EQ(platform.printerShown[1].orientation, Orientation::Landscape);
 }
 
 TEST_F(PrintRunTest, AClickDuringTheRunIsIgnored)
@@ -313,7 +582,7 @@ TEST_F(PrintRunTest, AClickDuringTheRunIsIgnored)
     platform.fakePrinter.onPrint = [this](QWidget &) { run.cmdOK_Click(); };
     platform.printerAnswers.push_back([this](CommonDialog &d) {
         run.cmdOK_Click();
-        d.orientation = 2;
+        d.orientation = Orientation::Landscape;
         return true;
     });
     confirmPrinter(); // would be used by a nested run

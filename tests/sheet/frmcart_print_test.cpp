@@ -32,7 +32,7 @@ bool waitForPrompts(const FakePlatform &platform, std::size_t count)
 
 bool acceptPrinter(CommonDialog &dialog)
 {
-    dialog.orientation = 2;
+    dialog.orientation = Orientation::Landscape;
     return true;
 }
 
@@ -75,16 +75,21 @@ TEST(SheetWindowPrinting, PrintButtonPrintsOneFreshSheetPerPage)
     ASSERT_EQ(window.outerHeightTwips(), 11070);
 
     std::vector<QString> serials;
+    std::vector<QSize> printedSizes;
     platform.fakePrinter.onPrint = [&](QWidget &printed) {
         EXPECT_EQ(&printed, &window);
         EXPECT_TRUE(window.cmdOK().isHidden());
         serials.push_back(window.Label2(0).text() + "-" + window.Label2(5).text());
-        // A resize while printing must not ask: the run holds the window.
+        printedSizes.push_back(window.size());
+        // A resize while printing must not ask, nor change a later page:
+        // the run holds the window.
         window.resize(800, 600);
     };
     window.cmdOK().click();
 
     EXPECT_EQ(serials, (std::vector<QString>{"1-6", "7-12"}));
+    EXPECT_EQ(printedSizes, std::vector<QSize>(2, QSize(1016, 734)));
+    EXPECT_EQ(window.size(), QSize(1016, 734));
     EXPECT_EQ(window.printRun().pagine, 2);
     EXPECT_FALSE(window.cmdOK().isHidden());
     // Centred on an A4 landscape page: -(16838 - 15300) / 2, -(11906 - 11070) / 2.
@@ -117,6 +122,88 @@ TEST(SheetWindowPrinting, EnterAndSpacePressThePrintButton)
         EXPECT_EQ(platform.printerShown.size(), 1u);
         EXPECT_FALSE(window.cmdOK().isHidden());
     }
+}
+
+// The window keeps its size and state from the first page to the last: it
+// is fixed in size while printing, and what is forced on it is undone
+// before the next page.
+TEST(SheetWindowPrinting, KeepsItsSizeAndStateWhilePrinting)
+{
+    FakePlatform platform;
+    platform.inputAnswers = {QStringLiteral("18")};
+    platform.printerAnswers = {acceptPrinter};
+    frmCart window(platform, designerDefaults());
+    window.show();
+    ASSERT_TRUE(waitForPrompts(platform, 1));
+    const QSize size = window.size();
+    const QSize minimum = window.minimumSize(), maximum = window.maximumSize();
+
+    struct Seen
+    {
+        QSize size, minimum, maximum;
+        Qt::WindowStates state;
+    };
+    std::vector<Seen> seen;
+    platform.fakePrinter.onPrint = [&](QWidget &) {
+        seen.push_back({window.size(), window.minimumSize(), window.maximumSize(), window.windowState()});
+        if (seen.size() == 1)
+            window.setWindowState(Qt::WindowMinimized);
+        else if (seen.size() == 2)
+            window.setWindowState(Qt::WindowMaximized);
+        QCoreApplication::processEvents();
+    };
+    window.cmdOK().click();
+
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Seen &page : seen) {
+        EXPECT_EQ(page.size, size);
+        EXPECT_EQ(page.minimum, size);
+        EXPECT_EQ(page.maximum, size);
+        EXPECT_EQ(page.state, Qt::WindowNoState);
+    }
+    // Free again once the run has ended.
+    EXPECT_EQ(window.minimumSize(), minimum);
+    EXPECT_EQ(window.maximumSize(), maximum);
+    window.resize(800, 600);
+    EXPECT_EQ(window.size(), QSize(800, 600));
+}
+
+TEST(SheetWindowPrinting, ThePrintedCardsAreThoseItsCellsShow)
+{
+    FakePlatform platform;
+    frmCart window(platform, designerDefaults(), std::make_unique<ScriptedRandom>());
+    window.genera();
+    window.genera();
+
+    const SheetCards cards = window.sheetCards();
+    constexpr CellRow kRows[3] = {CellRow::LblC, CellRow::Lbl2, CellRow::Lbl3};
+    for (int k = 0; k < kCards; ++k) {
+        EXPECT_EQ(cards[k].serial, 7 + k);
+        int numbers = 0;
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                const QString text = window.cell(kRows[r], kColumns * k + c).text();
+                EXPECT_EQ(cards[k].cells[r][c], text.isEmpty() ? 0 : text.toInt()) << k << r << c;
+                numbers += text.isEmpty() ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(numbers, 15);
+    }
+}
+
+TEST(SheetWindowPrinting, AFailedRunIsToldOverTheWindow)
+{
+    FakePlatform platform;
+    platform.printerAnswers = {acceptPrinter};
+    platform.fakePrinter.failEndDocAt = 2;
+    frmCart window(platform, designerDefaults());
+    window.printRun().totale = 18;
+    window.cmdOK_Click();
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(platform.messages[0].text.startsWith(
+        QStringLiteral("La stampa si è interrotta alla pagina 2 di 3.")));
+    EXPECT_FALSE(window.cmdOK().isHidden());
 }
 
 TEST(SheetWindowPrinting, ClosingUnloadsTheWindowButNotWhilePrinting)

@@ -20,7 +20,9 @@
 namespace tombola::testing {
 
 // Records every call as a line of text, e.g. "orientation 2",
-// "origin -678 -450", "printForm", "endDoc".
+// "origin -678 -450", "printForm", "endDoc". Like a printer it confirms each
+// page at its endDoc; with confirmsAtEndRun, like a file, all of them at
+// endRun.
 class FakePrinter : public Printer
 {
 public:
@@ -28,16 +30,24 @@ public:
     qint32 height = 11906;
     // Throws from printForm when this many pages have been printed (-1: never).
     int failAfterPages = -1;
+    // Throws from the endDoc of this page (1 for the first; 0: never).
+    int failEndDocAt = 0;
+    // Throws from endRun (when not empty), after the pages were ended.
+    std::string endRunFailure;
+    // The reason the failures above give.
+    std::string failReason = "La stampante ha rifiutato il lavoro: prova";
+    bool confirmsAtEndRun = false;
     int pagesPrinted = 0;
+    int pagesEnded = 0;
     std::vector<std::string> calls;
     // Called from printForm with the window, before it is recorded.
     std::function<void(QWidget &)> onPrint;
 
     qint32 pageWidth() const override { return width; }
     qint32 pageHeight() const override { return height; }
-    void setOrientation(qint16 orientation) override
+    void setOrientation(Orientation orientation) override
     {
-        calls.push_back("orientation " + std::to_string(orientation));
+        calls.push_back("orientation " + std::to_string(static_cast<int>(orientation)));
     }
     void setOrigin(float left, float top) override
     {
@@ -47,14 +57,38 @@ public:
     void printForm(QWidget &window) override
     {
         if (failAfterPages >= 0 && pagesPrinted >= failAfterPages)
-            throw PlatformFailure("printer failed");
+            throw PlatformFailure(failReason);
         if (onPrint)
             onPrint(window);
         ++pagesPrinted;
+        m_pageOpen = true;
         calls.push_back("printForm");
     }
-    void endDoc() override { calls.push_back("endDoc"); }
-    void endRun() override { calls.push_back("endRun"); }
+    int endDoc() override
+    {
+        calls.push_back("endDoc");
+        if (!m_pageOpen)
+            return 0;
+        m_pageOpen = false;
+        if (failEndDocAt == pagesPrinted)
+            throw PlatformFailure(failReason);
+        ++pagesEnded;
+        return confirmsAtEndRun ? 0 : 1;
+    }
+    int endRun() override
+    {
+        calls.push_back("endRun");
+        m_pageOpen = false;
+        const int unconfirmed = confirmsAtEndRun ? pagesEnded - m_confirmedAtEndRun : 0;
+        m_confirmedAtEndRun = pagesEnded;
+        if (!endRunFailure.empty())
+            throw PlatformFailure(endRunFailure);
+        return unconfirmed;
+    }
+
+private:
+    bool m_pageOpen = false;
+    int m_confirmedAtEndRun = 0;
 };
 
 class FakeProgress : public Progress
@@ -192,7 +226,7 @@ private:
             ok = next(dialog);
         }
         if (!ok && dialog.cancelError)
-            throw PlatformFailure("cancelled");
+            throw DialogCancelled();
         return ok;
     }
 };
