@@ -118,6 +118,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // Command4's caption while the card shows its picture, and while it hides it.
+    static inline const QString kShownCaption = QStringLiteral("CANCELLA IMMAGINE");
+    static inline const QString kHiddenCaption = QStringLiteral("RIPRISTINA");
+
     void buildCard();
     void buildPanels();
     void buildPictureChoice();

@@ -10,7 +10,8 @@ namespace {
 
 using Pattern = std::array<std::string_view, Griglia::kRows>;
 
-// One string per grid row, columns 1 to 9: X receives a number, - stays empty.
+// The three tables, one string per grid row, columns 1 to 9: X receives a
+// number, - stays empty.
 constexpr Pattern kDefinisci = {
     "-X--XX-XX", "X-XX--X-X", "---XX-XXX",
     "--X-X-XXX", "XX-X-X-X-", "-XX-XX--X",
@@ -211,29 +212,16 @@ void Generator::scrivi()
     }
 }
 
-void Generator::definisci()
+void Generator::definisci() { writePattern(kDefinisci); }
+void Generator::definisci1() { writePattern(kDefinisci1); }
+void Generator::definisci2() { writePattern(kDefinisci2); }
+
+void Generator::writePattern(const Pattern &rows)
 {
+    // Every pattern sets both markers first, then all 162 cells, so that
+    // nothing of the previous sheet survives.
     pieno = 101;
     vuoto = 100;
-    writePattern(kDefinisci);
-}
-
-void Generator::definisci1()
-{
-    pieno = 101;
-    vuoto = 100;
-    writePattern(kDefinisci1);
-}
-
-void Generator::definisci2()
-{
-    pieno = 101;
-    vuoto = 100;
-    writePattern(kDefinisci2);
-}
-
-void Generator::writePattern(const std::array<std::string_view, Griglia::kRows> &rows)
-{
     for (int r = 1; r <= Griglia::kRows; ++r)
         for (int c = 1; c <= Griglia::kColumns; ++c)
             griglia(c, r) = rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] == 'X'

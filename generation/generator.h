@@ -1,5 +1,25 @@
 #pragma once
 
+// How a sheet is made. A sheet is six cards that together hold 1..90 once
+// each; genera makes one into 168 text cells:
+//  1. The six serial labels take the next six serial numbers (seriale). It
+//     is a 16-bit counter: the 5462nd sheet since the sheet window loaded
+//     fails with OverflowError after its first label.
+//  2. fogli counts the sheet and picks the distribution pattern in turn
+//     (definisci, definisci1, definisci2): which 90 of the 162 grid cells
+//     receive a number (pieno) and which stay empty (vuoto). Every row has 5,
+//     column c as many as band c has numbers, every card 1 to 3 a column.
+//  3. Band by band (1-9, 10-19, ..., 70-79, 80-90), crea puts the band's
+//     numbers into the pool (urna); each is drawn at random, the source
+//     reseeded from the clock before every one of the 90 draws, and sistema
+//     puts it into the uppermost free cell of its column: a card's column
+//     reads in drawing order, not sorted. svuota then empties the pool and
+//     all 162 number cells.
+//  4. scrivi writes the grid into the cells: grid rows 3k-2 to 3k are the
+//     top, middle and bottom row (lblC, Lbl2, Lbl3) of card k, grid column c
+//     is element 9(k-1) + c-1 of each.
+// The names are the design's (docs/ARCHITECTURE.md); the grid counts from 1.
+
 #include "generation/cells.h"
 #include "generation/int16.h"
 #include "generation/random.h"
@@ -89,7 +109,11 @@ public:
     Griglia griglia;
 
 private:
-    void writePattern(const std::array<std::string_view, Griglia::kRows> &rows);
+    // One string per grid row, columns 1 to 9: X receives a number, - stays empty.
+    using Pattern = std::array<std::string_view, Griglia::kRows>;
+
+    // The body of the three pattern procedures.
+    void writePattern(const Pattern &rows);
 
     SheetCells &m_cells;
     RandomSource &m_random;

@@ -54,6 +54,15 @@ using PicturePtr = std::shared_ptr<const Picture>;
 // outlive every dialog shown with it and are shared by all dialog kinds.
 struct CommonDialog
 {
+    // Flags of the font dialog: the fonts it lists. Both together (3) list
+    // the screen and the printer fonts, without effects.
+    static constexpr qint32 kScreenFonts = 1;
+    static constexpr qint32 kPrinterFonts = 2;
+    // Flags of the colour dialog: 1 opens it on the current colour, 2
+    // expanded. The font dialog's 3 thus opens it expanded on the colour.
+    static constexpr qint32 kColorInitial = 1;
+    static constexpr qint32 kColorFullOpen = 2;
+
     qint32 flags = 0;
     QColor color = QColor(0, 0, 0);
     QString fontName;
@@ -107,7 +116,7 @@ public:
 };
 
 // Everything the windows ask of the desktop: dialogs, input box, printer,
-// shell and pictures. Tests substitute scripted fakes.
+// browser and pictures. Tests substitute scripted fakes.
 class Platform
 {
 public:
@@ -128,10 +137,9 @@ public:
     virtual Printer &printer() = 0;
     virtual std::unique_ptr<Progress> openProgress(QWidget *owner) = 0;
 
-    // The shell's open operation. Only http and https targets are opened;
-    // the result is not reported.
-    virtual void shellOpen(QWidget *owner, const QString &verb, const QString &target,
-                           const QString &parameters, const QString &folder, int showCommand) = 0;
+    // Opens a web page in the user's browser. Only http and https addresses
+    // are opened; whether a browser came up is not reported.
+    virtual void openWebPage(const QString &url) = 0;
 
     // Icon, bitmap, GIF, JPEG or PNG; the first frame of an animation. The
     // file is named as the file system holds its name. Throws
@@ -139,7 +147,6 @@ public:
     // large to hold, or one too slow to decode.
     virtual PicturePtr loadPicture(const std::filesystem::path &file) = 0;
 
-    virtual QString programFolder() const = 0;
     virtual void beep() = 0;
 
     // A modal message with one "OK" button.

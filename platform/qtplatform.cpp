@@ -1,6 +1,6 @@
 #include "platform/platform.h"
 
-#include "platform/controls.h"
+#include "platform/fonts.h"
 #include "platform/pictures.h"
 #include "platform/qtprinter.h"
 
@@ -180,9 +180,9 @@ public:
         QColorDialog picker(owner);
         picker.setOption(QColorDialog::DontUseNativeDialog);
         picker.setWindowTitle(QStringLiteral("Colore"));
-        // Bit 1 asks for the current colour preselected; without it the
-        // dialog starts from its own default.
-        if (dialog.flags & 1)
+        // Without the current colour asked for, the dialog starts from its
+        // own default. Qt's dialog always opens expanded.
+        if (dialog.flags & CommonDialog::kColorInitial)
             picker.setCurrentColor(dialog.color);
         if (picker.exec() != QDialog::Accepted)
             return cancelled(dialog);
@@ -255,12 +255,9 @@ public:
         return std::make_unique<QtProgress>(owner);
     }
 
-    void shellOpen(QWidget *, const QString &verb, const QString &target, const QString &,
-                   const QString &, int) override
+    void openWebPage(const QString &address) override
     {
-        if (!verb.isEmpty() && verb.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0)
-            return;
-        const QUrl url(target.trimmed(), QUrl::StrictMode);
+        const QUrl url(address.trimmed(), QUrl::StrictMode);
         // Only web pages: any other target could start a program or open a
         // local file.
         if (!url.isValid() || url.host().isEmpty()
@@ -270,8 +267,6 @@ public:
     }
 
     PicturePtr loadPicture(const std::filesystem::path &file) override { return loadPictureFile(file); }
-
-    QString programFolder() const override { return QCoreApplication::applicationDirPath(); }
 
     void beep() override { QApplication::beep(); }
 

@@ -44,6 +44,12 @@ void CountPrompt::ask()
         m_store(*count);
 }
 
+void CountPrompt::settleNow()
+{
+    if (m_settle.isActive())
+        ask();
+}
+
 bool CountPrompt::isBusy() const
 {
     return m_busy && m_busy();

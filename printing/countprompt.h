@@ -40,6 +40,11 @@ public:
     void ask();
 
     bool asking() const { return m_asking; }
+    // Whether a change waits for the size to settle.
+    bool settling() const { return m_settle.isActive(); }
+    // What the settle timer does when it runs out, at once: a test drives
+    // the prompt with it instead of waiting.
+    void settleNow();
 
 private:
     bool isBusy() const;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/fonts.h"
 #include "platform/platform.h"
+#include "sheet/cardlook.h"
 
 #include <QColor>
 #include <QString>
@@ -15,6 +16,8 @@ struct NumberStyle
 {
     FontSpec font;
     QColor color;
+
+    friend bool operator==(const NumberStyle &, const NumberStyle &) = default;
 };
 
 // The preview card's style as the sheet window takes it when it loads.
@@ -28,8 +31,10 @@ struct CardStyle
     PicturePtr picture; // shared with the preview card; may be empty
     bool pictureVisible = true;
     // The preview picture's position in window units; its home is 16, 64.
-    float pictureLeft = 16;
-    float pictureTop = 64;
+    float pictureLeft = look::kPreviewHomeLeft;
+    float pictureTop = look::kPreviewHomeTop;
+
+    friend bool operator==(const CardStyle &, const CardStyle &) = default;
 };
 
 } // namespace tombola

@@ -1,8 +1,9 @@
 #include "sheet/frmcart.h"
 
 #include "platform/pictures.h"
-#include "platform/settings.h"
+#include "settings/settings.h"
 #include "platform/units.h"
+#include "sheet/cardlook.h"
 #include "sheet/sheetlayout.h"
 
 #include <QCloseEvent>
@@ -15,21 +16,10 @@ namespace tombola {
 
 namespace {
 
-const QColor kWhite(255, 255, 255);
-const QColor kFrameColor(224, 224, 224);
-const QColor kCircleColor(192, 192, 192);
-const QColor kSerialColor(128, 128, 128);
-const QColor kWebColor(0, 0, 255);
-const QColor kButtonColor(192, 192, 192);
-constexpr int kOutlineWidth = 2;
+using namespace look;
 
 const FontSpec kSerialFont{QStringLiteral("Comic Sans MS"), 8.25f, true, false};
 const FontSpec kWebFont{QStringLiteral("Verdana"), 8.25f, false, false};
-
-// The preview picture's home on the designer, in window units: the sheet
-// pictures move by the preview picture's distance from it.
-constexpr float kPreviewHomeLeft = 16;
-constexpr float kPreviewHomeTop = 64;
 
 void place(QWidget &widget, const sheetlayout::TwipRect &rect)
 {
@@ -69,8 +59,7 @@ frmCart::frmCart(Platform &platform, const CardStyle &style, std::unique_ptr<Ran
           platform, *this, [this](Int16 count) { m_printRun.totale = count; },
           [this] { return m_printRun.running(); })
 {
-    setWindowTitle(QStringLiteral("Cartelle per la tombola di ") + settings::creditLine
-                   + QStringLiteral(" - download dal sito ") + settings::webAddress);
+    setWindowTitle(settings::sheetTitle);
     setWindowIcon(programIcon());
     QPalette background = palette();
     background.setColor(QPalette::Window, kWhite);
@@ -152,7 +141,7 @@ void frmCart::createControls()
     m_cmdOK = new GraphicButton(this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     place(*m_cmdOK, printButton());
-    m_cmdOK->setBackColor(kButtonColor);
+    m_cmdOK->setBackColor(kPrintButtonColor);
     m_cmdOK->setPicture(resourcePicture(QStringLiteral("printer")));
     m_cmdOK->setFocusPolicy(Qt::StrongFocus);
     connect(m_cmdOK, &QPushButton::clicked, this, &frmCart::cmdOK_Click);

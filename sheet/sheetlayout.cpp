@@ -1,5 +1,7 @@
 #include "sheet/sheetlayout.h"
 
+#include "sheet/cardlook.h"
+
 #include <stdexcept>
 
 namespace tombola::sheetlayout {
@@ -9,8 +11,6 @@ namespace {
 constexpr int kColumnX[2] = {360, 7545};
 constexpr int kRowY[3] = {30, 3510, 6990};
 
-constexpr int kCellSize = 495;
-constexpr int kCellPitch = 720;
 
 int checkedCard(int card)
 {
@@ -58,7 +58,8 @@ TwipRect numberCell(int card, int row, int column)
 {
     if (row < 0 || row > 2 || column < 0 || column > 8)
         throw std::out_of_range("no such number cell");
-    return onCard(card, 360 + kCellPitch * column, 960 + kCellPitch * row, kCellSize, kCellSize);
+    return onCard(card, 360 + look::kCellPitch * column, 960 + look::kCellPitch * row, look::kCellSide,
+                  look::kCellSide);
 }
 
 TwipRect webLabel(int card)

@@ -2,7 +2,8 @@
 
 #include "platform/controls.h"
 #include "platform/pictures.h"
-#include "platform/settings.h"
+#include "platform/taskbar.h"
+#include "settings/settings.h"
 #include "platform/units.h"
 
 #include <QApplication>
@@ -63,11 +64,12 @@ bool isCharacterKey(int key, const QString &text)
 }
 
 frmSplash::frmSplash(SplashFlow flow, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_flow(std::move(flow))
+    : QWidget(parent, Qt::FramelessWindowHint), m_flow(std::move(flow))
 {
+    keepOffTaskbar(*this);
     setAttribute(Qt::WA_DeleteOnClose);
-    // A tool window would not count as the program's last window; this one
-    // is, until the designer opens.
+    // It is the program's last window until the designer opens, even where
+    // it is a tool window to stay out of the task bar.
     setAttribute(Qt::WA_QuitOnClose);
 
     // The system's dialog colours: button face behind, button text in front.
@@ -102,14 +104,13 @@ frmSplash::frmSplash(SplashFlow flow, QWidget *parent)
 
     addLabel(*frame1, companyProduct, settings::publisherName + QStringLiteral(" presenta:"),
              buttonText);
-    addLabel(*frame1, productName, QStringLiteral("VAVERARIRI VA RAVIDAZE ZOV ADURUDU"),
-             QColor(192, 0, 0));
+    addLabel(*frame1, productName, settings::productName, QColor(192, 0, 0));
     auto *imgLogo = new ImageBox(frame1);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     placeTwips(*imgLogo, 480, 1200, 1395, 855);
     imgLogo->setPicture(resourcePicture(QStringLiteral("logo")));
     // Made after the product name, so it lies in front where they overlap.
-    addLabel(*frame1, version, QStringLiteral("Versione 1.0"), buttonText);
+    addLabel(*frame1, version, settings::productVersion, buttonText);
     addLabel(*frame1, copyright, settings::creditHeading, buttonText);
     addLabel(*frame1, company, settings::creditLine, buttonText);
 

@@ -28,6 +28,7 @@ prize_shot=
 while [ "$(drawn)" -lt 23 ]; do
     before=$(drawn)
     press space
+    # shellcheck disable=SC2016 # eval expands it, each time it runs
     wait_until 5 eval '[ "$(drawn)" -gt '"$before"' ]' || fail "no draw"
     sleep 0.2
     if question=$(xdotool search --onlyvisible --name '^(Ambo|Terno|Quaterna|Cinquina)!$' 2>/dev/null | head -n 1) \

@@ -3,22 +3,23 @@
 set -euo pipefail
 
 packages=(
-  # build
+  # build (pkg-config: Qt's CMake files look for xkbcommon with it; libxcb1-dev:
+  # the start-up window's task bar state on X11)
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n qt6-image-formats-plugins
-  libgl-dev libcups2-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  libgl-dev libxcb1-dev libcups2-dev
   # the board's voice: Qt Speech through speech-dispatcher and an Italian
   # espeak-ng voice (Qt's TextToSpeech CMake package needs the declarative set)
   qt6-speech-dev qt6-speech-speechd-plugin qt6-declarative-dev
   speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # tests, the sanitizer and fuzz builds, and the style check
+  libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format clang-tidy shellcheck
   # fonts the windows ask for, through metric-compatible substitutes
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue fontconfig
   # printing and PDF checks
-  cups cups-client cups-bsd poppler-utils
-  # end-to-end tests
-  xvfb xdotool x11-apps imagemagick x11-utils python3
+  cups cups-client poppler-utils
+  # end-to-end tests, some under a real window manager
+  xvfb xdotool imagemagick x11-utils python3 openbox
   # checks of the installed desktop entry
   desktop-file-utils
   # the Debian package and the checks a distribution makes of it

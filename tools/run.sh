@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts tombola.
+# Installs what is missing, builds and starts tombola (the plain build of
+# CMakePresets.json, in build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)" --target tombola
+cmake --preset plain
+cmake --build --preset plain --parallel "$(nproc)" --target tombola
 exec build/startup/tombola "$@"

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots of the real program under Xvfb:
-# docs/splash.png and docs/designer.png. Needs a built build/startup/tombola.
+# Takes the README's screenshots: docs/splash.png and docs/designer.png from
+# the real program under Xvfb, docs/sheet.png from the sheet window drawn
+# offscreen, in the designer's default style, with a generated sheet. Builds
+# what it needs in the plain build (build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+cmake --preset plain >/dev/null
+cmake --build --preset plain --target tombola sheet_screenshot
 export TOMBOLA=${TOMBOLA:-$PWD/build/startup/tombola}
+# shellcheck source=../tests/e2e/lib.sh
 . tests/e2e/lib.sh
 
 start_display
@@ -18,4 +23,5 @@ sleep 0.5
 screenshot "$designer" docs/designer.png
 close_window "$designer"
 wait_app_exit
+QT_QPA_PLATFORM=offscreen build/tests/sheet/sheet_screenshot docs/sheet.png
 log "screenshots written to docs/"

@@ -13,11 +13,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -94,9 +95,8 @@ public:
         return std::make_unique<MeasuredProgress>(progressWindow ? m_real->openProgress(owner) : nullptr,
                                                   peakAt1000);
     }
-    void shellOpen(QWidget *, const QString &, const QString &, const QString &, const QString &, int) override {}
+    void openWebPage(const QString &) override {}
     PicturePtr loadPicture(const std::filesystem::path &file) override { return m_real->loadPicture(file); }
-    QString programFolder() const override { return m_real->programFolder(); }
     void beep() override {}
     bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
     QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
@@ -124,7 +124,10 @@ Run printRun(BenchPlatform &platform, int pages)
     frmScegli designer(platform);
     frmCart sheet(platform, designer.cardStyle());
     sheet.show();
-    QTest::qWait(400); // let the window settle, as a user would before clicking
+    // Let the window settle, as a user would before clicking.
+    QEventLoop settle;
+    QTimer::singleShot(400, &settle, &QEventLoop::quit);
+    settle.exec();
     sheet.printRun().totale = 6 * pages;
 
     const double cpuBefore = cpuSeconds();

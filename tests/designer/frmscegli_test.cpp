@@ -2,9 +2,13 @@
 // movement, the site link and the generate button.
 #include "designer/frmscegli.h"
 
+#include "designer/defaultstyle.h"
 #include "platform/pictures.h"
-#include "platform/settings.h"
+#include "settings/settings.h"
 #include "support/fake_platform.h"
+#include "support/layout.h"
+#include "support/pixels.h"
+#include "support/qt_printers.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -17,21 +21,11 @@
 #include <memory>
 #include <optional>
 
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace tombola {
 namespace {
 
 using testing::FakePlatform;
-
-QRect twips(int left, int top, int width, int height)
-{
-    EXPECT_EQ(0, left % 15 + top % 15 + width % 15 + height % 15) << "not whole window units";
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
+using testing::designRect;
 
 class DesignerTest : public ::testing::Test
 {
@@ -56,9 +50,8 @@ TEST_F(DesignerTest, WindowFrame)
     EXPECT_EQ(QSize(968, 648), window->size());
     EXPECT_EQ(QColor(255, 255, 255), window->palette().color(QPalette::Window));
     EXPECT_TRUE(window->autoFillBackground());
-    if (resourcePicture(QStringLiteral("icon"))) {
-        EXPECT_FALSE(window->windowIcon().isNull());
-    }
+    ASSERT_TRUE(resourcePicture(QStringLiteral("icon")));
+    EXPECT_EQ(QSize(16, 16), window->windowIcon().pixmap(16).size());
     const QScreen *screen = QGuiApplication::primaryScreen();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->availableGeometry().center(), window->geometry().center());
@@ -74,55 +67,55 @@ struct Placed
 TEST_F(DesignerTest, EveryElementStandsAtItsDesignPlace)
 {
     std::vector<Placed> table = {
-        {"Label1(0)", ui.Label1[0], twips(360, 1125, 6375, 735)},
-        {"Label2(0)", ui.Label2[0], twips(450, 1320, 435, 240)},
-        {"Shape7(0)", ui.Shape7[0], twips(240, 1200, 855, 495)},
-        {"Shape2", ui.Shape2, twips(165, 960, 6975, 3255)},
-        {"Shape10", ui.Shape10, twips(45, 75, 14400, 525)},
-        {"Label7", ui.Label7, twips(120, 165, 14205, 345)},
-        {"Shape1(0)", ui.Shape1[0], twips(120, 4560, 6975, 1935)},
-        {"Shape6", ui.Shape6, twips(240, 4680, 6735, 1695)},
-        {"Label3", ui.Label3, twips(480, 4920, 3735, 375)},
-        {"txtFrase", ui.txtFrase, twips(4560, 4890, 2175, 285)},
-        {"Label4(0)", ui.Label4[0], twips(480, 5400, 5775, 375)},
-        {"cmdCar", ui.cmdCar, twips(6360, 5280, 375, 375)},
-        {"Label5", ui.Label5, twips(480, 5880, 5775, 255)},
-        {"cmdCol", ui.cmdCol, twips(6360, 5760, 375, 375)},
-        {"Shape1(1)", ui.Shape1[1], twips(120, 6960, 6975, 1815)},
-        {"Shape8", ui.Shape8, twips(240, 7080, 6735, 1575)},
-        {"Label4(1)", ui.Label4[1], twips(480, 7440, 5775, 375)},
-        {"Command1", ui.Command1, twips(6360, 7440, 375, 375)},
-        {"Label4(2)", ui.Label4[2], twips(480, 7920, 5775, 375)},
-        {"Command3", ui.Command3, twips(6360, 7920, 375, 375)},
-        {"Shape4", ui.Shape4, twips(7320, 960, 7095, 3255)},
-        {"Image2", ui.Image2, twips(7680, 1200, 975, 735)},
-        {"Shape3", ui.Shape3, twips(7320, 4560, 7095, 1935)},
-        {"Drive1", ui.Drive1, twips(7425, 4800, 2415, 315)},
-        {"Dir1", ui.Dir1, twips(7440, 5250, 2415, 990)},
-        {"File1", ui.File1, twips(9960, 4800, 2415, 1455)},
-        {"Command2", ui.Command2, twips(12480, 4800, 1815, 615)},
-        {"Command4", ui.Command4, twips(12480, 5640, 1815, 615)},
-        {"Shape5", ui.Shape5, twips(7320, 6960, 5055, 1800)},
-        {"Shape9", ui.Shape9, twips(7440, 7110, 4755, 1515)},
-        {"Label9", ui.Label9, twips(8580, 8085, 1995, 675)},
-        {"Label8", ui.Label8, twips(9405, 7095, 1815, 675)},
-        {"Image7", ui.Image7, twips(8055, 7140, 480, 480)},
-        {"Image10", ui.Image10, twips(7575, 7620, 480, 480)},
-        {"Image8", ui.Image8, twips(8535, 7620, 480, 480)},
-        {"Image9", ui.Image9, twips(8055, 8100, 480, 480)},
-        {"Image3", ui.Image3, twips(11235, 7155, 480, 480)},
-        {"Image4", ui.Image4, twips(10755, 7635, 480, 480)},
-        {"Image5", ui.Image5, twips(11715, 7635, 480, 480)},
-        {"Image6", ui.Image6, twips(11235, 8115, 480, 480)},
-        {"cmdApri", ui.cmdApri, twips(12480, 7290, 1815, 1095)},
-        {"Label13", ui.Label13, twips(2145, 9075, 1665, 180)},
-        {"lblSito", ui.lblSito, twips(3960, 9075, 2655, 345)},
+        {"Label1(0)", ui.Label1[0], designRect(360, 1125, 6375, 735)},
+        {"Label2(0)", ui.Label2[0], designRect(450, 1320, 435, 240)},
+        {"Shape7(0)", ui.Shape7[0], designRect(240, 1200, 855, 495)},
+        {"Shape2", ui.Shape2, designRect(165, 960, 6975, 3255)},
+        {"Shape10", ui.Shape10, designRect(45, 75, 14400, 525)},
+        {"Label7", ui.Label7, designRect(120, 165, 14205, 345)},
+        {"Shape1(0)", ui.Shape1[0], designRect(120, 4560, 6975, 1935)},
+        {"Shape6", ui.Shape6, designRect(240, 4680, 6735, 1695)},
+        {"Label3", ui.Label3, designRect(480, 4920, 3735, 375)},
+        {"txtFrase", ui.txtFrase, designRect(4560, 4890, 2175, 285)},
+        {"Label4(0)", ui.Label4[0], designRect(480, 5400, 5775, 375)},
+        {"cmdCar", ui.cmdCar, designRect(6360, 5280, 375, 375)},
+        {"Label5", ui.Label5, designRect(480, 5880, 5775, 255)},
+        {"cmdCol", ui.cmdCol, designRect(6360, 5760, 375, 375)},
+        {"Shape1(1)", ui.Shape1[1], designRect(120, 6960, 6975, 1815)},
+        {"Shape8", ui.Shape8, designRect(240, 7080, 6735, 1575)},
+        {"Label4(1)", ui.Label4[1], designRect(480, 7440, 5775, 375)},
+        {"Command1", ui.Command1, designRect(6360, 7440, 375, 375)},
+        {"Label4(2)", ui.Label4[2], designRect(480, 7920, 5775, 375)},
+        {"Command3", ui.Command3, designRect(6360, 7920, 375, 375)},
+        {"Shape4", ui.Shape4, designRect(7320, 960, 7095, 3255)},
+        {"Image2", ui.Image2, designRect(7680, 1200, 975, 735)},
+        {"Shape3", ui.Shape3, designRect(7320, 4560, 7095, 1935)},
+        {"Drive1", ui.Drive1, designRect(7425, 4800, 2415, 315)},
+        {"Dir1", ui.Dir1, designRect(7440, 5250, 2415, 990)},
+        {"File1", ui.File1, designRect(9960, 4800, 2415, 1455)},
+        {"Command2", ui.Command2, designRect(12480, 4800, 1815, 615)},
+        {"Command4", ui.Command4, designRect(12480, 5640, 1815, 615)},
+        {"Shape5", ui.Shape5, designRect(7320, 6960, 5055, 1800)},
+        {"Shape9", ui.Shape9, designRect(7440, 7110, 4755, 1515)},
+        {"Label9", ui.Label9, designRect(8580, 8085, 1995, 675)},
+        {"Label8", ui.Label8, designRect(9405, 7095, 1815, 675)},
+        {"Image7", ui.Image7, designRect(8055, 7140, 480, 480)},
+        {"Image10", ui.Image10, designRect(7575, 7620, 480, 480)},
+        {"Image8", ui.Image8, designRect(8535, 7620, 480, 480)},
+        {"Image9", ui.Image9, designRect(8055, 8100, 480, 480)},
+        {"Image3", ui.Image3, designRect(11235, 7155, 480, 480)},
+        {"Image4", ui.Image4, designRect(10755, 7635, 480, 480)},
+        {"Image5", ui.Image5, designRect(11715, 7635, 480, 480)},
+        {"Image6", ui.Image6, designRect(11235, 8115, 480, 480)},
+        {"cmdApri", ui.cmdApri, designRect(12480, 7290, 1815, 1095)},
+        {"Label13", ui.Label13, designRect(2145, 9075, 1665, 180)},
+        {"lblSito", ui.lblSito, designRect(3960, 9075, 2655, 345)},
     };
     const int rowTops[3] = {1920, 2640, 3360};
     const std::array<Label *, 9> *rows[3] = {&ui.lblC, &ui.Lbl2, &ui.Lbl3};
     for (int row = 0; row < 3; ++row)
         for (int c = 0; c < 9; ++c)
-            table.push_back({"number cell", (*rows[row])[c], twips(480 + 720 * c, rowTops[row], 495, 495)});
+            table.push_back({"number cell", (*rows[row])[c], designRect(480 + 720 * c, rowTops[row], 495, 495)});
 
     for (const Placed &place : table)
         EXPECT_EQ(place.design, place.widget->geometry()) << place.name;
@@ -132,20 +125,87 @@ TEST_F(DesignerTest, EveryElementStandsAtItsDesignPlace)
     EXPECT_EQ(16.0f, picture.left());
     EXPECT_EQ(64.0f, picture.top());
     EXPECT_EQ(QPoint(16, 64), picture.pos());
-    if (picture.picture()) {
-        EXPECT_EQ(picture.picture()->size(), picture.size());
+    ASSERT_TRUE(picture.picture());
+    EXPECT_EQ(QSize(233, 217), picture.size());
+}
+
+// The table above, read back from what the window draws: each number cell's
+// border, the panels' fills and outlines, and the pictures at their places.
+TEST_F(DesignerTest, TheTablePlacesAreWhatTheWindowDraws)
+{
+    using testing::near;
+    const QImage shown = testing::windowImage(*window);
+    // The card's picture at its home: its own pixels where nothing lies over it.
+    const QImage santa = ui.Image1[0]->picture()->image();
+    EXPECT_EQ(santa.pixelColor(5, 5), shown.pixelColor(QPoint(16, 64) + QPoint(5, 5)));
+    for (const ImageBox *arrow : {ui.Image3, ui.Image4, ui.Image5, ui.Image6, ui.Image7, ui.Image8,
+                                  ui.Image9, ui.Image10}) {
+        const QImage drawing = arrow->picture()->image();
+        const QPoint middle(drawing.width() / 2, drawing.height() / 2);
+        ASSERT_EQ(255, drawing.pixelColor(middle).alpha());
+        EXPECT_EQ(drawing.pixelColor(middle), shown.pixelColor(arrow->pos() + middle)) << arrow->x();
     }
+
+    window->Command4_Click(); // the picture hidden: the cells stand on white
+    const QImage image = testing::windowImage(*window);
+    // Along the top edge of each row of cells, nine black borders of 33
+    // units, one every 48 (720 twips); down the first column, three.
+    const int rowTops[3] = {1920, 2640, 3360};
+    for (const int top : rowTops) {
+        std::vector<QRect> borders;
+        for (const QRect &run : testing::runsAlong(image, top / 15, Qt::black)) {
+            if (run.left() < 480)
+                borders.push_back(run);
+        }
+        ASSERT_EQ(9u, borders.size()) << top;
+        for (int c = 0; c < 9; ++c) {
+            EXPECT_EQ(designRect(480 + 720 * c, top, 495, 15).topLeft(), borders[c].topLeft()) << c;
+            EXPECT_EQ(33, borders[c].width()) << c;
+        }
+    }
+    const std::vector<QRect> leftBorders = testing::runsDown(image, 480 / 15, Qt::black);
+    ASSERT_EQ(3u, leftBorders.size());
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(rowTops[row] / 15, leftBorders[row].top());
+        EXPECT_EQ(33, leftBorders[row].height());
+    }
+
+    // Points just inside each panel's edge, where nothing else is drawn.
+    const QColor green(13, 94, 17), red(192, 0, 0), white(255, 255, 255);
+    const struct
+    {
+        const char *what;
+        QPoint at;
+        QColor colour;
+    } probes[] = {
+        {"Shape10 border", {3, 22}, red},
+        {"Shape10 fill", {5, 22}, green},
+        {"Label7 background", {9, 12}, red},
+        {"Shape1(0) fill", {10, 368}, red},
+        {"Shape6 fill", {20, 368}, white},
+        {"Shape1(1) fill", {10, 524}, red},
+        {"Shape8 fill", {20, 524}, white},
+        {"Shape4 outline", {488, 172}, green},
+        {"Shape3 fill", {490, 368}, green},
+        {"Shape5 fill", {490, 524}, green},
+        {"Shape9 fill", {500, 560}, white},
+        {"Shape2 outline", {11, 172}, QColor(224, 224, 224)},
+        {"Shape7 ring", {28, 96}, QColor(192, 192, 192)},
+    };
+    for (const auto &probe : probes)
+        EXPECT_TRUE(near(image.pixelColor(probe.at), probe.colour, 24))
+            << probe.what << ": " << image.pixelColor(probe.at).name().toStdString();
 }
 
 TEST_F(DesignerTest, HeadingsKeepTheirCornerAndFitTheirText)
 {
     const Placed headings[] = {
-        {"Label14", ui.Label14, twips(5445, 3900, 1365, 195)},
-        {"Label6(0)", ui.Label6[0], twips(480, 4440, 2820, 240)},
-        {"Label6(1)", ui.Label6[1], twips(480, 6840, 2520, 240)},
-        {"Label11", ui.Label11, twips(7680, 840, 2820, 240)},
-        {"Label10", ui.Label10, twips(7680, 4440, 2670, 240)},
-        {"Label12", ui.Label12, twips(7680, 6840, 2670, 240)},
+        {"Label14", ui.Label14, designRect(5445, 3900, 1365, 195)},
+        {"Label6(0)", ui.Label6[0], designRect(480, 4440, 2820, 240)},
+        {"Label6(1)", ui.Label6[1], designRect(480, 6840, 2520, 240)},
+        {"Label11", ui.Label11, designRect(7680, 840, 2820, 240)},
+        {"Label10", ui.Label10, designRect(7680, 4440, 2670, 240)},
+        {"Label12", ui.Label12, designRect(7680, 6840, 2670, 240)},
     };
     for (const Placed &heading : headings) {
         auto *label = static_cast<Label *>(heading.widget);
@@ -205,6 +265,13 @@ TEST_F(DesignerTest, LabelsShowTheirTextInTheirLook)
         EXPECT_FALSE(row.label->hasBorder()) << row.name;
     }
     EXPECT_EQ(QStringLiteral("B U O N E     F E S T E  "), ui.txtFrase->text());
+
+    // And each draws its text in its colour inside its box; the card's
+    // picture, hidden, shows no colour of its own there.
+    window->Command4_Click();
+    const QImage image = testing::windowImage(*window);
+    for (const TextCase &row : table)
+        EXPECT_GT(testing::pixelsNear(image, row.label->geometry(), row.fore, 24), 0) << row.name;
 }
 
 TEST_F(DesignerTest, SampleCardHoldsFifteenNumbersInTheirBands)
@@ -262,6 +329,7 @@ TEST_F(DesignerTest, ShapesAndButtonsLookAsDesigned)
         EXPECT_EQ(row.fill, row.shape->fillColor()) << row.name;
     }
 
+    // The buttons caption in the window's font, all but the generate button.
     const QColor grey(224, 224, 224);
     const struct
     {
@@ -275,15 +343,14 @@ TEST_F(DesignerTest, ShapesAndButtonsLookAsDesigned)
         {ui.Command3, "OK", grey},
         {ui.Command2, "INSERISCI NELLA CARTELLA", grey},
         {ui.Command4, "CANCELLA IMMAGINE", grey},
-        {ui.cmdApri, " GENERA LE CARTELLE!", red},
     };
     for (const auto &row : buttons) {
         EXPECT_EQ(row.caption, row.button->text());
         EXPECT_EQ(row.back, row.button->backColor()) << row.caption.toStdString();
-        if (row.button != ui.cmdApri) {
-            EXPECT_EQ(window->font(), row.button->font()) << row.caption.toStdString();
-        }
+        EXPECT_EQ(window->font(), row.button->font()) << row.caption.toStdString();
     }
+    EXPECT_EQ(QStringLiteral(" GENERA LE CARTELLE!"), ui.cmdApri->text());
+    EXPECT_EQ(red, ui.cmdApri->backColor());
     const QFont apri = ui.cmdApri->font();
     EXPECT_TRUE(apri.families().contains(QStringLiteral("Courier")));
     EXPECT_TRUE(apri.bold());
@@ -594,7 +661,7 @@ TEST_F(DesignerTest, PhraseHasNoLengthLimit)
     ui.txtFrase->insert(pasted);
     EXPECT_EQ(pasted, ui.Label1[0]->text());
     EXPECT_EQ(pasted, window->cardStyle().phrase);
-    EXPECT_EQ(twips(360, 1125, 6375, 735), ui.Label1[0]->geometry());
+    EXPECT_EQ(designRect(360, 1125, 6375, 735), ui.Label1[0]->geometry());
 }
 
 // ---------------------------------------------------------------- movement
@@ -679,13 +746,11 @@ TEST_F(DesignerTest, LinkOpensThePublisherPage)
 {
     showWindow();
     QTest::mouseClick(ui.lblSito, Qt::LeftButton);
-    ASSERT_EQ(1u, platform.shellCalls.size());
-    const FakePlatform::ShellCall &call = platform.shellCalls.front();
-    EXPECT_EQ(QStringLiteral("Open"), call.verb);
-    EXPECT_EQ(settings::webUrl, call.target);
-    EXPECT_EQ(QString(), call.parameters);
-    EXPECT_EQ(platform.programFolder(), call.folder);
-    EXPECT_EQ(1, call.show);
+    EXPECT_EQ(std::vector<QString>{settings::webUrl}, platform.webPagesOpened);
+    // Moving over the link and off it again opens nothing more.
+    QTest::mouseMove(ui.lblSito, QPoint(5, 5));
+    QTest::mouseMove(window.get(), QPoint(962, 640));
+    EXPECT_EQ(1u, platform.webPagesOpened.size());
 }
 
 struct MoveCase
@@ -762,6 +827,7 @@ TEST_F(DesignerTest, GenerateOpensOneSheetWindowAndShowsItAgain)
 TEST_F(DesignerTest, CardStyleStartsAtTheDesign)
 {
     const CardStyle style = window->cardStyle();
+    EXPECT_TRUE(style == defaultCardStyle());
     EXPECT_EQ((FontSpec{"Courier", 15, true, true}), style.phraseFont);
     EXPECT_EQ(QColor(128, 128, 255), style.phraseColor);
     for (const NumberStyle &row : style.rows) {
@@ -772,18 +838,6 @@ TEST_F(DesignerTest, CardStyleStartsAtTheDesign)
     EXPECT_TRUE(style.pictureVisible);
     EXPECT_EQ(16.0f, style.pictureLeft);
     EXPECT_EQ(64.0f, style.pictureTop);
-}
-
-// Writes the window's picture when TOMBOLA_DESIGNER_SHOT names a file.
-TEST_F(DesignerTest, Screenshot)
-{
-    const QString file = qEnvironmentVariable("TOMBOLA_DESIGNER_SHOT");
-    if (file.isEmpty())
-        GTEST_SKIP() << "TOMBOLA_DESIGNER_SHOT not set";
-    showWindow();
-    const QImage shot = window->grab().toImage();
-    EXPECT_EQ(QSize(968, 648), shot.size());
-    EXPECT_TRUE(shot.save(file));
 }
 
 } // namespace

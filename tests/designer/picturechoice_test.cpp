@@ -6,6 +6,7 @@
 #include "platform/pictures.h"
 #include "support/fake_platform.h"
 #include "support/picture_fixtures.h"
+#include "support/qt_printers.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -26,11 +27,6 @@
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace tombola {
 namespace {

@@ -46,6 +46,7 @@ confirm_prize()
     question=$(wait_window "$headline")
     focus "$question"
     press Return
+    # shellcheck disable=SC2016 # eval expands it, each time it runs
     wait_until "$E2E_TIMEOUT" eval '[ -z "$(pending)" ]' || fail "the $headline was not confirmed"
     focus "$BOARD"
 }
@@ -55,6 +56,7 @@ draw_one()
 {
     local before=$1 winners
     press space
+    # shellcheck disable=SC2016 # eval expands it, each time it runs
     wait_until "$E2E_TIMEOUT" eval '[ "$(drawn_count)" = $((before + 1)) ]' \
         || fail "no number drawn after $before: $(title)"
     last_drawn >>"$E2E_WORK/draws.txt"
@@ -104,6 +106,7 @@ open_board_resumed()
     focus "$question"
     press Return
     BOARD=$(wait_window_like "^$BOARD_TITLE — ")
+    # shellcheck disable=SC2016 # eval expands it, each time it runs
     wait_until "$E2E_TIMEOUT" eval '[ "$(drawn_count)" = "$count" ]' || fail "resumed with $(title)"
     focus "$BOARD"
 }

@@ -1,7 +1,10 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034 # the settings and results are for the scripts that source this file
 # Steps shared by the end-to-end tests. Each test runs the real program on an
-# Xvfb display of its own, without a window manager, drives it with real key
-# presses and clicks (xdotool) and checks window titles, the exit code and
-# screenshots. Source it from a test script:
+# Xvfb display of its own, without a window manager unless it starts one
+# (start_window_manager), drives it with real key presses and clicks
+# (xdotool) and checks window titles, the exit code and screenshots. Source
+# it from a test script:
 #
 #   . "$(dirname "$0")/lib.sh"
 #   start_display
@@ -106,11 +109,28 @@ stop_display()
     fi
 }
 
+# start_window_manager: openbox on the display, for what only a window
+# manager shows: title bars, the list of the windows it manages, placement.
+# Waits until it manages windows; it stops with the test.
+start_window_manager()
+{
+    command -v openbox >/dev/null || fail "openbox is not installed"
+    mkdir -p "$E2E_WORK/wm"
+    XDG_CONFIG_HOME="$E2E_WORK/wm" XDG_CACHE_HOME="$E2E_WORK/wm" \
+        openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+    local pid=$!
+    at_exit "kill $pid; wait $pid"
+    wait_until 10 eval 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+        || fail "openbox did not start: $(cat "$E2E_WORK/openbox.log")"
+    log "window manager openbox ($pid)"
+}
+
 # start_app [ARGS...]: starts the program on the display; its output goes to
 # the work folder.
 start_app()
 {
-    mkdir -p -m 700 "$E2E_WORK/runtime"
+    mkdir -p "$E2E_WORK/runtime"
+    chmod 700 "$E2E_WORK/runtime"
     XDG_RUNTIME_DIR="$E2E_WORK/runtime" QT_QPA_PLATFORM=xcb \
         "$TOMBOLA" "$@" >"$E2E_WORK/app.log" 2>&1 &
     APP_PID=$!
@@ -156,6 +176,7 @@ wait_window_like()
 # wait_window TITLE: the id of a visible window with exactly this title.
 wait_window()
 {
+    # shellcheck disable=SC2016 # the dollar sign stands for itself in the sed expression
     wait_window_like "^$(printf '%s' "$1" | sed 's/[][\.*^$(){}?+|]/\\&/g')\$"
 }
 
@@ -177,6 +198,24 @@ window_geometry()
     WIN_WIDTH=$(awk '/Width:/ {print $2}' <<<"$info")
     WIN_HEIGHT=$(awk '/Height:/ {print $2}' <<<"$info")
 }
+
+# frame_extents WINDOW: sets FRAME_LEFT, FRAME_RIGHT, FRAME_TOP and
+# FRAME_BOTTOM, the widths of the frame the window manager drew around the
+# window (_NET_FRAME_EXTENTS); all 0 for a window without one.
+frame_extents()
+{
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ',')
+    read -r FRAME_LEFT FRAME_RIGHT FRAME_TOP FRAME_BOTTOM <<<"${extents:-0 0 0 0}"
+}
+
+# net_wm_state WINDOW: the window's states (_NET_WM_STATE), one a line.
+net_wm_state() { xprop -id "$1" _NET_WM_STATE | sed -n 's/.*= //p' | sed 's/, */\n/g'; }
+
+# managed WINDOW: true while the window manager lists the window among the
+# windows it manages (_NET_CLIENT_LIST), which task bars show unless the
+# window's state says to skip it.
+managed() { xprop -root _NET_CLIENT_LIST | grep -qiw "$(printf '0x%x' "$1")"; }
 
 # screen_size: sets SCREEN_WIDTH and SCREEN_HEIGHT of the display.
 screen_size()

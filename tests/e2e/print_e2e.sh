@@ -9,6 +9,7 @@
 # The queue belongs to a CUPS scheduler of the test's own, so that no other
 # run's jobs mix with its jobs. Exits 77 (skipped) where no scheduler can be
 # started (not root, no CUPS).
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 readonly QUEUE=tombola-test
@@ -118,6 +119,7 @@ PY
     fi
 done
 log "3 jobs, serial numbers 1 to 18, every number once per page"
+# shellcheck disable=SC2016 # eval expands it, each time it runs
 wait_until "$E2E_TIMEOUT" eval '[ "$(button_pixels)" -gt 300 ]' || fail "the print button was not shown again"
 
 close_window "$sheet"

@@ -7,6 +7,7 @@
 # pages, each with every number 1 to 90 once, the serial numbers 1 to 6 and
 # 7 to 12, the typed phrase on all six cards, the window's image centred on
 # the page, and no print button.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 readonly PHRASE="Tombola di prova"

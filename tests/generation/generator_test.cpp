@@ -1,7 +1,7 @@
 #include "generation/generator.h"
 #include "generation/textcells.h"
 #include "generation/patterns_fixture.h"
-#include "generation/scripted_random.h"
+#include "support/scripted_random.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace tombola {
 namespace {
 
-using test::ScriptedRandom;
+using testing::ScriptedRandom;
 
 constexpr CellRow kRowArrays[] = {CellRow::LblC, CellRow::Lbl2, CellRow::Lbl3};
 
@@ -451,7 +451,13 @@ TEST_F(SistemaTest, FillsTheUppermostFreeCellAndStopsAtRow19WhenFull)
     EXPECT_EQ(m_generator.riga, Int16(19));
     for (int r = 1; r <= 18; ++r)
         EXPECT_EQ(m_generator.griglia(1, r), full(1, r)) << "row " << r;
-    EXPECT_EQ(column, Int16(1));
+
+    // The other eight columns still hold the pattern as definisci wrote it.
+    Generator pattern{m_cells, m_random};
+    pattern.definisci();
+    for (int c = 2; c <= 9; ++c)
+        for (int r = 1; r <= 18; ++r)
+            EXPECT_EQ(m_generator.griglia(c, r), pattern.griglia(c, r)) << "column " << c << ", row " << r;
 }
 
 TEST_F(SistemaTest, ColumnOutsideTheGridIsAnIndexFailure)

@@ -1,7 +1,7 @@
 #include "generation/generator.h"
 #include "generation/textcells.h"
 #include "generation/patterns_fixture.h"
-#include "generation/scripted_random.h"
+#include "support/scripted_random.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ class PatternTest : public ::testing::TestWithParam<PatternCase>
 {
 protected:
     TextCells m_cells;
-    test::ScriptedRandom m_random;
+    testing::ScriptedRandom m_random;
     Generator m_generator{m_cells, m_random};
 };
 

@@ -76,15 +76,15 @@ done
 
 # The AppStream description: valid, naming an installed desktop entry, one
 # screenshot for every picture in docs/, this version among its releases.
-metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
-[ ${#metainfo[@]} -eq 1 ] || fail "expected one metainfo file, found ${#metainfo[@]}"
-metainfo=${metainfo[0]}
+metainfos=("$root"/usr/share/metainfo/*.metainfo.xml)
+[ ${#metainfos[@]} -eq 1 ] || fail "expected one metainfo file, found ${#metainfos[@]}"
+metainfo=${metainfos[0]}
 appstreamcli validate --no-net --pedantic "$metainfo" || fail "the metainfo file is not valid"
 id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
 expect_eq "metainfo file name" "$id.metainfo.xml" "$(basename "$metainfo")"
-for launchable in $(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo"); do
+while read -r launchable; do
     [ -f "$root/usr/share/applications/$launchable" ] || fail "the metainfo launches $launchable, not installed"
-done
+done < <(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
 for picture in "$source"/docs/*.png; do
     grep -q "<image>https://www.example.org/screenshots/$(basename "$picture")</image>" "$metainfo" \
         || fail "the metainfo has no screenshot for docs/$(basename "$picture")"

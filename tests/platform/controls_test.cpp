@@ -1,6 +1,7 @@
 // Looks and behaviour of the controls, drawn offscreen and read back pixel by pixel.
 #include "platform/controls.h"
 #include "platform/units.h"
+#include "support/pixels.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -20,38 +22,18 @@ namespace {
 
 const QColor kBackground(0, 200, 0);
 
-// The control drawn over a plain background, so that what it leaves
+using testing::near;
+
+// The control drawn over the plain background, so that what it leaves
 // transparent shows the background.
 QImage renderOver(QWidget &widget, QColor background = kBackground)
 {
-    QImage image(widget.size(), QImage::Format_RGB32);
-    image.fill(background);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
+    return testing::renderOver(widget, background);
 }
 
-bool near(QColor actual, QColor expected, int tolerance = 40)
-{
-    return std::abs(actual.red() - expected.red()) <= tolerance
-           && std::abs(actual.green() - expected.green()) <= tolerance
-           && std::abs(actual.blue() - expected.blue()) <= tolerance;
-}
-
-// Bounding box of the pixels that differ from the background.
 QRect inkBox(const QImage &image, QColor background = kBackground)
 {
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (!near(image.pixelColor(x, y), background, 60)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    return testing::inkBox(image, background);
 }
 
 TEST(Units, TwipLayoutsBecomeWindowUnits)
@@ -401,6 +383,26 @@ TEST(GraphicButtonLook, BackColourPictureAndCaption)
                              QColor(255, 255, 0));
     ASSERT_TRUE(ink.isValid());
     EXPECT_NEAR(ink.center().x() + 4, 60, 3);
+}
+
+// Every window's buttons are graphical ones: with the focus, Enter and
+// Return press them as Space does.
+TEST(GraphicButtonKeys, EnterReturnAndSpacePressTheFocusedButton)
+{
+    QWidget window;
+    auto *button = new GraphicButton(&window);
+    auto *other = new GraphicButton(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    QSignalSpy otherClicks(other, &QPushButton::clicked);
+    button->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(button, key);
+    EXPECT_EQ(clicks.count(), 3);
+    EXPECT_EQ(otherClicks.count(), 0);
+    QTest::keyClick(button, Qt::Key_A);
+    EXPECT_EQ(clicks.count(), 3);
 }
 
 TEST(Stacking, FirstListedInFrontUnlistedInFrontOfAll)

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -374,44 +373,35 @@ public:
     Q_INVOKABLE void open(const QUrl &url) { opened << url; }
 };
 
-TEST(ShellOpen, OnlyWebAddressesAreOpened)
+TEST(WebPage, OnlyWebAddressesAreOpened)
 {
     UrlRecorder recorder;
     const QStringList schemes = {"http", "https", "file", "ftp", "mailto", "javascript", "data"};
     for (const QString &scheme : schemes)
         QDesktopServices::setUrlHandler(scheme, &recorder, "open");
     auto platform = makeQtPlatform();
-    struct Case { const char *verb, *target; bool opened; };
+    struct Case { const char *url; bool opened; };
     const Case cases[] = {
-        {"Open", "https://www.example.org/", true},
-        {"Open", "http://www.example.org/pagina?x=1", true},
-        {"open", " HTTPS://www.example.org ", true},
-        {"Open", "www.example.org", false},
-        {"Open", "file:///etc/passwd", false},
-        {"Open", "/usr/bin/xterm", false},
-        {"Open", "ftp://www.example.org/", false},
-        {"Open", "mailto:someone@example.org", false},
-        {"Open", "javascript:alert(1)", false},
-        {"Open", "https://", false},
-        {"Open", "", false},
-        {"print", "https://www.example.org/", false},
+        {"https://www.example.org/", true},
+        {"http://www.example.org/pagina?x=1", true},
+        {" HTTPS://www.example.org ", true},
+        {"www.example.org", false},
+        {"file:///etc/passwd", false},
+        {"/usr/bin/xterm", false},
+        {"ftp://www.example.org/", false},
+        {"mailto:someone@example.org", false},
+        {"javascript:alert(1)", false},
+        {"data:text/html,<p>x</p>", false},
+        {"https://", false},
+        {"", false},
     };
     for (const Case &c : cases) {
         recorder.opened.clear();
-        platform->shellOpen(nullptr, QString::fromLatin1(c.verb), QString::fromLatin1(c.target), QString(),
-                            QStringLiteral("/"), 1);
-        EXPECT_EQ(recorder.opened.size(), c.opened ? 1 : 0) << c.verb << " " << c.target;
+        platform->openWebPage(QString::fromLatin1(c.url));
+        EXPECT_EQ(recorder.opened.size(), c.opened ? 1 : 0) << c.url;
     }
     for (const QString &scheme : schemes)
         QDesktopServices::unsetUrlHandler(scheme);
-}
-
-TEST(ProgramFolder, HoldsTheProgramFile)
-{
-    auto platform = makeQtPlatform();
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    EXPECT_TRUE(QFileInfo::exists(QDir(platform->programFolder()).filePath(program.fileName())));
-    EXPECT_TRUE(QFileInfo(platform->programFolder()).isAbsolute());
 }
 
 // The board's questions and messages: Italian buttons, "Sì" answered by

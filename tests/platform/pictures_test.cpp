@@ -4,6 +4,8 @@
 #include "platform/pictures.h"
 #include "support/picture_fixtures.h"
 
+#include "support/pixels.h"
+
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -78,11 +80,7 @@ protected:
     QTemporaryDir m_folder;
 };
 
-bool near(QColor a, QColor b, int tolerance)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
-}
+using testing::near;
 
 // A GIF of one pixel in two frames: red, then blue. Each frame's data is the
 // LZW codes clear, colour index, end, at two bits a code plus one.

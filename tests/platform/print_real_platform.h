@@ -97,11 +97,8 @@ public:
         m_progressOwner = owner;
         return m_real->openProgress(owner);
     }
-    void shellOpen(QWidget *, const QString &, const QString &, const QString &, const QString &,
-                   int) override
-    {}
+    void openWebPage(const QString &) override {}
     PicturePtr loadPicture(const std::filesystem::path &file) override { return m_real->loadPicture(file); }
-    QString programFolder() const override { return m_real->programFolder(); }
     void beep() override {}
     bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
     QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &) override

@@ -1,8 +1,10 @@
 #include "sheet/frmcart.h"
 
 #include "platform/pictures.h"
-#include "platform/settings.h"
+#include "settings/settings.h"
 #include "sheet_fixture.h"
+#include "support/pixels.h"
+#include "support/qt_printers.h"
 
 #include <QImage>
 
@@ -63,31 +65,76 @@ TEST_F(SheetWindowLayout, CardControlsStandWhereThePageHasThem)
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
         const CardGeometry &g = kPage[k];
-        EXPECT_EQ(window.frame(g.frameNumber).geometry(), units(g.frameLeft, g.frameTop, 6975, 3255));
-        EXPECT_EQ(window.Image1(k).geometry(), units(g.imageLeft, g.imageTop, 3495, 3255));
-        EXPECT_EQ(window.Shape7(k).geometry(), units(g.circleLeft, g.circleTop, 855, 495));
-        EXPECT_EQ(window.Label1(k).geometry(), units(g.phraseLeft, g.phraseTop, 6375, 735));
+        EXPECT_EQ(window.frame(g.frameNumber).geometry(), designRect(g.frameLeft, g.frameTop, 6975, 3255));
+        EXPECT_EQ(window.Image1(k).geometry(), designRect(g.imageLeft, g.imageTop, 3495, 3255));
+        EXPECT_EQ(window.Shape7(k).geometry(), designRect(g.circleLeft, g.circleTop, 855, 495));
+        EXPECT_EQ(window.Label1(k).geometry(), designRect(g.phraseLeft, g.phraseTop, 6375, 735));
         const Label &serial = window.Label2(k);
         if (g.serialWidth > 0) {
-            EXPECT_EQ(serial.geometry(), units(g.serialLeft, g.serialTop, g.serialWidth, 240));
+            EXPECT_EQ(serial.geometry(), designRect(g.serialLeft, g.serialTop, g.serialWidth, 240));
         } else {
-            EXPECT_EQ(serial.pos(), units(g.serialLeft, g.serialTop, 0, 0).topLeft());
+            EXPECT_EQ(serial.pos(), designRect(g.serialLeft, g.serialTop, 0, 0).topLeft());
         }
-        EXPECT_EQ(window.lblWeb(g.web).pos(), units(g.webLeft, g.webTop, 0, 0).topLeft());
+        EXPECT_EQ(window.lblWeb(g.web).pos(), designRect(g.webLeft, g.webTop, 0, 0).topLeft());
 
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 9; ++c) {
                 SCOPED_TRACE(::testing::Message() << "row " << r << " column " << c);
                 EXPECT_EQ(window.cell(kRows[r], 9 * k + c).geometry(),
-                          units(g.frameLeft + 360 + 720 * c, g.frameTop + 960 + 720 * r, 495, 495));
+                          designRect(g.frameLeft + 360 + 720 * c, g.frameTop + 960 + 720 * r, 495, 495));
             }
         }
     }
-    EXPECT_EQ(window.lblC(0).geometry(), units(720, 990, 495, 495));
-    EXPECT_EQ(window.lblC(9).geometry(), units(7905, 990, 495, 495));
-    EXPECT_EQ(window.Lbl2(13).geometry(), units(10785, 1710, 495, 495));
-    EXPECT_EQ(window.Lbl3(53).geometry(), units(13665, 9390, 495, 495));
-    EXPECT_EQ(window.cmdOK().geometry(), units(14685, 165, 510, 510));
+    EXPECT_EQ(window.lblC(0).geometry(), designRect(720, 990, 495, 495));
+    EXPECT_EQ(window.lblC(9).geometry(), designRect(7905, 990, 495, 495));
+    EXPECT_EQ(window.Lbl2(13).geometry(), designRect(10785, 1710, 495, 495));
+    EXPECT_EQ(window.Lbl3(53).geometry(), designRect(13665, 9390, 495, 495));
+    EXPECT_EQ(window.cmdOK().geometry(), designRect(14685, 165, 510, 510));
+}
+
+// The table above, read back from what the window draws: on every card the
+// cell borders, the frame, the picture, the serial ring and the texts, and
+// the print button.
+TEST_F(SheetWindowLayout, ThePageTableIsWhatTheWindowDraws)
+{
+    window.genera();
+    const QImage image = windowImage(window);
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const CardGeometry &g = kPage[k];
+        const QRect card = designRect(g.frameLeft, g.frameTop, 6975, 3255);
+        const auto onCard = [&card](std::vector<QRect> runs) {
+            std::erase_if(runs, [&card](const QRect &run) { return !card.contains(run); });
+            return runs;
+        };
+        // Along the top edge of the top row, nine black borders of 33 units,
+        // one every 48 (720 twips); down the first column, three.
+        const std::vector<QRect> borders = onCard(runsAlong(image, (g.frameTop + 960) / 15, Qt::black));
+        ASSERT_EQ(borders.size(), 9u);
+        for (int c = 0; c < 9; ++c) {
+            EXPECT_EQ(borders[c].left(), (g.frameLeft + 360 + 720 * c) / 15) << c;
+            EXPECT_EQ(borders[c].width(), 33) << c;
+        }
+        const std::vector<QRect> rows = onCard(runsDown(image, (g.frameLeft + 360) / 15, Qt::black));
+        ASSERT_EQ(rows.size(), 3u);
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(rows[r].top(), (g.frameTop + 960 + 720 * r) / 15) << r;
+            EXPECT_EQ(rows[r].height(), 33) << r;
+        }
+
+        EXPECT_TRUE(near(image.pixelColor(card.left(), card.center().y()), QColor(224, 224, 224), 24));
+        EXPECT_EQ(image.pixelColor(g.imageLeft / 15 + 2, g.imageTop / 15 + 40), QColor(Qt::red));
+        EXPECT_TRUE(near(image.pixelColor(g.circleLeft / 15 + 28, g.circleTop / 15 + 1), QColor(192, 192, 192)));
+        EXPECT_GT(pixelsNear(image, window.Label2(k).geometry(), QColor(128, 128, 128), 24), 0);
+        EXPECT_GT(pixelsNear(image, window.Label1(k).geometry(), QColor(128, 128, 255), 24), 0);
+        EXPECT_GT(pixelsNear(image, window.lblWeb(g.web).geometry(), QColor(0, 0, 255), 24), 0);
+    }
+    // The print button's grey face with the printer drawn on it.
+    const QRect button = designRect(14685, 165, 510, 510);
+    const QColor grey(192, 192, 192);
+    EXPECT_EQ(image.pixelColor(button.topLeft() + QPoint(3, 3)), grey);
+    const QRect face = button.adjusted(4, 4, -4, -4);
+    EXPECT_GT(face.width() * face.height() - pixelsNear(image, face, grey, 0), 100);
 }
 
 TEST_F(SheetWindowLayout, TopRightSerialGrowsToTheRightAndTheOthersKeepTheirBox)
@@ -96,13 +143,13 @@ TEST_F(SheetWindowLayout, TopRightSerialGrowsToTheRightAndTheOthersKeepTheirBox)
     const QRect narrow = window.Label2(1).geometry();
     window.setSerialText(1, "32766");
     const QRect wide = window.Label2(1).geometry();
-    const int left = units(8070, 390, 0, 0).left();
+    const int left = designRect(8070, 390, 0, 0).left();
     EXPECT_EQ(narrow.left(), left);
     EXPECT_EQ(wide.left(), left);
     EXPECT_GT(wide.width(), narrow.width());
     for (int k : {0, 2, 3, 4, 5}) {
         window.setSerialText(k, "32766");
-        EXPECT_EQ(window.Label2(k).size(), units(0, 0, 435, 240).size()) << k;
+        EXPECT_EQ(window.Label2(k).size(), designRect(0, 0, 435, 240).size()) << k;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <set>
@@ -145,12 +146,12 @@ TEST(SheetWindowLoad, LoadedWindowShowsNoNumbersAndStartsItsCounters)
 TEST(SheetWindowSheet, GeneraWritesIntoTheWindowsCells)
 {
     FakePlatform platform;
-    auto random = std::make_unique<FirstInPool>();
-    FirstInPool &draws = *random;
+    auto random = std::make_unique<ScriptedRandom>();
+    const ScriptedRandom &draws = *random;
     frmCart window(platform, designerDefaults(), std::move(random));
     window.genera();
 
-    EXPECT_EQ(draws.reseeds, 90);
+    EXPECT_EQ(std::count(draws.calls.begin(), draws.calls.end(), 'R'), 90);
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(window.Label2(k).text(), QString::number(k + 1));
     struct Placed

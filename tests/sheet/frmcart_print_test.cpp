@@ -105,6 +105,25 @@ TEST(SheetWindowPrinting, PrintButtonPrintsOneFreshSheetPerPage)
     EXPECT_EQ(platform.inputCalls.size(), 1u);
 }
 
+// The print button holds the window's focus; Enter presses it as Space and
+// a click do, as every focused button does in the other windows.
+TEST(SheetWindowPrinting, EnterAndSpacePressThePrintButton)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        FakePlatform platform;
+        platform.inputAnswers = {QStringLiteral("6")};
+        frmCart window(platform, designerDefaults());
+        window.show();
+        ASSERT_TRUE(waitForPrompts(platform, 1));
+        window.cmdOK().setFocus();
+        QTest::keyClick(&window.cmdOK(), key);
+        // The printer dialog opened: cancelled, it ends the run.
+        EXPECT_EQ(platform.printerShown.size(), 1u);
+        EXPECT_FALSE(window.cmdOK().isHidden());
+    }
+}
+
 // The window keeps its size and state from the first page to the last: it
 // is fixed in size while printing, and what is forced on it is undone
 // before the next page.
@@ -152,7 +171,7 @@ TEST(SheetWindowPrinting, KeepsItsSizeAndStateWhilePrinting)
 TEST(SheetWindowPrinting, ThePrintedCardsAreThoseItsCellsShow)
 {
     FakePlatform platform;
-    frmCart window(platform, designerDefaults(), std::make_unique<FirstInPool>());
+    frmCart window(platform, designerDefaults(), std::make_unique<ScriptedRandom>());
     window.genera();
     window.genera();
 

@@ -1,6 +1,8 @@
-// Renders the sheet window with a generated sheet into a PNG, for the docs:
+// Renders the sheet window, in the designer's default style, with a generated
+// sheet into a PNG, for the docs (tools/screenshots.sh):
 //   QT_QPA_PLATFORM=offscreen sheet_screenshot docs/sheet.png
 
+#include "designer/defaultstyle.h"
 #include "sheet/frmcart.h"
 
 #include "platform/pictures.h"
@@ -19,16 +21,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
         return 2;
     }
-    CardStyle style;
-    style.phrase = QStringLiteral(" B U O N E   F E S T E ");
-    style.phraseFont = {QStringLiteral("Courier"), 15, true, true};
-    style.phraseColor = QColor(128, 128, 255);
-    for (NumberStyle &row : style.rows)
-        row = {{QStringLiteral("Courier"), 15, true, true}, QColor(0, 0, 0)};
-    style.picture = resourcePicture(QStringLiteral("santa"));
-
     testing::FakePlatform platform;
-    frmCart window(platform, style);
+    frmCart window(platform, defaultCardStyle());
     window.genera();
     if (!window.grab().toImage().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);

@@ -1,7 +1,7 @@
 #include "startup/frmsplash.h"
 
 #include "platform/controls.h"
-#include "platform/settings.h"
+#include "settings/settings.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -56,6 +56,8 @@ TEST_F(SplashFixture, WindowHasNoCaptionNoTaskBarEntryAndAFixedSize)
 {
     EXPECT_TRUE(splash->windowTitle().isEmpty());
     EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+    // Off the task bar: offscreen, as on every system but X11, as a tool
+    // window (on X11 by its state, which the end-to-end tests read).
     EXPECT_EQ(splash->windowType(), Qt::Tool);
     EXPECT_TRUE(splash->testAttribute(Qt::WA_QuitOnClose));
     EXPECT_EQ(splash->minimumSize(), splash->maximumSize());

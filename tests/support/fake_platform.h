@@ -126,8 +126,7 @@ public:
     // Runs while an input box is "open", e.g. to send the window another resize.
     std::function<void()> whileInputOpen;
 
-    struct ShellCall { QString verb, target, parameters, folder; int show; };
-    std::vector<ShellCall> shellCalls;
+    std::vector<QString> webPagesOpened;
     int beeps = 0;
 
     // Progress: decides after which page the user presses "Annulla".
@@ -170,11 +169,7 @@ public:
         ++progressOpened;
         return std::make_unique<FakeProgress>(cancelProgressAt);
     }
-    void shellOpen(QWidget *, const QString &verb, const QString &target, const QString &parameters,
-                   const QString &folder, int show) override
-    {
-        shellCalls.push_back({verb, target, parameters, folder, show});
-    }
+    void openWebPage(const QString &url) override { webPagesOpened.push_back(url); }
     PicturePtr loadPicture(const std::filesystem::path &file) override
     {
         auto found = pictures.find(QFileInfo(file).filePath());
@@ -182,7 +177,6 @@ public:
             throw PlatformFailure("not a picture");
         return found->second;
     }
-    QString programFolder() const override { return QStringLiteral("/opt/tombola"); }
     void beep() override { ++beeps; }
 
     // Messages and questions as shown; questions pop their scripted answer,

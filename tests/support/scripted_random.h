@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace tombola::test {
+namespace tombola::testing {
 
 // A random source that returns scripted values in turn (the last one once the
 // script runs out) and records every call: R for a reseed, U for a draw.
@@ -32,4 +32,4 @@ private:
     std::size_t m_next = 0;
 };
 
-} // namespace tombola::test
+} // namespace tombola::testing

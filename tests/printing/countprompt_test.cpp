@@ -4,7 +4,6 @@
 #include "printing/count.h"
 #include "support/fake_platform.h"
 
-#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -18,9 +17,8 @@ namespace {
 
 using testing::FakePlatform;
 
-// Long enough for the settle timer to fire and the box to be answered.
-constexpr int kSettled = CountPrompt::kSettleMs + 150;
-
+// The settle timer is run out by the test (settleNow), never waited for;
+// the sheet window's tests see the real timer ask.
 class CountPromptTest : public ::testing::Test
 {
 protected:
@@ -43,14 +41,16 @@ TEST_F(CountPromptTest, EachChangeAsksOnceWhenItSettles)
     platform.inputAnswers = {QStringLiteral("6"), QStringLiteral("13")};
 
     prompt->sizeOrStateChanged(); // minimise
+    EXPECT_TRUE(prompt->settling());
     EXPECT_TRUE(platform.inputCalls.empty());
-    QTest::qWait(kSettled);
+    prompt->settleNow();
+    EXPECT_FALSE(prompt->settling());
     ASSERT_EQ(platform.inputCalls.size(), 1u);
     EXPECT_EQ(platform.inputCalls[0].prompt, countPrompt());
     EXPECT_EQ(platform.inputCalls[0].title, countTitle());
 
     prompt->sizeOrStateChanged(); // restore
-    QTest::qWait(kSettled);
+    prompt->settleNow();
     EXPECT_EQ(platform.inputCalls.size(), 2u);
     EXPECT_EQ(stored, (std::vector<int>{6, 13}));
 }
@@ -60,10 +60,11 @@ TEST_F(CountPromptTest, AContinuousDragAsksOnce)
     platform.inputAnswers = {QStringLiteral("20 cartelle")};
     for (int i = 0; i < 12; ++i) {
         prompt->sizeOrStateChanged();
-        QTest::qWait(CountPrompt::kSettleMs / 5);
+        EXPECT_TRUE(prompt->settling());
     }
     EXPECT_TRUE(platform.inputCalls.empty());
-    QTest::qWait(kSettled);
+    prompt->settleNow();
+    prompt->settleNow(); // nothing waits any more
     EXPECT_EQ(platform.inputCalls.size(), 1u);
     EXPECT_EQ(stored, std::vector<int>{20});
 }
@@ -71,7 +72,7 @@ TEST_F(CountPromptTest, AContinuousDragAsksOnce)
 TEST_F(CountPromptTest, ChangesWhileTheBoxIsOpenOpenNoOtherBox)
 {
     // A resize that reaches the window through the box's own event loop, and
-    // a direct request, neither nested nor queued for later.
+    // a direct request, neither nested nor left waiting for later.
     const std::function<void()> whileOpen[] = {[this] { prompt->sizeOrStateChanged(); },
                                                [this] { prompt->ask(); }};
     for (const auto &change : whileOpen) {
@@ -80,7 +81,8 @@ TEST_F(CountPromptTest, ChangesWhileTheBoxIsOpenOpenNoOtherBox)
         platform.inputAnswers = {QStringLiteral("12")};
         platform.whileInputOpen = change;
         prompt->ask();
-        QTest::qWait(kSettled);
+        EXPECT_FALSE(prompt->settling());
+        prompt->settleNow();
         EXPECT_EQ(platform.inputCalls.size(), 1u);
         EXPECT_EQ(stored, std::vector<int>{12});
         EXPECT_FALSE(prompt->asking());
@@ -107,17 +109,18 @@ TEST_F(CountPromptTest, NoBoxWhilePrinting)
 {
     busy = true;
     prompt->sizeOrStateChanged();
+    EXPECT_FALSE(prompt->settling());
     prompt->ask();
-    QTest::qWait(kSettled);
 
     // A change that was settling when the run began is dropped too.
     busy = false;
     prompt->sizeOrStateChanged();
     busy = true;
-    QTest::qWait(kSettled);
+    prompt->settleNow();
+    EXPECT_FALSE(prompt->settling());
 
     busy = false;
-    QTest::qWait(kSettled);
+    prompt->settleNow();
     EXPECT_TRUE(platform.inputCalls.empty());
     EXPECT_TRUE(stored.empty());
 }

@@ -1,0 +1,47 @@
+# What every target of the project shares, and the one way a library is made.
+
+# The house's warnings, and with TOMBOLA_SANITIZE the sanitizers, as usage
+# requirements of an interface target. Every target of the project links it
+# PRIVATE: the flags reach its own sources and no one else's.
+add_library(tombola_flags INTERFACE)
+target_compile_options(tombola_flags INTERFACE
+  $<IF:$<CXX_COMPILER_ID:MSVC>,/W4,-Wall;-Wextra;-Wpedantic>)
+if(TOMBOLA_SANITIZE)
+  target_compile_options(tombola_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(tombola_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# tombola_add_library(<name> [INTERFACE] [<source>...])
+#
+# The library of the folder this is called from. Its headers are included as
+# "<folder>/<header>.h", and only by its own sources and by targets that link
+# it: the library's include root in the build tree holds nothing but a link
+# named <folder> to this folder, and is given to those who link it. A header
+# of a library that is not linked is therefore not found. Link the libraries
+# whose headers the library's own headers include PUBLIC, the others PRIVATE.
+function(tombola_add_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "INTERFACE" "" "")
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC RESULT failed)
+  if(failed)
+    # A file system without links (Windows without the right to make them):
+    # one forwarding header a header instead.
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(header IN LISTS headers)
+      file(CONFIGURE OUTPUT ${root}/${folder}/${header}
+           CONTENT "#include \"${CMAKE_CURRENT_SOURCE_DIR}/${header}\"\n")
+    endforeach()
+  endif()
+
+  if(arg_INTERFACE)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${root})
+  else()
+    add_library(${name} STATIC ${arg_UNPARSED_ARGUMENTS})
+    target_include_directories(${name} PUBLIC ${root})
+    target_link_libraries(${name} PRIVATE tombola_flags)
+  endif()
+endfunction()

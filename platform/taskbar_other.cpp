@@ -1,0 +1,13 @@
+// Systems without X11: a tool window is the one Qt keeps out of the task bar.
+#include "platform/taskbar.h"
+
+#include <QWidget>
+
+namespace tombola {
+
+void keepOffTaskbar(QWidget &window)
+{
+    window.setWindowFlag(Qt::Tool);
+}
+
+} // namespace tombola

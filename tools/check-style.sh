@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Checks the house style and changes nothing: the C++ files against
+# .clang-format, the shell scripts with shellcheck (.shellcheckrc). Prints
+# what is off and exits 1 when anything is.
+#   tools/check-style.sh           every file git tracks
+#   tools/check-style.sh FILE...   only these files
+# Run "clang-format -i FILE" to put a C++ file right.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ $# -gt 0 ]; then
+  files=("$@")
+else
+  mapfile -t files < <(git ls-files)
+fi
+
+cpp=()
+scripts=()
+for file in "${files[@]}"; do
+  case "$file" in
+    *.cpp | *.h) cpp+=("$file") ;;
+    *.sh | .ci/run) scripts+=("$file") ;;
+  esac
+done
+
+status=0
+if [ ${#cpp[@]} -gt 0 ] && ! clang-format --dry-run --Werror "${cpp[@]}"; then
+  echo "check-style: C++ files differ from .clang-format" >&2
+  status=1
+fi
+if [ ${#scripts[@]} -gt 0 ] && ! shellcheck "${scripts[@]}"; then
+  echo "check-style: shellcheck found problems" >&2
+  status=1
+fi
+exit "$status"
