@@ -217,9 +217,13 @@ void BoardView::updateFrame()
         if (!fresh && text == shown)
             continue;
         // Each text stays inside its box, so that clearing the box clears it.
-        painter.setClipRect(text.box);
+        // Cleared and clipped on whole pixels: a box's fractional edge would
+        // blend the new text with whatever the pixel held, which a frame
+        // drawn afresh does not have.
+        const QRect pixels = text.box.toAlignedRect();
+        painter.setClipRect(pixels);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(text.box, kCloth);
+        painter.fillRect(pixels, kCloth);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setFont(text.font);
         painter.setPen(text.colour);
