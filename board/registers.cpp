@@ -13,9 +13,6 @@ namespace tombola::board {
 
 namespace {
 
-// The largest run has 32,766 cards of well under a hundred bytes a line.
-constexpr std::uintmax_t kMaxRegisterBytes = 64u << 20;
-
 QString fromUtf8(const std::string &text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -25,7 +22,7 @@ QString fromUtf8(const std::string &text)
 
 QString latestRegister(const QString &folder)
 {
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.csv")}, QDir::Files | QDir::Readable, QDir::Name);
     QString latest;
     QDateTime latestTime;
     for (const QFileInfo &file : files) {
@@ -45,7 +42,7 @@ LoadedCards loadRegisters(const QStringList &files)
         const QString name = QFileInfo(file).fileName();
         std::string text;
         try {
-            text = game::readWholeFile(std::filesystem::path(file.toStdU16String()), kMaxRegisterBytes);
+            text = game::readWholeFile(std::filesystem::path(file.toStdU16String()), game::kMaxRegisterBytes);
         } catch (const game::FileError &error) {
             loaded.problems.append(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(error.what())));
             loaded.refused.append(file);

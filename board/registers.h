@@ -27,7 +27,7 @@ struct LoadedCards
     QStringList refused;
 };
 
-// The newest register in the folder: the one written last, of two written
+// The newest register (a .csv file) in the folder: the one written last, of two written
 // together the one named last. Empty when there is none.
 QString latestRegister(const QString &folder);
 

@@ -417,7 +417,7 @@ void Tabellone::chooseRegister()
 {
     const QStringList files = m_platform.openFileNames(
         this, QStringLiteral("Scegli il registro delle cartelle"), m_folders.registers,
-        QStringLiteral("Registri delle cartelle (*.txt);;Tutti i file (*)"));
+        QStringLiteral("Registri delle cartelle (*.csv);;Tutti i file (*)"));
     if (files.isEmpty())
         return;
     if (files.size() > kMaxRegisters) {

@@ -1,6 +1,7 @@
 // The designer window's handlers; its construction is in frmscegli_layout.cpp.
 #include "designer/frmscegli.h"
 
+#include "platform/datafolders.h"
 #include "settings/settings.h"
 #include "sheet/cardlook.h"
 
@@ -189,6 +190,7 @@ void frmScegli::cmdApri_Click()
         return;
     }
     auto *sheet = new frmCart(m_platform, cardStyle());
+    sheet->keepRegisters(registersFolder());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet = sheet;
     sheet->show();

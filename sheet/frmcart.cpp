@@ -74,6 +74,12 @@ frmCart::frmCart(Platform &platform, const CardStyle &style, std::unique_ptr<Ran
 
 frmCart::~frmCart() = default;
 
+void frmCart::keepRegisters(const QString &folder)
+{
+    m_register = std::make_unique<RegisterFile>(folder);
+    m_printRun.setRecord(m_register.get());
+}
+
 void frmCart::createControls()
 {
     using namespace sheetlayout;

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "printing/countprompt.h"
 #include "printing/printrun.h"
+#include "printing/registerfile.h"
 #include "sheet/cardstyle.h"
 
 #include <QWidget>
@@ -62,6 +63,9 @@ public:
     CommonDialog &CommonDialog1() { return m_commonDialog; }
     Generator &generator() { return m_generator; }
     PrintRun &printRun() { return m_printRun; }
+    // From now on every print run adds the cards it printed to a register
+    // in the folder (by default no register is kept).
+    void keepRegisters(const QString &folder);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -79,6 +83,7 @@ private:
     Generator m_generator;
     CommonDialog m_commonDialog;
     PrintRun m_printRun;
+    std::unique_ptr<RegisterFile> m_register;
     CountPrompt m_countPrompt;
 
     std::array<std::array<Label *, kCellsPerRow>, 3> m_cells{};

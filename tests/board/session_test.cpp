@@ -5,7 +5,7 @@
 #include "board/session.h"
 
 #include "board/board_fixture.h"
-#include "board/file_size_limit.h"
+#include "support/file_size_limit.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -74,13 +74,17 @@ TEST(Registers, TheLatestRunIsTheOneWrittenLast)
     BoardFolder folder;
     EXPECT_EQ(latestRegister(folder.registers), QString());
     const auto cards = test::printedCards(2, 1);
-    const QString older = testing::writeRegister(folder.registers + "/b.txt", cards);
+    const QString older = testing::writeRegister(folder.registers + "/b.csv", cards);
     QThread::msleep(20);
-    const QString newer = testing::writeRegister(folder.registers + "/a.txt", cards);
+    const QString newer = testing::writeRegister(folder.registers + "/a.csv", cards);
     EXPECT_EQ(latestRegister(folder.registers), QFileInfo(newer).absoluteFilePath());
     // Touched again, the other one is the latest.
     QThread::msleep(20);
     testing::writeRegister(older, cards);
+    EXPECT_EQ(latestRegister(folder.registers), QFileInfo(older).absoluteFilePath());
+    // Only registers count, not whatever else lies in the folder.
+    QThread::msleep(20);
+    testing::writeRegister(folder.registers + "/copia.txt", cards);
     EXPECT_EQ(latestRegister(folder.registers), QFileInfo(older).absoluteFilePath());
 }
 
@@ -88,7 +92,7 @@ TEST(Registers, DamagedLinesAreNamedAndTheOtherCardsPlay)
 {
     BoardFolder folder;
     const auto cards = test::printedCards(3, 2); // 18 cards, lines 2 to 19
-    const QString file = testing::writeRegister(folder.registers + "/run.txt", cards);
+    const QString file = testing::writeRegister(folder.registers + "/run.csv", cards);
     testing::replaceLine(file, 5, "4;garbage");
     testing::replaceLine(file, 12, QByteArray());
     const LoadedCards loaded = loadRegisters({file});
@@ -96,9 +100,9 @@ TEST(Registers, DamagedLinesAreNamedAndTheOtherCardsPlay)
     EXPECT_EQ(loaded.set.files, QStringList{QFileInfo(file).absoluteFilePath()});
     EXPECT_EQ(loaded.set.runStart, QStringLiteral("2026-12-18 21:05:33"));
     ASSERT_EQ(loaded.problems.size(), 2);
-    EXPECT_TRUE(loaded.problems[0].startsWith(QStringLiteral("run.txt, riga 5: ")))
+    EXPECT_TRUE(loaded.problems[0].startsWith(QStringLiteral("run.csv, riga 5: ")))
         << loaded.problems[0].toStdString();
-    EXPECT_TRUE(loaded.problems[1].startsWith(QStringLiteral("run.txt, riga 12: ")))
+    EXPECT_TRUE(loaded.problems[1].startsWith(QStringLiteral("run.csv, riga 12: ")))
         << loaded.problems[1].toStdString();
     EXPECT_EQ(
         cardSetText(loaded.set, true),
@@ -108,25 +112,25 @@ TEST(Registers, DamagedLinesAreNamedAndTheOtherCardsPlay)
 TEST(Registers, FilesThatCannotPlayAreRefusedWithTheirReason)
 {
     BoardFolder folder;
-    const QString missing = folder.registers + "/gone.txt";
+    const QString missing = folder.registers + "/gone.csv";
     QDir().mkpath(folder.registers);
     QFile other(folder.registers + "/note.txt");
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.write("lista della spesa\nuova\n");
     other.close();
-    const QString first = testing::writeRegister(folder.registers + "/1.txt", test::printedCards(1, 3));
+    const QString first = testing::writeRegister(folder.registers + "/1.csv", test::printedCards(1, 3));
     // A second run from another load of the sheet window starts at serial
     // 1 again: its cards cannot play beside the first's.
-    const QString clash = testing::writeRegister(folder.registers + "/2.txt", test::printedCards(1, 4));
-    const QString next = testing::writeRegister(folder.registers + "/3.txt", test::printedCards(1, 5, 7));
+    const QString clash = testing::writeRegister(folder.registers + "/2.csv", test::printedCards(1, 4));
+    const QString next = testing::writeRegister(folder.registers + "/3.csv", test::printedCards(1, 5, 7));
     const LoadedCards loaded = loadRegisters({missing, other.fileName(), first, clash, next});
     EXPECT_EQ(loaded.set.cards.size(), 12u);
     EXPECT_EQ(loaded.set.files.size(), 2);
     EXPECT_EQ(loaded.refused, (QStringList{missing, other.fileName(), clash}));
     ASSERT_EQ(loaded.problems.size(), 3);
-    EXPECT_TRUE(loaded.problems[0].startsWith(QStringLiteral("gone.txt: ")));
+    EXPECT_TRUE(loaded.problems[0].startsWith(QStringLiteral("gone.csv: ")));
     EXPECT_TRUE(loaded.problems[1].startsWith(QStringLiteral("note.txt")));
-    EXPECT_TRUE(loaded.problems[2].startsWith(QStringLiteral("2.txt: ")));
+    EXPECT_TRUE(loaded.problems[2].startsWith(QStringLiteral("2.csv: ")));
     EXPECT_EQ(cardSetText(loaded.set, false),
               QStringLiteral("Registro: stampa del 2026-12-18 21:05:33 (e altri 1 registri) — 12 cartelle"));
     EXPECT_EQ(cardSetText({}, true), QStringLiteral("Nessun registro: giocano i soli blocchi del tabellone"));
@@ -141,7 +145,7 @@ protected:
     void SetUp() override
     {
         const QString file
-            = testing::writeRegister(folder.registers + "/run.txt", test::printedCards(13, 11));
+            = testing::writeRegister(folder.registers + "/run.csv", test::printedCards(13, 11));
         cards = loadRegisters({file}).set;
         ASSERT_EQ(cards.cards.size(), 78u);
     }
@@ -301,7 +305,7 @@ TEST_F(Session, ChangedRegistersCannotResumeTheGame)
     const std::optional<Unfinished> gone = findUnfinished(folder.journals);
     ASSERT_TRUE(gone);
     EXPECT_FALSE(gone->game);
-    EXPECT_TRUE(gone->problem.contains(QStringLiteral("run.txt"))) << gone->problem.toStdString();
+    EXPECT_TRUE(gone->problem.contains(QStringLiteral("run.csv"))) << gone->problem.toStdString();
 }
 
 TEST_F(Session, OptionsChangeOnlyBeforeTheFirstEvent)

@@ -7,7 +7,7 @@
 
 #include "board/board_fixture.h"
 #include "board/fake_voice.h"
-#include "board/file_size_limit.h"
+#include "support/file_size_limit.h"
 #include "board/seeded_source.h"
 #include "support/fake_platform.h"
 
@@ -76,12 +76,12 @@ protected:
     {
         QTest::mouseClick(&view(), Qt::LeftButton, {}, view().layout().cells[number].center().toPoint());
     }
-    void useCrafted() { testing::writeRegister(folder.registers + "/run.txt", kCraftedCards); }
+    void useCrafted() { testing::writeRegister(folder.registers + "/run.csv", kCraftedCards); }
 };
 
 TEST_F(BoardWindow, DrawsWithTheKeysAndTheButtonAndMarksByClickOrDigits)
 {
-    testing::writeRegister(folder.registers + "/run.txt", test::printedCards(13, 5));
+    testing::writeRegister(folder.registers + "/run.csv", test::printedCards(13, 5));
     // Every prize that comes is confirmed at once.
     platform.yesNoAnswers = std::deque<bool>(20, true);
     open();
@@ -339,12 +339,12 @@ TEST_F(BoardWindow, WithoutARegisterTheBoardStillPlaysWithItsBlocks)
 
 TEST_F(BoardWindow, ADamagedRegisterIsToldAndItsGoodCardsPlay)
 {
-    const QString file = testing::writeRegister(folder.registers + "/run.txt", test::printedCards(2, 8));
+    const QString file = testing::writeRegister(folder.registers + "/run.csv", test::printedCards(2, 8));
     testing::replaceLine(file, 4, "3;1;2;3");
     open();
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].title, QStringLiteral("Registro delle cartelle"));
-    EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("run.txt, riga 4: ")))
+    EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("run.csv, riga 4: ")))
         << platform.messages[0].text.toStdString();
     EXPECT_TRUE(platform.messages[0].text.endsWith(QStringLiteral("Si gioca con le 11 cartelle valide.")));
     EXPECT_EQ(window->session().cards().cards.size(), 11u);

@@ -23,7 +23,7 @@ echo DisableAutoSpawn >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 make_cards()
 {
     "${MAKE_REGISTER:?set MAKE_REGISTER}" "$CARDS" \
-        "$XDG_DATA_HOME/tombola/registri/2026-12-24_20-30-00.txt" "$1" || fail "no register made"
+        "$XDG_DATA_HOME/tombola/registri/registro-2026-12-24_20-30-00.csv" "$1" || fail "no register made"
 }
 
 title() { window_title "$BOARD"; }

@@ -20,6 +20,8 @@ set -euo pipefail
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 TOMBOLA=${TOMBOLA:?set TOMBOLA to the tombola executable}
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/tombola-e2e.XXXXXX")
+# The program keeps its registers and journals in the work folder.
+export XDG_DATA_HOME="$E2E_WORK/data"
 E2E_TIMEOUT=${E2E_TIMEOUT:-15}
 XVFB_PID=
 APP_PID=

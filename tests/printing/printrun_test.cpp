@@ -1,12 +1,22 @@
 #include "printing/printrun.h"
+#include "printing/registerfile.h"
 
+#include "game/appendfile.h"
+#include "game/fixtures.h"
+#include "game/register.h"
 #include "generation/generator.h"
 #include "generation/textcells.h"
 #include "support/fake_platform.h"
+#include "support/file_size_limit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -541,6 +551,147 @@ TEST_F(PrintRecordTest, ACancelledDialogStartsNoRun)
     EXPECT_EQ(count("started 1"), 0);
     EXPECT_EQ(count("ended"), 0);
     EXPECT_TRUE(platform.messages.empty());
+}
+
+// The real register, kept in a folder of the test's own, of runs that
+// started on Christmas Eve at 20:30.
+class RegisterFileTest : public PrintRecordTest
+{
+protected:
+    RegisterFileTest() { run.setRecord(&registerFile); }
+
+    QStringList files() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
+    game::RegisterContents read(const QString &name) const
+    {
+        return game::readRegister(game::readWholeFile(
+            std::filesystem::path(folder.filePath(name).toStdU16String()), game::kMaxRegisterBytes));
+    }
+    // The cards of the pages shown, in the order printed.
+    std::vector<game::Card> shownCards(std::size_t pages) const
+    {
+        std::vector<game::Card> cards;
+        for (std::size_t p = 0; p < pages; ++p)
+            cards.insert(cards.end(), shown[p].begin(), shown[p].end());
+        return cards;
+    }
+
+    QTemporaryDir root;
+    QString folderPath = root.filePath(QStringLiteral("registri"));
+    QDir folder{folderPath};
+    RegisterFile registerFile{folderPath, [] { return QDateTime(QDate(2026, 12, 24), QTime(20, 30, 0)); }};
+};
+
+TEST_F(RegisterFileTest, EachRunWritesTheCardsItPrintedIntoAFileOfItsOwn)
+{
+    run.totale = 12;
+    run.cmdOK_Click();
+    confirmPrinter();
+    run.totale = 6;
+    run.cmdOK_Click();
+
+    ASSERT_EQ(files(), QStringList({QStringLiteral("registro-2026-12-24_20-30-00-2.csv"),
+                                    QStringLiteral("registro-2026-12-24_20-30-00.csv")}));
+    const game::RegisterContents first = read(files()[1]);
+    EXPECT_TRUE(first.readable);
+    EXPECT_TRUE(first.problems.empty());
+    EXPECT_EQ(first.runStart, "2026-12-24 20:30:00");
+    EXPECT_EQ(first.cards, shownCards(2));
+    const game::RegisterContents second = read(files()[0]);
+    EXPECT_TRUE(second.problems.empty());
+    ASSERT_EQ(second.cards.size(), 6u);
+    EXPECT_EQ(second.cards.front().serial, 13); // the window's serials run on
+    EXPECT_EQ(registerFile.lastFile(), folder.filePath(files()[0]));
+}
+
+TEST_F(RegisterFileTest, HoldsOnlyThePagesThatReachedPaper)
+{
+    struct Case
+    {
+        const char *what;
+        int failEndDocAt;
+        int cancelAt;
+        std::size_t pages;
+    };
+    const Case cases[] = {{"page 2 fails", 2, 0, 1}, {"cancelled after page 3", 0, 3, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &name : files())
+            ASSERT_TRUE(folder.remove(name));
+        shown.clear();
+        record.printed.clear();
+        platform.fakePrinter.failEndDocAt = c.failEndDocAt;
+        platform.cancelProgressAt = [c](int page, int) { return page == c.cancelAt; };
+        platform.printerAnswers.clear();
+        confirmPrinter();
+        run.totale = 60;
+        run.cmdOK_Click();
+
+        ASSERT_EQ(files().size(), 1u);
+        const game::RegisterContents contents = read(files()[0]);
+        EXPECT_TRUE(contents.problems.empty());
+        EXPECT_EQ(contents.cards, shownCards(c.pages));
+    }
+}
+
+TEST_F(RegisterFileTest, ARunThatPrintedNothingLeavesNoFile)
+{
+    platform.fakePrinter.failEndDocAt = 1;
+    run.totale = 12;
+    run.cmdOK_Click();
+    run.totale = 6;
+    run.cmdOK_Click(); // the printer dialog cancelled
+
+    EXPECT_TRUE(files().empty());
+    EXPECT_TRUE(registerFile.lastFile().isEmpty());
+}
+
+TEST_F(RegisterFileTest, ARegisterThatCannotBeWrittenStopsTheRunAndSaysWhy)
+{
+    // A file where the folder should be.
+    QFile blocker(folderPath);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    run.totale = 12;
+    run.cmdOK_Click();
+
+    EXPECT_EQ(platform.fakePrinter.pagesEnded, 1);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(platform.messages[0].text.contains(
+        QStringLiteral("Il registro delle cartelle non è stato scritto. ")))
+        << platform.messages[0].text.toStdString();
+    EXPECT_TRUE(platform.messages[0].text.contains(folderPath)) << platform.messages[0].text.toStdString();
+}
+
+TEST_F(RegisterFileTest, AFullDiskKeepsTheCardsWrittenBeforeIt)
+{
+    // Room for the first line and one page's cards, not for a second page.
+    const std::size_t line = game::registerLine(test::printedCards(1, 1)[0]).size();
+    testing::FileSizeLimit limit(std::int64_t(80 + 9 * line));
+    if (!limit.active())
+        GTEST_SKIP() << "no limit of file sizes on this system";
+    run.totale = 30;
+    run.cmdOK_Click();
+
+    EXPECT_EQ(platform.fakePrinter.pagesEnded, 2);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(platform.messages[0].text.startsWith(QStringLiteral("La stampa si è interrotta alla pagina 2 di 5.")))
+        << platform.messages[0].text.toStdString();
+    ASSERT_EQ(files().size(), 1u);
+    const game::RegisterContents contents = read(files()[0]);
+    EXPECT_TRUE(contents.problems.empty());
+    EXPECT_EQ(contents.cards, shownCards(1));
+}
+
+TEST_F(RegisterFileTest, AFullDiskBeforeTheFirstLineLeavesNoFile)
+{
+    testing::FileSizeLimit limit(40);
+    if (!limit.active())
+        GTEST_SKIP() << "no limit of file sizes on this system";
+    run.totale = 6;
+    run.cmdOK_Click();
+
+    EXPECT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(files().empty());
 }
 
 TEST_F(PrintRunTest, LongestRunEndsAfter5461PagesWhenSerialNumbersRunOut)

@@ -1,4 +1,4 @@
-#include "board/file_size_limit.h"
+#include "support/file_size_limit.h"
 
 #include <csignal>
 #include <sys/resource.h>
