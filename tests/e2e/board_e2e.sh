@@ -70,12 +70,32 @@ draw_one()
     fi
 }
 
-board_picture()
+# The board itself, without the buttons above and the status line below.
+board_shot()
 {
     screenshot "$BOARD" "$1"
     window_geometry "$BOARD"
-    # The board itself, without the buttons above and the status line below.
     /usr/bin/convert "$1" -crop "${WIN_WIDTH}x$((WIN_HEIGHT - 80))+0+40" +repage "$1"
+}
+# Pixels that differ between two pictures by more than FUZZ (default none).
+differing_pixels() { /usr/bin/compare -metric AE -fuzz "${FUZZ:-0}" "$1" "$2" null: 2>&1 || true; }
+
+# A picture of the board once it is painted: the title shows a new number
+# before the board's painting has caught up, and a window that just closed
+# over it leaves a part to repaint. Two shots in a row the same are taken as
+# the board at rest.
+board_picture()
+{
+    local previous="$1.previous.png" tries=0
+    board_shot "$previous"
+    while :; do
+        sleep 0.2
+        board_shot "$1"
+        [ "$(differing_pixels "$previous" "$1")" != 0 ] || return 0
+        tries=$((tries + 1))
+        [ "$tries" -lt 25 ] || fail "the board kept changing for 5 seconds"
+        mv "$1" "$previous"
+    done
 }
 
 start_display 1600x1000
@@ -112,10 +132,12 @@ open_board_resumed()
 }
 open_board_resumed
 expect_eq "last number after the restart" "$before_kill" "$(last_drawn)"
-sleep 0.3
 board_picture "$E2E_WORK/after.png"
-different=$(/usr/bin/compare -metric AE "$E2E_WORK/before.png" "$E2E_WORK/after.png" null: 2>&1 || true)
-expect_eq "pixels of the board that differ after the restart" 0 "$different"
+# The same board: every cell and text as before. The large number's edges
+# may be smoothed a few levels differently by a board painted afresh (up to
+# 5% seen), far below what a cell lit or a text changed makes.
+expect_eq "pixels of the board that differ after the restart" 0 \
+    "$(FUZZ=15% differing_pixels "$E2E_WORK/before.png" "$E2E_WORK/after.png")"
 
 until title | grep -q "Partita finita"; do
     [ "$count" -lt 90 ] || fail "all 90 numbers drawn and no tombola"
