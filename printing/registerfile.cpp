@@ -52,8 +52,7 @@ void RegisterFile::sheetsPrinted(std::span<const SheetCards> sheets)
         // even its first line goes, so that it is not taken for a run.
         if (first && m_file) {
             m_file.reset();
-            QFile::remove(m_lastFile);
-            m_lastFile.clear();
+            QFile::remove(m_path);
         }
         fail(error.what());
     }
@@ -82,7 +81,7 @@ void RegisterFile::open()
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = stem + QStringLiteral("-%1.csv").arg(n);
     m_file = std::make_unique<game::AppendFile>(osPath(path));
-    m_lastFile = path;
+    m_path = path;
 }
 
 void RegisterFile::fail(const char *reason) const

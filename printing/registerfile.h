@@ -34,9 +34,6 @@ public:
     void sheetsPrinted(std::span<const SheetCards> sheets) override;
     void runEnded() override;
 
-    // The register of the latest run that confirmed a page; empty for none.
-    const QString &lastFile() const { return m_lastFile; }
-
 private:
     void open();
     [[noreturn]] void fail(const char *reason) const;
@@ -44,7 +41,7 @@ private:
     QString m_folder;
     Clock m_now;
     QDateTime m_runStart;
-    QString m_lastFile;
+    QString m_path; // the file of the run in progress
     std::unique_ptr<game::AppendFile> m_file;
 };
 

@@ -600,7 +600,6 @@ TEST_F(RegisterFileTest, EachRunWritesTheCardsItPrintedIntoAFileOfItsOwn)
     EXPECT_TRUE(second.problems.empty());
     ASSERT_EQ(second.cards.size(), 6u);
     EXPECT_EQ(second.cards.front().serial, 13); // the window's serials run on
-    EXPECT_EQ(registerFile.lastFile(), folder.filePath(files()[0]));
 }
 
 TEST_F(RegisterFileTest, HoldsOnlyThePagesThatReachedPaper)
@@ -642,7 +641,6 @@ TEST_F(RegisterFileTest, ARunThatPrintedNothingLeavesNoFile)
     run.cmdOK_Click(); // the printer dialog cancelled
 
     EXPECT_TRUE(files().empty());
-    EXPECT_TRUE(registerFile.lastFile().isEmpty());
 }
 
 TEST_F(RegisterFileTest, ARegisterThatCannotBeWrittenStopsTheRunAndSaysWhy)
