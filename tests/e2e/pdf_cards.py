@@ -41,7 +41,7 @@ def groups(values, gap):
     return found
 
 
-def lines_of_cards(centres, gap, per_card, cards, what):
+def card_lines(centres, gap, per_card, cards, what):
     """The cells' lines (columns or rows) along one axis: the centres of the
     cell numbers cluster into one line per cell of the page, and the lines
     into cards, which lie further apart than the lines of one card. Returns
@@ -82,8 +82,8 @@ def read_page(html):
     # Numbers of one cell line stand far closer together than a cell's
     # height; neighbouring lines a cell and its margin apart.
     gap = CELL_WORD_HEIGHT / 2
-    columns = lines_of_cards([x for x, _, _ in numbers], gap, CARD_COLUMNS, CARDS_ACROSS, "columns")
-    rows = lines_of_cards([y for _, y, _ in numbers], gap, CARD_ROWS, CARDS_DOWN, "rows")
+    columns = card_lines([x for x, _, _ in numbers], gap, CARD_COLUMNS, CARDS_ACROSS, "columns")
+    rows = card_lines([y for _, y, _ in numbers], gap, CARD_ROWS, CARDS_DOWN, "rows")
     all_columns = [x for card in columns for x in card]
     all_rows = [y for card in rows for y in card]
 
