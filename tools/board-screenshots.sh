@@ -13,7 +13,7 @@ export HOME="$E2E_WORK/home"
 export XDG_DATA_HOME="$HOME/data" XDG_CONFIG_HOME="$HOME/config"
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME/tombola/registri"
 echo DisableAutoSpawn >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
-"$MAKE_REGISTER" 78 "$XDG_DATA_HOME/tombola/registri/2026-12-24_20-30-00.txt" "$E2E_WORK/cards.txt"
+"$MAKE_REGISTER" 78 "$XDG_DATA_HOME/tombola/registri/registro-2026-12-24_20-30-00.csv" "$E2E_WORK/cards.txt"
 
 start_display 1920x1080
 start_app --tabellone
