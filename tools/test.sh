@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a plain
 # build (build/, g++), once under AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-asan/, clang), then the fuzzing of the count reader in that build.
+# (build-asan/, clang), then the fuzzing of the readers in that build, and
+# last the house style (tools/check-style.sh).
 # The builds are CMakePresets.json's workflows "plain", "sanitize" and "fuzz".
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the parallel jobs
 # (default: one a processor).
@@ -16,3 +17,4 @@ export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
 for workflow in plain sanitize fuzz; do
   cmake --workflow --preset "$workflow"
 done
+tools/check-style.sh

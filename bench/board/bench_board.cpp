@@ -127,7 +127,7 @@ PressFigures keyPresses()
         std::string text = game::registerHeader("2026-12-24 20:30:00");
         for (const game::Card &card : cards)
             text += game::registerLine(card);
-        QFile file(registers + QStringLiteral("/run.txt"));
+        QFile file(registers + QStringLiteral("/run.csv"));
         if (!file.open(QIODevice::WriteOnly))
             std::abort();
         file.write(text.data(), qint64(text.size()));

@@ -2,9 +2,11 @@
 // the designer's defaults, printed page after page through the Qt printer
 // into one PDF file. Prints pages per second, bytes per page and the peak
 // memory at page 1000 and at the end, which must not grow with the pages.
-// With --cups it also times one page sent to the "tombola-test" queue.
+// With --register the run also keeps its register of cards, as the program
+// does, in a temporary folder; with --cups it also times one page sent to the
+// "tombola-test" queue.
 //
-//   bench_printing [--pages N] [--out FILE] [--no-progress] [--cups]
+//   bench_printing [--pages N] [--out FILE] [--no-progress] [--register] [--cups]
 #include "designer/frmscegli.h"
 #include "platform/platform.h"
 #include "platform/qtprinter.h"
@@ -12,6 +14,7 @@
 #include "sheet/frmcart.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -118,11 +121,14 @@ struct Run
     int pages = 0;
 };
 
-// One print run of the given pages in a freshly loaded sheet window.
-Run printRun(BenchPlatform &platform, int pages)
+// One print run of the given pages in a freshly loaded sheet window, which
+// keeps its register in the folder unless it is empty.
+Run printRun(BenchPlatform &platform, int pages, const QString &registers = {})
 {
     frmScegli designer(platform);
     frmCart sheet(platform, designer.cardStyle());
+    if (!registers.isEmpty())
+        sheet.keepRegisters(registers);
     sheet.show();
     // Let the window settle, as a user would before clicking.
     QEventLoop settle;
@@ -141,9 +147,10 @@ Run printRun(BenchPlatform &platform, int pages)
     return run;
 }
 
-int benchFile(int pages, QString file, bool progressWindow)
+int benchFile(int pages, QString file, bool progressWindow, bool keepRegister)
 {
     QTemporaryDir folder;
+    const QString registers = keepRegister ? folder.filePath(QStringLiteral("registri")) : QString();
     if (file.isEmpty())
         file = folder.filePath(QStringLiteral("run.pdf"));
     QPrinter printer(QPrinter::HighResolution);
@@ -154,12 +161,12 @@ int benchFile(int pages, QString file, bool progressWindow)
     platform.progressWindow = progressWindow;
 
     const long peakBefore = peakKilobytes();
-    const Run run = printRun(platform, pages);
+    const Run run = printRun(platform, pages, registers);
     const long peakAfter = peakKilobytes();
     const qint64 bytes = QFileInfo(file).size();
 
-    std::printf("pages printed into one PDF: %d (asked %d), %s progress window\n", run.pages, pages,
-                progressWindow ? "with" : "without");
+    std::printf("pages printed into one PDF: %d (asked %d), %s progress window, %s register\n", run.pages,
+                pages, progressWindow ? "with" : "without", keepRegister ? "with" : "without");
     std::printf("time: %.2f s wall, %.2f s cpu; %.1f pages/s wall, %.1f pages/s cpu\n", run.seconds, run.cpu,
                 run.pages / run.seconds, run.pages / run.cpu);
     std::printf("file: %lld bytes, %.0f bytes/page\n", static_cast<long long>(bytes),
@@ -168,6 +175,14 @@ int benchFile(int pages, QString file, bool progressWindow)
     if (platform.peakAt1000 > 0)
         std::printf("%ld KB at page 1000, ", platform.peakAt1000);
     std::printf("%ld KB at the end\n", peakAfter);
+    if (keepRegister) {
+        const QFileInfoList kept = QDir(registers).entryInfoList(QDir::Files);
+        std::printf("register: %lld bytes in %lld file(s)\n",
+                    kept.isEmpty() ? 0LL : static_cast<long long>(kept.front().size()),
+                    static_cast<long long>(kept.size()));
+        if (kept.size() != 1)
+            return 1;
+    }
     return run.pages == pages && !platform.failed ? 0 : 1;
 }
 
@@ -200,6 +215,7 @@ int main(int argc, char **argv)
     QString file;
     bool cups = false;
     bool progressWindow = true;
+    bool keepRegister = false;
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--pages") && i + 1 < args.size())
@@ -208,10 +224,12 @@ int main(int argc, char **argv)
             file = args[++i];
         else if (args[i] == QLatin1String("--no-progress"))
             progressWindow = false;
+        else if (args[i] == QLatin1String("--register"))
+            keepRegister = true;
         else if (args[i] == QLatin1String("--cups"))
             cups = true;
         else {
-            std::fprintf(stderr, "usage: bench_printing [--pages N] [--out FILE] [--no-progress] [--cups]\n");
+            std::fprintf(stderr, "usage: bench_printing [--pages N] [--out FILE] [--no-progress] [--register] [--cups]\n");
             return 2;
         }
     }
@@ -219,7 +237,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_printing: 1 to 5461 pages\n");
         return 2;
     }
-    int status = tombola::benchFile(pages, file, progressWindow);
+    int status = tombola::benchFile(pages, file, progressWindow, keepRegister);
     if (cups)
         status |= tombola::benchCups();
     return status;
