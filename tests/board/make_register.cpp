@@ -1,5 +1,5 @@
-// Writes what a print run of N cards leaves behind, for the end-to-end
-// tests of the board: whole sheets from the real generator (N rounded up to
+// Writes what a print run of N cards leaves behind, for the screenshots
+// of the board: whole sheets from the real generator (N rounded up to
 // sheets of six, as the print run does) in a register file, and the same
 // cards as plain text, one a line: the serial, then the 27 cells row by row
 // (0 for an empty cell), for a check that does not read registers.

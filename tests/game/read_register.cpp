@@ -1,6 +1,6 @@
 // Reads a register of printed cards with the program's own strict reader and
 // writes its cards as plain text, one a line: the serial, then the 27 cells
-// row by row (0 for an empty cell), the text board_make_register writes and
+// row by row (0 for an empty cell), the text pdf_cards.py writes and
 // the end-to-end tests compare. Every problem the reader finds goes to
 // standard error with its line, and then the exit status is 1: a register
 // that is not read whole is not read at all.
