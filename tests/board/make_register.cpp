@@ -8,9 +8,9 @@
 #include "game/register.h"
 
 #include <cstdio>
-#include <random>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 
 int main(int argc, char **argv)
@@ -25,7 +25,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const int sheets = (wanted + 5) / 6;
-    const auto cards = tombola::test::printedCards(sheets, static_cast<std::uint64_t>(std::random_device{}()));
+    const auto cards
+        = tombola::test::printedCards(sheets, static_cast<std::uint64_t>(std::random_device{}()));
     std::ofstream reg(argv[2], std::ios::binary);
     std::ofstream text(argv[3], std::ios::binary);
     reg << tombola::game::registerHeader("2026-12-24 20:30:00");
