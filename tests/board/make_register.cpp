@@ -1,5 +1,5 @@
-// Writes what a print run of N cards leaves behind, for the end-to-end
-// tests of the board: whole sheets from the real generator (N rounded up to
+// Writes what a print run of N cards leaves behind, for the screenshots
+// of the board: whole sheets from the real generator (N rounded up to
 // sheets of six, as the print run does) in a register file, and the same
 // cards as plain text, one a line: the serial, then the 27 cells row by row
 // (0 for an empty cell), for a check that does not read registers.
@@ -8,9 +8,9 @@
 #include "game/register.h"
 
 #include <cstdio>
-#include <random>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 
 int main(int argc, char **argv)
@@ -25,7 +25,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const int sheets = (wanted + 5) / 6;
-    const auto cards = tombola::test::printedCards(sheets, static_cast<std::uint64_t>(std::random_device{}()));
+    const auto cards
+        = tombola::test::printedCards(sheets, static_cast<std::uint64_t>(std::random_device{}()));
     std::ofstream reg(argv[2], std::ios::binary);
     std::ofstream text(argv[3], std::ios::binary);
     reg << tombola::game::registerHeader("2026-12-24 20:30:00");

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The board on a real display: a register of printed cards in the user's
-# data folder, "tombola --tabellone", a whole game drawn with the space bar
-# and every prize confirmed with Enter. The winners the board shows (its
-# window title mirrors them) must be those that board_winners.py finds by
-# brute force over the same cards; a kill -9 in the middle of the game and
-# a restart must resume it with the same draws and the same board.
-# MAKE_REGISTER names the tool that writes a register of printed cards.
+# The board on a real display, with cards printed through CUPS: the real
+# program prints 13 cards (three sheets) on the queue of a CUPS scheduler of
+# the test's own, as e2e_print does, which leaves the register of the run in
+# the user's data folder; then "tombola --tabellone", a whole game drawn
+# with the space bar and every prize confirmed with Enter. The winners the
+# board shows (its window title mirrors them) must be those that
+# board_winners.py finds by brute force over the cards read from the printed
+# pages (pdf_cards.py), not from the register; a kill -9 in the middle of the
+# game and a restart must resume it with the same draws and the same board.
+# Exits 77 (skipped) where no scheduler can be started (not root, no CUPS).
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 readonly BOARD_TITLE="Tabellone della tombola"
@@ -15,15 +19,27 @@ readonly CARDS=13 KILL_AT=25
 # spawned: the board must play on in silence.
 export HOME="$E2E_WORK/home"
 export XDG_DATA_HOME="$HOME/data" XDG_CONFIG_HOME="$HOME/config"
-mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME/tombola/registri"
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
 echo DisableAutoSpawn >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 
-# The cards in play: writes the register where the board looks for the
-# latest print run, and the same cards as text into $1 for the check.
-make_cards()
+# The cards in play: printed by the program, and read from its pages into $1
+# for the check.
+print_and_read_cards()
 {
-    "${MAKE_REGISTER:?set MAKE_REGISTER}" "$CARDS" \
-        "$XDG_DATA_HOME/tombola/registri/registro-2026-12-24_20-30-00.csv" "$1" || fail "no register made"
+    local job page=0
+    start_app
+    print_cards "$CARDS"
+    close_window "$SHEET"
+    close_window "$DESIGNER"
+    wait_app_exit
+    expect_eq "exit code of the print run" 0 "$APP_RC"
+    : >"$1"
+    for job in "${PRINTED_JOBS[@]}"; do
+        page=$((page + 1))
+        read_page_cards "$job" "$E2E_WORK/page$page.txt"
+        cat "$E2E_WORK/page$page.txt" >>"$1"
+    done
+    expect_eq "serial numbers printed" "$(seq 1 18)" "$(cut -d ' ' -f 1 "$1")"
 }
 
 title() { window_title "$BOARD"; }
@@ -98,8 +114,9 @@ board_picture()
     done
 }
 
+start_private_cups
 start_display 1600x1000
-make_cards "$E2E_WORK/cards.txt"
+print_and_read_cards "$E2E_WORK/cards.txt"
 : >"$E2E_WORK/draws.txt"
 : >"$E2E_WORK/board-winners.txt"
 open_board

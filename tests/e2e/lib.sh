@@ -27,6 +27,10 @@ XVFB_PID=
 APP_PID=
 APP_RC=
 E2E_AT_EXIT=()
+DESIGNER=
+SHEET=
+SPOOL=
+PRINTED_JOBS=()
 
 # What the tests look for in the program's windows. Button centres are in
 # window coordinates: "AVANTI" inside the start-up window's 3-pixel border
@@ -38,6 +42,10 @@ readonly AVANTI_X=$((3 + 8 + 330 + 78 / 2)) AVANTI_Y=$((3 + 8 + 248 + 17 / 2))
 readonly GENERA_X=$(((12480 + 1815 / 2) / 15)) GENERA_Y=$(((7290 + 1095 / 2) / 15))
 readonly STAMPA_X=$(((14685 + 510 / 2) / 15)) STAMPA_Y=$(((165 + 510 / 2) / 15))
 readonly PRINTER_PICTURE="24 23" # width and height of the print button's picture
+# The print button's box in window units and its face colour.
+readonly PRINT_BUTTON_BOX="$((510 / 15))x$((510 / 15))+$((14685 / 15))+$((165 / 15))" PRINT_BUTTON_FACE="#C0C0C0"
+# The queue of the test's own CUPS scheduler (start_private_cups).
+readonly PRINT_QUEUE=tombola-test
 
 log() { echo "# $*"; }
 
@@ -264,6 +272,24 @@ answer_count()
     wait_gone "$box"
 }
 
+# open_designer: clicks "AVANTI" on the start-up window of the program just
+# started; sets DESIGNER to the designer window that opens.
+open_designer()
+{
+    local splash
+    splash=$(wait_app_window)
+    click_at "$splash" "$AVANTI_X" "$AVANTI_Y"
+    DESIGNER=$(wait_window "$DESIGNER_TITLE")
+}
+
+# open_sheet: clicks " GENERA LE CARTELLE!" on DESIGNER; sets SHEET to the
+# sheet window that opens (its count box opens with it).
+open_sheet()
+{
+    click_at "$DESIGNER" "$GENERA_X" "$GENERA_Y"
+    SHEET=$(wait_window_like '^Cartelle per la tombola di ')
+}
+
 # open_printer_dialog SHEET: clicks the sheet window's print button and
 # prints the id of the window that opens for it, the printer dialog.
 open_printer_dialog()
@@ -277,6 +303,95 @@ open_printer_dialog()
         sleep 0.1
     done
     echo "$dialog"
+}
+
+# print_button_pixels SHEET: how many pixels of the print button's face
+# colour the sheet window shows where the button stands: above 300 while the
+# button is shown, none while a run prints.
+print_button_pixels()
+{
+    screenshot "$1" "$E2E_WORK/sheet.png"
+    /usr/bin/convert "$E2E_WORK/sheet.png" -crop "$PRINT_BUTTON_BOX" +repage "$E2E_WORK/button.png"
+    count_colour "$E2E_WORK/button.png" "$PRINT_BUTTON_FACE"
+}
+
+print_button_shown() { [ "$(print_button_pixels "$1")" -gt 300 ]; }
+
+# start_private_cups: a CUPS scheduler of the test's own (tools/cups-test-queue.sh
+# private-start), so that no other run's jobs mix with the test's, and its
+# queue $PRINT_QUEUE as the program's default printer. Every job the queue
+# receives lands as the file $SPOOL/job-<id>. Exits 77 (skipped) where no
+# scheduler can be started (not root, no CUPS).
+start_private_cups()
+{
+    local tool="$E2E_LIB_DIR/../../tools/cups-test-queue.sh" dir="$E2E_WORK/cups" status=0
+    "$tool" private-start "$dir" >"$E2E_WORK/cups.log" 2>&1 || status=$?
+    if [ "$status" -eq 77 ]; then
+        echo "SKIP: $(cat "$E2E_WORK/cups.log")"
+        exit 77
+    fi
+    [ "$status" -eq 0 ] || fail "no CUPS queue: $(cat "$E2E_WORK/cups.log")"
+    at_exit "'$tool' private-stop '$dir'"
+    export CUPS_SERVER="$dir/cups.sock" PRINTER=$PRINT_QUEUE
+    SPOOL="$dir/jobs"
+}
+
+# spooled_jobs: the jobs the private queue has received, oldest first.
+spooled_jobs()
+{
+    find "$SPOOL" -maxdepth 1 -name 'job-*' -printf '%f\n' | sed 's/^job-//' | sort -n | sed "s|^|$SPOOL/job-|"
+}
+
+# print_on_queue SHEET: the print button, and the printer dialog confirmed
+# as it opens, on the default printer: the private queue.
+print_on_queue()
+{
+    local dialog
+    dialog=$(open_printer_dialog "$1")
+    log "printer dialog \"$(window_title "$dialog")\""
+    focus "$dialog"
+    press Return
+}
+
+# wait_print_run SHEET JOBS: waits until JOBS jobs have arrived, the run has
+# ended (the print button is back) and the queue holds nothing more, then
+# checks that exactly JOBS arrived; sets PRINTED_JOBS to their files, oldest
+# first.
+wait_print_run()
+{
+    local sheet=$1 wanted=$2
+    # shellcheck disable=SC2016 # eval expands it, each time it runs
+    wait_until 60 eval '[ "$(spooled_jobs | wc -l)" -ge "$wanted" ]' \
+        || fail "expected $wanted jobs in $SPOOL, got $(spooled_jobs | wc -l)"
+    wait_until "$E2E_TIMEOUT" print_button_shown "$sheet" || fail "the print button was not shown again"
+    # shellcheck disable=SC2016 # eval expands it, each time it runs
+    wait_until "$E2E_TIMEOUT" eval '[ -z "$(lpstat -o "$PRINT_QUEUE")" ]' || fail "the queue did not empty"
+    mapfile -t PRINTED_JOBS < <(spooled_jobs)
+    expect_eq "jobs printed" "$wanted" "${#PRINTED_JOBS[@]}"
+}
+
+# print_cards COUNT: the program, just started, prints COUNT cards on the
+# private queue as a user does it: "AVANTI", " GENERA LE CARTELLE!", COUNT
+# typed into the count box, the print button, the printer dialog confirmed.
+# Waits for the run as wait_print_run does, one job a sheet of six cards;
+# sets DESIGNER, SHEET and PRINTED_JOBS.
+print_cards()
+{
+    open_designer
+    open_sheet
+    answer_count "$1"
+    print_on_queue "$SHEET"
+    wait_print_run "$SHEET" $((($1 + 5) / 6))
+}
+
+# read_page_cards JOB FILE: the six cards printed on the one page of the
+# job, read from the positions of its words (pdf_cards.py), into FILE.
+read_page_cards()
+{
+    local html="$2.html"
+    expect_eq "pages of $1" 1 "$(pdfinfo "$1" | awk '/^Pages:/ {print $2}')"
+    pdftotext -bbox "$1" "$html" || fail "pdftotext cannot read $1"
+    python3 "$E2E_LIB_DIR/pdf_cards.py" "$html" >"$2" || fail "the cards of $1 do not read"
 }
 
 # expect_eq WHAT EXPECTED ACTUAL

@@ -20,20 +20,16 @@ readonly OUTPUT="$E2E_WORK/out/cartelle di prova.pdf"
 start_display
 start_app
 
-splash=$(wait_app_window)
-click_at "$splash" "$AVANTI_X" "$AVANTI_Y"
-designer=$(wait_window "$DESIGNER_TITLE")
+open_designer
 # The phrase box holds the focus with its text selected: typing replaces it.
-focus "$designer"
+focus "$DESIGNER"
 type_text "$PHRASE"
-click_at "$designer" "$GENERA_X" "$GENERA_Y"
-
-sheet=$(wait_window_like '^Cartelle per la tombola di ')
-window_geometry "$sheet"
+open_sheet
+window_geometry "$SHEET"
 readonly SHEET_WIDTH=$WIN_WIDTH SHEET_HEIGHT=$WIN_HEIGHT
 answer_count "7,5"
 
-dialog=$(open_printer_dialog "$sheet")
+dialog=$(open_printer_dialog "$SHEET")
 expect_eq "printer dialog title" "Stampa" "$(window_title "$dialog")"
 focus "$dialog"
 # Alt+N: the printer list ("Nome"), whose last entry is the PDF file;
@@ -89,8 +85,8 @@ sys.exit(0 if ok else 1)
 PY
 log "2 landscape pages, serial numbers 1 to 12, every number once per page, centred"
 
-close_window "$sheet"
-close_window "$designer"
+close_window "$SHEET"
+close_window "$DESIGNER"
 wait_app_exit
 expect_eq "exit code" 0 "$APP_RC"
 log "passed"

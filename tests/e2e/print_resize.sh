@@ -17,17 +17,13 @@ readonly OUTPUT="$E2E_WORK/out/cartelle.pdf"
 start_display
 start_app
 
-splash=$(wait_app_window)
-click_at "$splash" "$AVANTI_X" "$AVANTI_Y"
-designer=$(wait_window "$DESIGNER_TITLE")
-click_at "$designer" "$GENERA_X" "$GENERA_Y"
-
-sheet=$(wait_window_like '^Cartelle per la tombola di ')
-window_geometry "$sheet"
+open_designer
+open_sheet
+window_geometry "$SHEET"
 readonly SHEET_WIDTH=$WIN_WIDTH SHEET_HEIGHT=$WIN_HEIGHT
 answer_count "$CARDS"
 
-dialog=$(open_printer_dialog "$sheet")
+dialog=$(open_printer_dialog "$SHEET")
 focus "$dialog"
 press alt+n End alt+f ctrl+a
 type_text "$OUTPUT"
@@ -40,7 +36,7 @@ sizes=("600 400" "1200 900" "300 700")
 until pdfinfo "$OUTPUT" >/dev/null 2>&1; do
     app_running || fail "the program ended while printing"
     # shellcheck disable=SC2086 # a size is two words
-    xdotool windowsize "$sheet" ${sizes[$((resizes % 3))]} 2>/dev/null || true
+    xdotool windowsize "$SHEET" ${sizes[$((resizes % 3))]} 2>/dev/null || true
     resizes=$((resizes + 1))
     sleep 0.05
 done
@@ -95,8 +91,8 @@ if xdotool search --onlyvisible --name "^$COUNT_TITLE\$" >/dev/null 2>&1; then
     focus "$(wait_window "$COUNT_TITLE")"
     press Escape
 fi
-close_window "$sheet"
-close_window "$designer"
+close_window "$SHEET"
+close_window "$DESIGNER"
 wait_app_exit
 expect_eq "exit code" 0 "$APP_RC"
 log "passed"
