@@ -339,14 +339,17 @@ protected:
     QTemporaryDir m_folder;
 };
 
-// The register's lines of the cards, to compare cell by cell with a
-// readable difference.
-std::vector<std::string> lines(const std::vector<Card> &cards)
+// The register's cards the same, serials and cells, as the first ones
+// printed; the first that differs is told as register lines.
+void expectPrinted(const std::vector<Card> &registered, const std::vector<Card> &printed)
 {
-    std::vector<std::string> out;
-    for (const Card &card : cards)
-        out.push_back(game::registerLine(card));
-    return out;
+    for (std::size_t i = 0; i < registered.size() && i < printed.size(); ++i) {
+        if (registered[i] != printed[i]) {
+            ADD_FAILURE() << "card " << i + 1 << " of the register: " << game::registerLine(registered[i])
+                          << "printed: " << game::registerLine(printed[i]);
+            return;
+        }
+    }
 }
 
 TEST_F(RegisterCrash, EveryPageThatReachedTheQueueIsInTheRegisterAfterAKill)
@@ -391,7 +394,8 @@ TEST_F(RegisterCrash, EveryPageThatReachedTheQueueIsInTheRegisterAfterAKill)
         std::vector<Card> printed;
         for (const auto &page : left.pages)
             printed.insert(printed.end(), page.begin(), page.end());
-        EXPECT_EQ(lines(left.read.cards), lines(printed));
+        EXPECT_EQ(left.read.cards.size(), printed.size());
+        expectPrinted(left.read.cards, printed);
     }
 
     int killedSending = 0, window = 0, truncated = 0, halfSent = 0;
@@ -430,8 +434,7 @@ TEST_F(RegisterCrash, EveryPageThatReachedTheQueueIsInTheRegisterAfterAKill)
 
         ASSERT_LE(registered.size(), printed.size())
             << "the register holds cards that never reached the queue";
-        EXPECT_EQ(lines(registered),
-                  lines({printed.begin(), printed.begin() + std::ptrdiff_t(registered.size())}));
+        expectPrinted(registered, printed);
         // The driver tells of page K after page K - 1 was confirmed.
         EXPECT_GE(registered.size(), std::size_t(kCards * (page - 1)))
             << "a page confirmed before the kill is lost";
