@@ -1,5 +1,6 @@
 // Prints a run of 30 sheets from the real sheet window, through the real Qt
-// platform, to the default CUPS queue, keeping the run's register in the
+// platform, to the default CUPS queue (the crash test names its scheduler
+// and queue in CUPS_SERVER and PRINTER), keeping the run's register in the
 // folder given, and tells on standard output where the run is: "pagina N"
 // as page N begins, "invio N" just before its job goes to the print
 // service, "fine" once the run has ended well. The crash test kills it at a

@@ -24,8 +24,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -59,7 +59,7 @@ Point centre(const PdfWord &word)
 // The six cards of a page as printed, in the order of the sheet's layout,
 // or why they could not be read. Serials are set in 8.25 points, numbers in
 // 15; the window lies somewhere on the paper, found from where its six
-// serials are, and each number then belongs to the cell nearest to it.
+// serials are, and each number then belongs to the cell whose place it is in.
 std::vector<Card> printedCards(const QString &pdf, QString &problem)
 {
     const std::vector<PdfPage> pages = readPdfWords(pdf);
@@ -113,7 +113,7 @@ std::vector<Card> printedCards(const QString &pdf, QString &problem)
             }
         }
         if (!placed) {
-            problem = QStringLiteral("number %1 in no cell").arg(word->text);
+            problem = QStringLiteral("number %1 in no free cell").arg(word->text);
             return {};
         }
     }
@@ -357,7 +357,7 @@ TEST_F(RegisterCrash, EveryPageThatReachedTheQueueIsInTheRegisterAfterAKill)
     std::uint32_t seed = std::random_device{}();
     if (const QByteArray chosen = qgetenv("TOMBOLA_CRASH_SEED"); !chosen.isEmpty())
         seed = chosen.toUInt();
-    std::printf("seed %u (TOMBOLA_CRASH_SEED=%u repeats the choices)\n", seed, seed);
+    std::printf("seed %u (TOMBOLA_CRASH_SEED=%u repeats the pages and moments chosen)\n", seed, seed);
     std::mt19937 random(seed);
 
     // A whole run first: it must leave all its pages in queue and register,
@@ -398,14 +398,14 @@ TEST_F(RegisterCrash, EveryPageThatReachedTheQueueIsInTheRegisterAfterAKill)
         expectPrinted(left.read.cards, printed);
     }
 
-    int killedSending = 0, window = 0, truncated = 0, halfSent = 0;
+    int killedMidRun = 0, killedSending = 0, window = 0, truncated = 0, halfSent = 0;
     for (int run = 1; run <= kKills; ++run) {
         SCOPED_TRACE("run " + std::to_string(run) + ", seed " + std::to_string(seed));
         // A page, then a moment in its rendering or in its sending.
         const int page = std::uniform_int_distribution<int>(1, kSheets)(random);
         const bool sending = std::uniform_int_distribution<int>(0, 1)(random) == 1;
-        const Micros delay(
-            std::uniform_int_distribution<long long>(0, (sending ? send : render).count())(random));
+        const double within = std::uniform_real_distribution<double>(0, 1)(random);
+        const Micros delay(std::llround(within * double((sending ? send : render).count())));
         const QString line = sending ? sendLine(page) : pageLine(page);
 
         const QString folder = m_folder.filePath(QStringLiteral("run-%1").arg(run));
@@ -413,7 +413,8 @@ TEST_F(RegisterCrash, EveryPageThatReachedTheQueueIsInTheRegisterAfterAKill)
         ASSERT_TRUE(driver.waitFor(line)) << driver.output();
         std::this_thread::sleep_until(driver.when(line) + delay);
         const bool killed = driver.end(true);
-        killedSending += sending ? 1 : 0;
+        killedMidRun += killed ? 1 : 0;
+        killedSending += killed && sending ? 1 : 0;
 
         Left left;
         ASSERT_NO_FATAL_FAILURE(collect(run, folder, left));
@@ -465,19 +466,22 @@ TEST_F(RegisterCrash, EveryPageThatReachedTheQueueIsInTheRegisterAfterAKill)
         }
         if (registered.size() < printed.size()) {
             // The one thing the register may lack: the last job's cards, when
-            // the scheduler accepted it an instant before the kill, before
-            // the driver had its answer and wrote them.
+            // the scheduler accepted it just before the kill, before the
+            // driver had its answer and wrote them (the scheduler takes a
+            // millisecond or two to answer).
             ASSERT_GE(registered.size(), kCards * (jobs - 1)) << "pages that reached the queue are missing";
             ++window;
             std::printf(
                 "  WINDOW: page %zu reached the queue, the kill came before its cards reached the register\n",
                 jobs);
         }
+        std::fflush(stdout);
     }
-    std::printf(
-        "%d kills (%d aimed at a page being sent): %d in the instant between the queue's acceptance and "
-        "the register, %d half-sent jobs, %d truncated lines\n",
-        kKills, killedSending, window, halfSent, truncated);
+    std::printf("%d of %d runs killed (%d aimed at a page being sent): %d between the queue's acceptance of "
+                "a page and its cards in the register, %d half-sent jobs, %d truncated lines\n",
+                killedMidRun, kKills, killedSending, window, halfSent, truncated);
+    // Only a kill aimed at the last page's sending may come too late.
+    EXPECT_GT(killedMidRun, kKills / 2);
 }
 
 } // namespace
