@@ -2,10 +2,10 @@
 // scheduler of the test's own, which refuses jobs or stops in the middle of
 // a run: the run must end at the failed page, tell why, and count exactly
 // the pages that arrived.
-#include "print_private_cups.h"
-#include "print_real_platform.h"
 #include "sheet/frmcart.h"
 #include "sheet/sheet_fixture.h"
+#include "support/print_private_cups.h"
+#include "support/print_real_platform.h"
 
 #include <QComboBox>
 #include <QPushButton>

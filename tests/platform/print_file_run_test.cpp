@@ -2,10 +2,10 @@
 // platform: on a disk that fills up the run tells it and leaves no
 // unreadable file, nor harms an earlier file of the same name; a run ended
 // early keeps the pages it printed.
-#include "pdf_words.h"
-#include "print_real_platform.h"
 #include "sheet/frmcart.h"
 #include "sheet/sheet_fixture.h"
+#include "support/pdf_words.h"
+#include "support/print_real_platform.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 
 #include "platform/controls.h"
 #include "platform/units.h"
-#include "pdf_words.h"
+#include "support/pdf_words.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -40,7 +40,7 @@ struct LineCase
 {
     const char *name;
     int left, top, size; // twips
-    int lineTwips;       // the width of the border on paper
+    int lineTwips; // the width of the border on paper
 };
 
 inline const LineCase kLines[] = {
@@ -112,8 +112,7 @@ inline void expectWindowOnPage(const PdfPage &page, const QString &firstText, fl
         const double top = (c.top - originTop) / kTwipsPerPoint;
         EXPECT_NEAR(word->xMin, left, 0.5) << text.toStdString();
         EXPECT_NEAR(word->yMin, top, 0.5) << text.toStdString();
-        EXPECT_NEAR(word->yMax - word->yMin, c.font.size * heightPerPoint(c.font), 0.5)
-            << text.toStdString();
+        EXPECT_NEAR(word->yMax - word->yMin, c.font.size * heightPerPoint(c.font), 0.5) << text.toStdString();
     }
 }
 
@@ -121,8 +120,8 @@ inline void expectWindowOnPage(const PdfPage &page, const QString &firstText, fl
 // points, as (start, width) in twips from the paper's left edge; the row at
 // the height "top" twips from the paper's top edge, rasterised by poppler at
 // four dots a window unit.
-inline std::vector<std::pair<double, double>> inkAcross(const QString &pdf, int page, double top,
-                                                        double from, double to)
+inline std::vector<std::pair<double, double>> inkAcross(const QString &pdf, int page, double top, double from,
+                                                        double to)
 {
     constexpr double kDotsPerTwip = 384.0 / kTwipsPerInch;
     const int x = int(std::floor(from * kDotsPerTwip));
@@ -132,8 +131,8 @@ inline std::vector<std::pair<double, double>> inkAcross(const QString &pdf, int 
     const int status = QProcess::execute(
         QStringLiteral("pdftoppm"),
         {QStringLiteral("-r"), QStringLiteral("384"), QStringLiteral("-f"), QString::number(page),
-         QStringLiteral("-l"), QString::number(page), QStringLiteral("-gray"),
-         QStringLiteral("-singlefile"), QStringLiteral("-x"), QString::number(x), QStringLiteral("-y"),
+         QStringLiteral("-l"), QString::number(page), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+         QStringLiteral("-x"), QString::number(x), QStringLiteral("-y"),
          QString::number(int(top * kDotsPerTwip)), QStringLiteral("-W"), QString::number(width),
          QStringLiteral("-H"), QStringLiteral("1"), pdf, prefix});
     const QImage row(prefix + QStringLiteral(".pgm"));

@@ -48,9 +48,8 @@ inline std::vector<PdfPage> readPdfWords(const QString &fileName)
         if (!m.captured(1).isEmpty()) {
             pages.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
         } else if (!pages.empty()) {
-            pages.back().words.push_back({m.captured(7), m.captured(3).toDouble(),
-                                          m.captured(4).toDouble(), m.captured(5).toDouble(),
-                                          m.captured(6).toDouble()});
+            pages.back().words.push_back({m.captured(7), m.captured(3).toDouble(), m.captured(4).toDouble(),
+                                          m.captured(5).toDouble(), m.captured(6).toDouble()});
         }
     }
     return pages;

@@ -3,7 +3,8 @@
 // A CUPS scheduler of the test process's own, started and stopped by
 // tools/cups-test-queue.sh in a folder of its own, so that a test may refuse
 // jobs or stop the scheduler in the middle of a run without disturbing
-// anyone. Its queue "tombola-test" keeps every job as a file.
+// anyone. Its queue "tombola-test" keeps every job as a file. The test that
+// includes this defines TOMBOLA_QUEUE_TOOL as the path of the tool.
 
 #include <QDir>
 #include <QElapsedTimer>
