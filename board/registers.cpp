@@ -22,7 +22,8 @@ QString fromUtf8(const std::string &text)
 
 QString latestRegister(const QString &folder)
 {
-    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.csv")}, QDir::Files | QDir::Readable, QDir::Name);
+    const QFileInfoList files
+        = QDir(folder).entryInfoList({QStringLiteral("*.csv")}, QDir::Files | QDir::Readable, QDir::Name);
     QString latest;
     QDateTime latestTime;
     for (const QFileInfo &file : files) {

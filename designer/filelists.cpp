@@ -48,10 +48,9 @@ private:
 bool isPseudoFileSystem(const QByteArray &type)
 {
     static const QSet<QByteArray> pseudo = {
-        "autofs",  "binfmt_misc", "bpf",     "cgroup",    "cgroup2", "configfs",
-        "debugfs", "devpts",      "devtmpfs", "efivarfs", "fusectl", "hugetlbfs",
-        "mqueue",  "nsfs",        "proc",    "pstore",    "ramfs",   "securityfs",
-        "sysfs",   "tmpfs",       "tracefs", "squashfs",
+        "autofs",   "binfmt_misc", "bpf",     "cgroup",    "cgroup2", "configfs", "debugfs", "devpts",
+        "devtmpfs", "efivarfs",    "fusectl", "hugetlbfs", "mqueue",  "nsfs",     "proc",    "pstore",
+        "ramfs",    "securityfs",  "sysfs",   "tmpfs",     "tracefs", "squashfs",
     };
     return pseudo.contains(type);
 }
@@ -86,9 +85,8 @@ FilePattern::FilePattern(const QString &pattern)
 
 bool FilePattern::matches(const QString &fileName) const
 {
-    return std::any_of(m_masks.begin(), m_masks.end(), [&](const QRegularExpression &mask) {
-        return mask.match(fileName).hasMatch();
-    });
+    return std::any_of(m_masks.begin(), m_masks.end(),
+                       [&](const QRegularExpression &mask) { return mask.match(fileName).hasMatch(); });
 }
 
 // Folders come cleaned to "/" separators; a backslash is only a separator
@@ -121,8 +119,7 @@ QStringList userVolumes()
         if (!volume.isValid() || !volume.isReady())
             continue;
         const QString root = volume.rootPath();
-        const bool wanted = root == system || root == current
-                            || !isPseudoFileSystem(volume.fileSystemType());
+        const bool wanted = root == system || root == current || !isPseudoFileSystem(volume.fileSystemType());
         // Container and sandbox set-ups mount single files as volumes.
         if (wanted && QFileInfo(root).isDir() && !roots.contains(root))
             roots.append(root);
@@ -205,7 +202,7 @@ void DriveList::showVolumeOf(const QString &path)
         const QString root = itemData(i, kPathRole).toString();
         const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
         const bool inside = folder.compare(root, Qt::CaseInsensitive) == 0
-                            || folder.startsWith(prefix, Qt::CaseInsensitive);
+            || folder.startsWith(prefix, Qt::CaseInsensitive);
         if (inside && root.size() > bestLength) {
             best = i;
             bestLength = root.size();
@@ -260,8 +257,7 @@ void DirList::fill()
 
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const auto addEntry = [this](const QString &path, const QString &text, const QIcon &icon,
-                                 int level) {
+    const auto addEntry = [this](const QString &path, const QString &text, const QIcon &icon, int level) {
         auto *entry = new QListWidgetItem(icon, text, this);
         entry->setData(kPathRole, path);
         entry->setData(kLevelRole, level);
@@ -274,12 +270,12 @@ void DirList::fill()
     QListWidgetItem *current = nullptr;
     for (int level = 0; level < chain.size(); ++level) {
         const QString &path = chain[level];
-        const QString name = QDir(path).isRoot() ? QDir::toNativeSeparators(path)
-                                                 : QFileInfo(path).fileName();
+        const QString name
+            = QDir(path).isRoot() ? QDir::toNativeSeparators(path) : QFileInfo(path).fileName();
         current = addEntry(path, name, open, level);
     }
-    const QFileInfoList subfolders = QDir(m_path).entryInfoList(
-        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList subfolders
+        = QDir(m_path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &subfolder : subfolders)
         addEntry(subfolder.absoluteFilePath(), subfolder.fileName(), closed, int(chain.size()));
     setCurrentItem(current);

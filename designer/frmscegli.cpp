@@ -67,8 +67,8 @@ void frmScegli::cmdCar_Click()
     m_CommonDialog1.flags = kFontFlags;
     if (!m_platform.showFont(m_CommonDialog1, this))
         return;
-    m_ui.Label1[0]->setFontSpec({m_CommonDialog1.fontName, m_CommonDialog1.fontSize,
-                                 m_CommonDialog1.fontBold, m_CommonDialog1.fontItalic});
+    m_ui.Label1[0]->setFontSpec({m_CommonDialog1.fontName, m_CommonDialog1.fontSize, m_CommonDialog1.fontBold,
+                                 m_CommonDialog1.fontItalic});
 }
 
 void frmScegli::cmdCol_Click()
@@ -127,8 +127,7 @@ void frmScegli::File1_Click()
     PicturePtr picture;
     try {
         picture = m_platform.loadPicture(joinFolderFile(m_ui.File1->folder(), m_ui.File1->fileNameOnDisk()));
-    } catch (const PlatformFailure &) {
-    }
+    } catch (const PlatformFailure &) {}
     if (!picture) {
         m_platform.beep();
         return;
@@ -165,14 +164,38 @@ void frmScegli::moveCardPicture(float dx, float dy)
         picture.setTop(picture.top() + dy);
 }
 
-void frmScegli::Image3_Click() { moveCardPicture(0, -1); }
-void frmScegli::Image4_Click() { moveCardPicture(-1, 0); }
-void frmScegli::Image5_Click() { moveCardPicture(1, 0); }
-void frmScegli::Image6_Click() { moveCardPicture(0, 1); }
-void frmScegli::Image7_Click() { moveCardPicture(0, -15); }
-void frmScegli::Image8_Click() { moveCardPicture(15, 0); }
-void frmScegli::Image9_Click() { moveCardPicture(0, 15); }
-void frmScegli::Image10_Click() { moveCardPicture(-15, 0); }
+void frmScegli::Image3_Click()
+{
+    moveCardPicture(0, -1);
+}
+void frmScegli::Image4_Click()
+{
+    moveCardPicture(-1, 0);
+}
+void frmScegli::Image5_Click()
+{
+    moveCardPicture(1, 0);
+}
+void frmScegli::Image6_Click()
+{
+    moveCardPicture(0, 1);
+}
+void frmScegli::Image7_Click()
+{
+    moveCardPicture(0, -15);
+}
+void frmScegli::Image8_Click()
+{
+    moveCardPicture(15, 0);
+}
+void frmScegli::Image9_Click()
+{
+    moveCardPicture(0, 15);
+}
+void frmScegli::Image10_Click()
+{
+    moveCardPicture(-15, 0);
+}
 
 // ---------------------------------------------------------------- sheet window and link
 

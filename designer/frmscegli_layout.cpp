@@ -5,9 +5,9 @@
 #include "designer/defaultstyle.h"
 #include "platform/pictures.h"
 
+#include "platform/units.h"
 #include "settings/settings.h"
 #include "sheet/cardlook.h"
-#include "platform/units.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -41,9 +41,11 @@ struct TextLook
 {
     TextLook(QColor foreColor, FontSpec fontSpec, TextAlign alignment = TextAlign::Left,
              std::optional<QColor> backColor = std::nullopt)
-        : fore(foreColor), font(std::move(fontSpec)), align(alignment), back(backColor)
-    {
-    }
+        : fore(foreColor)
+        , font(std::move(fontSpec))
+        , align(alignment)
+        , back(backColor)
+    {}
     QColor fore;
     FontSpec font;
     TextAlign align;
@@ -79,8 +81,8 @@ Label *makeSelfSizingLabel(QWidget *parent, QRect twips, const QString &text, co
     return label;
 }
 
-Shape *makeShape(QWidget *parent, Shape::Kind kind, QRect twips, const QColor &border,
-                 int borderWidth, std::optional<QColor> fill)
+Shape *makeShape(QWidget *parent, Shape::Kind kind, QRect twips, const QColor &border, int borderWidth,
+                 std::optional<QColor> fill)
 {
     auto *shape = new Shape(kind, parent);
     place(*shape, twips);
@@ -139,8 +141,7 @@ constexpr int kArrowSide = 480;
 
 } // namespace
 
-frmScegli::frmScegli(Platform &platform, QWidget *parent)
-    : QWidget(parent), m_platform(platform)
+frmScegli::frmScegli(Platform &platform, QWidget *parent) : QWidget(parent), m_platform(platform)
 {
     setWindowTitle(settings::designerTitle);
     setWindowIcon(programIcon());
@@ -168,8 +169,8 @@ frmScegli::~frmScegli() = default;
 void frmScegli::buildCard()
 {
     const CardStyle style = defaultCardStyle();
-    m_ui.Label14 = makeSelfSizingLabel(this, {5445, 3900, 1365, 195}, settings::webAddress,
-                               {kWebColor, kVerdana});
+    m_ui.Label14
+        = makeSelfSizingLabel(this, {5445, 3900, 1365, 195}, settings::webAddress, {kWebColor, kVerdana});
     const std::array<std::array<Label *, 9> *, 3> rows = {&m_ui.lblC, &m_ui.Lbl2, &m_ui.Lbl3};
     for (int row = 0; row < 3; ++row) {
         for (int c = 0; c < 9; ++c) {
@@ -183,9 +184,9 @@ void frmScegli::buildCard()
     }
     m_ui.Label1[0] = makeLabel(this, {360, 1125, 6375, 735}, style.phrase,
                                {style.phraseColor, style.phraseFont, TextAlign::Right});
-    m_ui.Label2[0] = makeLabel(this, {450, 1320, 435, 240}, QStringLiteral("1"),
-                               {kSerialColor, FontSpec{QStringLiteral("Courier"), 9.75f, true, false},
-                                TextAlign::Center});
+    m_ui.Label2[0] = makeLabel(
+        this, {450, 1320, 435, 240}, QStringLiteral("1"),
+        {kSerialColor, FontSpec{QStringLiteral("Courier"), 9.75f, true, false}, TextAlign::Center});
     m_ui.Shape7[0] = makeShape(this, Shape::Kind::Circle, {240, 1200, 855, 495}, kCircleColor, kOutlineWidth,
                                std::nullopt);
     m_ui.Shape2 = makeShape(this, Shape::Kind::RoundedRectangle, {165, 960, 6975, 3255}, kFrameColor,
@@ -206,29 +207,37 @@ void frmScegli::buildPanels()
 
     m_ui.Shape1[0] = makeShape(this, Kind::RoundedRectangle, {120, 4560, 6975, 1935}, kGreen, 1, kRed);
     m_ui.Shape6 = makeShape(this, Kind::RoundedRectangle, {240, 4680, 6735, 1695}, kGreen, 1, kWhite);
-    m_ui.Label6[0] = makeSelfSizingLabel(this, {480, 4440, 2820, 240}, QStringLiteral("CAMBIA LA SCRITTA "), kRedHeading);
-    m_ui.Label3 = makeLabel(this, {480, 4920, 3735, 375}, QStringLiteral("Sostituisci il  testo "), kInstruction);
+    m_ui.Label6[0] = makeSelfSizingLabel(this, {480, 4440, 2820, 240}, QStringLiteral("CAMBIA LA SCRITTA "),
+                                         kRedHeading);
+    m_ui.Label3
+        = makeLabel(this, {480, 4920, 3735, 375}, QStringLiteral("Sostituisci il  testo "), kInstruction);
     m_ui.txtFrase = new QLineEdit(this);
     place(*m_ui.txtFrase, {4560, 4890, 2175, 285});
     // The phrase has no length limit of its own.
     m_ui.txtFrase->setMaxLength(std::numeric_limits<int>::max());
     m_ui.txtFrase->setText(QStringLiteral("B U O N E     F E S T E  "));
     m_ui.txtFrase->setAttribute(Qt::WA_NoMousePropagation);
-    m_ui.Label4[0] = makeLabel(this, {480, 5400, 5775, 375}, QStringLiteral("Cambia il tipo di carattere"), kInstruction);
+    m_ui.Label4[0] = makeLabel(this, {480, 5400, 5775, 375}, QStringLiteral("Cambia il tipo di carattere"),
+                               kInstruction);
     m_ui.cmdCar = makeButton(this, {6360, 5280, 375, 375}, QStringLiteral("OK"));
-    m_ui.Label5 = makeLabel(this, {480, 5880, 5775, 255}, QStringLiteral("Cambia il colore della scritta"), kInstruction);
+    m_ui.Label5 = makeLabel(this, {480, 5880, 5775, 255}, QStringLiteral("Cambia il colore della scritta"),
+                            kInstruction);
     m_ui.cmdCol = makeButton(this, {6360, 5760, 375, 375}, QStringLiteral("OK"));
 
     m_ui.Shape1[1] = makeShape(this, Kind::RoundedRectangle, {120, 6960, 6975, 1815}, kGreen, 1, kRed);
     m_ui.Shape8 = makeShape(this, Kind::RoundedRectangle, {240, 7080, 6735, 1575}, kGreen, 1, kWhite);
-    m_ui.Label6[1] = makeSelfSizingLabel(this, {480, 6840, 2520, 240}, QStringLiteral("CAMBIA I NUMERI "), kRedHeading);
-    m_ui.Label4[1] = makeLabel(this, {480, 7440, 5775, 375}, QStringLiteral("Cambia il tipo di carattere"), kInstruction);
+    m_ui.Label6[1]
+        = makeSelfSizingLabel(this, {480, 6840, 2520, 240}, QStringLiteral("CAMBIA I NUMERI "), kRedHeading);
+    m_ui.Label4[1] = makeLabel(this, {480, 7440, 5775, 375}, QStringLiteral("Cambia il tipo di carattere"),
+                               kInstruction);
     m_ui.Command1 = makeButton(this, {6360, 7440, 375, 375}, QStringLiteral("OK"));
-    m_ui.Label4[2] = makeLabel(this, {480, 7920, 5775, 375}, QStringLiteral("Cambia il colore"), kInstruction);
+    m_ui.Label4[2]
+        = makeLabel(this, {480, 7920, 5775, 375}, QStringLiteral("Cambia il colore"), kInstruction);
     m_ui.Command3 = makeButton(this, {6360, 7920, 375, 375}, QStringLiteral("OK"));
 
     m_ui.Shape4 = makeShape(this, Kind::RoundedRectangle, {7320, 960, 7095, 3255}, kGreen, 2, std::nullopt);
-    m_ui.Label11 = makeSelfSizingLabel(this, {7680, 840, 2820, 240}, QStringLiteral("ANTEPRIMA IMMAGINE"), kGreenHeading);
+    m_ui.Label11 = makeSelfSizingLabel(this, {7680, 840, 2820, 240}, QStringLiteral("ANTEPRIMA IMMAGINE"),
+                                       kGreenHeading);
     m_ui.Image2 = makeImage(this, {7680, 1200, 975, 735}, nullptr);
 
     m_ui.cmdApri = makeButton(this, {12480, 7290, 1815, 1095}, QStringLiteral(" GENERA LE CARTELLE!"), kRed);
@@ -241,7 +250,8 @@ void frmScegli::buildPanels()
 void frmScegli::buildPictureChoice()
 {
     m_ui.Shape3 = makeShape(this, Shape::Kind::RoundedRectangle, {7320, 4560, 7095, 1935}, kRed, 1, kGreen);
-    m_ui.Label10 = makeSelfSizingLabel(this, {7680, 4440, 2670, 240}, QStringLiteral("CAMBIA L'IMMAGINE"), kGreenHeading);
+    m_ui.Label10 = makeSelfSizingLabel(this, {7680, 4440, 2670, 240}, QStringLiteral("CAMBIA L'IMMAGINE"),
+                                       kGreenHeading);
 
     m_ui.Drive1 = new DriveList(this);
     m_ui.Dir1 = new DirList(this);
@@ -273,8 +283,10 @@ void frmScegli::buildMovement()
 {
     m_ui.Shape5 = makeShape(this, Shape::Kind::RoundedRectangle, {7320, 6960, 5055, 1800}, kRed, 1, kGreen);
     m_ui.Shape9 = makeShape(this, Shape::Kind::RoundedRectangle, {7440, 7110, 4755, 1515}, kRed, 1, kWhite);
-    m_ui.Label12 = makeSelfSizingLabel(this, {7680, 6840, 2670, 240}, QStringLiteral("SPOSTA L'IMMAGINE"), kGreenHeading);
-    m_ui.Label9 = makeLabel(this, {8580, 8085, 1995, 675}, QStringLiteral("Spostamento veloce"), kInstruction);
+    m_ui.Label12 = makeSelfSizingLabel(this, {7680, 6840, 2670, 240}, QStringLiteral("SPOSTA L'IMMAGINE"),
+                                       kGreenHeading);
+    m_ui.Label9
+        = makeLabel(this, {8580, 8085, 1995, 675}, QStringLiteral("Spostamento veloce"), kInstruction);
     m_ui.Label8 = makeLabel(this, {9405, 7095, 1815, 675}, QStringLiteral("Spostamento preciso"),
                             {kGreen, kCourier12, TextAlign::Right});
     for (const ArrowPlace &arrow : kArrows) {
@@ -286,23 +298,22 @@ void frmScegli::buildMovement()
 void frmScegli::stackAndOrder()
 {
     std::vector<QWidget *> frontToBack = {
-        m_ui.Label14, m_ui.lblSito, m_ui.Label13, m_ui.Label7, m_ui.Label5, m_ui.Image2,
-        m_ui.Label12, m_ui.Label11, m_ui.Label10, m_ui.Shape3, m_ui.Label9, m_ui.Image10,
-        m_ui.Image9, m_ui.Image8, m_ui.Image7, m_ui.Label8, m_ui.Label4[2], m_ui.Label4[1],
-        m_ui.Label6[1], m_ui.Image6, m_ui.Image5, m_ui.Image4, m_ui.Image3, m_ui.Label6[0],
-        m_ui.Label4[0], m_ui.Label3,
+        m_ui.Label14, m_ui.lblSito, m_ui.Label13,   m_ui.Label7,    m_ui.Label5,    m_ui.Image2, m_ui.Label12,
+        m_ui.Label11, m_ui.Label10, m_ui.Shape3,    m_ui.Label9,    m_ui.Image10,   m_ui.Image9, m_ui.Image8,
+        m_ui.Image7,  m_ui.Label8,  m_ui.Label4[2], m_ui.Label4[1], m_ui.Label6[1], m_ui.Image6, m_ui.Image5,
+        m_ui.Image4,  m_ui.Image3,  m_ui.Label6[0], m_ui.Label4[0], m_ui.Label3,
     };
     for (const auto *row : {&m_ui.lblC, &m_ui.Lbl2, &m_ui.Lbl3})
         frontToBack.insert(frontToBack.end(), row->begin(), row->end());
     frontToBack.insert(frontToBack.end(),
                        {m_ui.Label1[0], m_ui.Label2[0], m_ui.Shape7[0], m_ui.Shape2, m_ui.Image1[0],
-                        m_ui.Shape4, m_ui.Shape6, m_ui.Shape1[0], m_ui.Shape8, m_ui.Shape1[1],
-                        m_ui.Shape9, m_ui.Shape5, m_ui.Shape10});
+                        m_ui.Shape4, m_ui.Shape6, m_ui.Shape1[0], m_ui.Shape8, m_ui.Shape1[1], m_ui.Shape9,
+                        m_ui.Shape5, m_ui.Shape10});
     stackFrontToBack(frontToBack);
 
-    const QWidget *const tabOrder[] = {m_ui.txtFrase, m_ui.cmdCar,  m_ui.cmdCol,   m_ui.Command2,
-                                       m_ui.Drive1,   m_ui.Dir1,    m_ui.File1,    m_ui.cmdApri,
-                                       m_ui.Command1, m_ui.Command3, m_ui.Command4};
+    const QWidget *const tabOrder[]
+        = {m_ui.txtFrase, m_ui.cmdCar,  m_ui.cmdCol,   m_ui.Command2, m_ui.Drive1,  m_ui.Dir1,
+           m_ui.File1,    m_ui.cmdApri, m_ui.Command1, m_ui.Command3, m_ui.Command4};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(const_cast<QWidget *>(tabOrder[i - 1]), const_cast<QWidget *>(tabOrder[i]));
     m_ui.txtFrase->setFocus();

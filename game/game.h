@@ -49,7 +49,7 @@ struct Winner
 {
     enum class Kind : std::uint8_t { Card, Block };
     Kind kind = Kind::Card;
-    int id = 0;  // the card's serial, or the block 1..6
+    int id = 0; // the card's serial, or the block 1..6
     int row = 0; // 1..3 for a row prize, 0 for a tombola
 
     friend bool operator==(const Winner &, const Winner &) = default;
@@ -68,10 +68,10 @@ struct AwardedPrize
 // Why a number could not be drawn; when several reasons hold, the first of
 // out of range, game over, awaiting confirmation, already drawn is given.
 enum class DrawRefusal : std::uint8_t {
-    OutOfRange,           // not 1..90
-    AlreadyDrawn,         // drawn before in this game
+    OutOfRange, // not 1..90
+    AlreadyDrawn, // drawn before in this game
     AwaitingConfirmation, // the last draw won a prize the host has not confirmed
-    GameOver,             // every prize is won, or all 90 numbers are out
+    GameOver, // every prize is won, or all 90 numbers are out
 };
 
 // A card as checked against the draws: which of its numbers are out, and

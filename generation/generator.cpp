@@ -13,30 +13,21 @@ using Pattern = std::array<std::string_view, Griglia::kRows>;
 // The three tables, one string per grid row, columns 1 to 9: X receives a
 // number, - stays empty.
 constexpr Pattern kDefinisci = {
-    "-X--XX-XX", "X-XX--X-X", "---XX-XXX",
-    "--X-X-XXX", "XX-X-X-X-", "-XX-XX--X",
-    "XX-X--X-X", "X-XX-XX--", "-XX-XX-X-",
-    "X-XX-X--X", "-X-XXXX--", "X-X-X-XX-",
-    "X-XX-X-X-", "XX--X-X-X", "-X-X--XXX",
-    "X-XXX-X--", "-XX--X-XX", "-X--XX-XX",
+    "-X--XX-XX", "X-XX--X-X", "---XX-XXX", "--X-X-XXX", "XX-X-X-X-", "-XX-XX--X",
+    "XX-X--X-X", "X-XX-XX--", "-XX-XX-X-", "X-XX-X--X", "-X-XXXX--", "X-X-X-XX-",
+    "X-XX-X-X-", "XX--X-X-X", "-X-X--XXX", "X-XXX-X--", "-XX--X-XX", "-X--XX-XX",
 };
 
 constexpr Pattern kDefinisci1 = {
-    "XX-XX--X-", "XXX---X-X", "--XX-XX-X",
-    "-X-XXXX--", "-X-X-X-XX", "X-X--X-XX",
-    "X-X-XX-X-", "XX-X--X-X", "-XX-X-XX-",
-    "XX--XX--X", "-X-X-XXX-", "--XXX--XX",
-    "-XX-X-X-X", "X--XXX-X-", "--XX-XX-X",
-    "XX-XX--X-", "--X-X-XXX", "X-X--XX-X",
+    "XX-XX--X-", "XXX---X-X", "--XX-XX-X", "-X-XXXX--", "-X-X-X-XX", "X-X--X-XX",
+    "X-X-XX-X-", "XX-X--X-X", "-XX-X-XX-", "XX--XX--X", "-X-X-XXX-", "--XXX--XX",
+    "-XX-X-X-X", "X--XXX-X-", "--XX-XX-X", "XX-XX--X-", "--X-X-XXX", "X-X--XX-X",
 };
 
 constexpr Pattern kDefinisci2 = {
-    "-X-X-XX-X", "X--X-X-XX", "X-X-X-XX-",
-    "X-X-XX-X-", "XXXX--X--", "-XX-X-X-X",
-    "X-X-X-XX-", "-XXX-X--X", "---XXXX-X",
-    "XX--X-X-X", "-X-XX--XX", "--XX-X-XX",
-    "XX-X-X--X", "-XXX--XX-", "--X-XX-XX",
-    "-X-X-XX-X", "XX--XX-X-", "X-X-X-XX-",
+    "-X-X-XX-X", "X--X-X-XX", "X-X-X-XX-", "X-X-XX-X-", "XXXX--X--", "-XX-X-X-X",
+    "X-X-X-XX-", "-XXX-X--X", "---XXXX-X", "XX--X-X-X", "-X-XX--XX", "--XX-X-XX",
+    "XX-X-X--X", "-XXX--XX-", "--X-XX-XX", "-X-X-XX-X", "XX--XX-X-", "X-X-X-XX-",
 };
 
 // The decimal text of a value, formatted in place: scrivi writes 90 of them
@@ -46,8 +37,7 @@ class DecimalText
 public:
     explicit DecimalText(Int16 value)
         : m_end(std::to_chars(m_chars.begin(), m_chars.end(), value.value()).ptr)
-    {
-    }
+    {}
     operator std::string_view() const
     {
         return {m_chars.data(), static_cast<std::size_t>(m_end - m_chars.data())};
@@ -100,11 +90,7 @@ void Urna::remove(int position)
     m_items.erase(m_items.begin() + (position - 1));
 }
 
-Generator::Generator(SheetCells &cells, RandomSource &random)
-    : m_cells(cells)
-    , m_random(random)
-{
-}
+Generator::Generator(SheetCells &cells, RandomSource &random) : m_cells(cells), m_random(random) {}
 
 void Generator::genera()
 {
@@ -212,9 +198,18 @@ void Generator::scrivi()
     }
 }
 
-void Generator::definisci() { writePattern(kDefinisci); }
-void Generator::definisci1() { writePattern(kDefinisci1); }
-void Generator::definisci2() { writePattern(kDefinisci2); }
+void Generator::definisci()
+{
+    writePattern(kDefinisci);
+}
+void Generator::definisci1()
+{
+    writePattern(kDefinisci1);
+}
+void Generator::definisci2()
+{
+    writePattern(kDefinisci2);
+}
 
 void Generator::writePattern(const Pattern &rows)
 {
@@ -225,7 +220,8 @@ void Generator::writePattern(const Pattern &rows)
     for (int r = 1; r <= Griglia::kRows; ++r)
         for (int c = 1; c <= Griglia::kColumns; ++c)
             griglia(c, r) = rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] == 'X'
-                ? pieno : vuoto;
+                ? pieno
+                : vuoto;
 }
 
 } // namespace tombola

@@ -30,8 +30,16 @@ public:
     friend constexpr bool operator==(Int16, Int16) = default;
     friend constexpr auto operator<=>(Int16, Int16) = default;
 
-    constexpr Int16 &operator+=(Int16 other) { m_value = checked(1LL * m_value + other.m_value); return *this; }
-    constexpr Int16 &operator-=(Int16 other) { m_value = checked(1LL * m_value - other.m_value); return *this; }
+    constexpr Int16 &operator+=(Int16 other)
+    {
+        m_value = checked(1LL * m_value + other.m_value);
+        return *this;
+    }
+    constexpr Int16 &operator-=(Int16 other)
+    {
+        m_value = checked(1LL * m_value - other.m_value);
+        return *this;
+    }
     constexpr Int16 &operator++() { return *this += 1; }
     friend constexpr Int16 operator+(Int16 a, Int16 b) { return a += b; }
     friend constexpr Int16 operator-(Int16 a, Int16 b) { return a -= b; }

@@ -22,8 +22,7 @@ constexpr std::uint64_t mix(std::uint64_t z)
 ClockRandomSource::ClockRandomSource(Clock clock)
     : m_clock(std::move(clock))
     , m_state(mix(m_clock() + kGolden))
-{
-}
+{}
 
 void ClockRandomSource::reseedFromClock()
 {
@@ -49,8 +48,7 @@ ClockRandomSource::Clock ClockRandomSource::systemClock()
 {
     return [] {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
-        return static_cast<std::uint64_t>(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
     };
 }
 

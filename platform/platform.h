@@ -157,7 +157,8 @@ public:
     // Files chosen to open, starting in folder; empty when cancelled. The
     // filter is Qt's ("Registri (*.txt);;Tutti i file (*)").
     virtual QStringList openFileNames(QWidget *owner, const QString &title, const QString &folder,
-                                      const QString &filter) = 0;
+                                      const QString &filter)
+        = 0;
 };
 
 // The real implementation on Qt.

@@ -6,8 +6,7 @@ namespace tombola {
 
 QRect rectFromTwips(int left, int top, int width, int height)
 {
-    return QRect(unitsFromTwips(left), unitsFromTwips(top), unitsFromTwips(width),
-                 unitsFromTwips(height));
+    return QRect(unitsFromTwips(left), unitsFromTwips(top), unitsFromTwips(width), unitsFromTwips(height));
 }
 
 void placeTwips(QWidget &widget, int left, int top, int width, int height)

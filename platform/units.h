@@ -12,8 +12,14 @@ inline constexpr int kTwipsPerUnit = 15;
 inline constexpr int kTwipsPerInch = 1440;
 inline constexpr int kTwipsPerPoint = 20;
 
-constexpr int unitsFromTwips(int twips) { return twips / kTwipsPerUnit; }
-constexpr int twipsFromUnits(int units) { return units * kTwipsPerUnit; }
+constexpr int unitsFromTwips(int twips)
+{
+    return twips / kTwipsPerUnit;
+}
+constexpr int twipsFromUnits(int units)
+{
+    return units * kTwipsPerUnit;
+}
 
 // A layout rectangle in twips as a widget rectangle in window units.
 QRect rectFromTwips(int left, int top, int width, int height);

@@ -7,7 +7,10 @@
 namespace tombola {
 
 CountPrompt::CountPrompt(Platform &platform, QWidget &window, Store store, Busy busy)
-    : m_platform(platform), m_window(window), m_store(std::move(store)), m_busy(std::move(busy))
+    : m_platform(platform)
+    , m_window(window)
+    , m_store(std::move(store))
+    , m_busy(std::move(busy))
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);

@@ -54,9 +54,18 @@ private:
     std::size_t m_pos = 0;
 };
 
-bool isDecimal(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool isOctal(char16_t c) { return c >= u'0' && c <= u'7'; }
-bool isHex(char16_t c) { return isDecimal(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+bool isDecimal(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+bool isOctal(char16_t c)
+{
+    return c >= u'0' && c <= u'7';
+}
+bool isHex(char16_t c)
+{
+    return isDecimal(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
 
 // An octal digit string as the hexadecimal digits of the same value: three
 // bits per digit, regrouped by four.
@@ -149,8 +158,8 @@ std::optional<double> leadingNumber(std::u16string_view text)
     const std::size_t firstSignificant = digits.find_first_not_of('0');
     if (firstSignificant == std::string::npos)
         return negative ? -0.0 : 0.0;
-    const std::int64_t magnitude =
-        static_cast<std::int64_t>(whole.size()) - static_cast<std::int64_t>(firstSignificant) - 1 + exponent;
+    const std::int64_t magnitude = static_cast<std::int64_t>(whole.size())
+        - static_cast<std::int64_t>(firstSignificant) - 1 + exponent;
 
     // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on
     // a literal added to a temporary string.

@@ -40,9 +40,10 @@ void tell(PrintRecord *record, Call call)
 } // namespace
 
 PrintRun::PrintRun(Platform &platform, CommonDialog &dialog, PrintTarget &target)
-    : m_platform(platform), m_dialog(dialog), m_target(target)
-{
-}
+    : m_platform(platform)
+    , m_dialog(dialog)
+    , m_target(target)
+{}
 
 Int16 pagesFor(Int16 cards)
 {

@@ -40,7 +40,8 @@ void RegisterFile::sheetsPrinted(std::span<const SheetCards> sheets)
     try {
         if (first) {
             open();
-            lines = game::registerHeader(m_runStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
+            lines = game::registerHeader(
+                m_runStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
         }
         for (const SheetCards &cards : sheets) {
             for (const game::Card &card : cards)

@@ -23,6 +23,6 @@ inline const QString productVersion = QStringLiteral("Versione 1.0");
 // The windows' titles.
 inline const QString designerTitle = QStringLiteral("Duzuvizo diviredidez: scelta anteprima");
 inline const QString sheetTitle = QStringLiteral("Cartelle per la tombola di ") + creditLine
-                                  + QStringLiteral(" - download dal sito ") + webAddress;
+    + QStringLiteral(" - download dal sito ") + webAddress;
 
 } // namespace tombola::settings

@@ -1,8 +1,8 @@
 #include "sheet/frmcart.h"
 
 #include "platform/pictures.h"
-#include "settings/settings.h"
 #include "platform/units.h"
+#include "settings/settings.h"
 #include "sheet/cardlook.h"
 #include "sheet/sheetlayout.h"
 
@@ -324,12 +324,30 @@ Label &frmCart::cell(CellRow row, int index)
     return element(m_cells.at(static_cast<std::size_t>(row)), index);
 }
 
-Label &frmCart::Label1(int card) { return element(m_label1, card); }
-Label &frmCart::Label2(int card) { return element(m_label2, card); }
-ImageBox &frmCart::Image1(int card) { return element(m_image1, card); }
-Shape &frmCart::Shape7(int card) { return element(m_shape7, card); }
-Shape &frmCart::frame(int shapeNumber) { return element(m_frames, shapeNumber - 1); }
-Label &frmCart::lblWeb(int index) { return element(m_lblWeb, index); }
+Label &frmCart::Label1(int card)
+{
+    return element(m_label1, card);
+}
+Label &frmCart::Label2(int card)
+{
+    return element(m_label2, card);
+}
+ImageBox &frmCart::Image1(int card)
+{
+    return element(m_image1, card);
+}
+Shape &frmCart::Shape7(int card)
+{
+    return element(m_shape7, card);
+}
+Shape &frmCart::frame(int shapeNumber)
+{
+    return element(m_frames, shapeNumber - 1);
+}
+Label &frmCart::lblWeb(int index)
+{
+    return element(m_lblWeb, index);
+}
 
 void frmCart::resizeEvent(QResizeEvent *event)
 {

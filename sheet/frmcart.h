@@ -25,8 +25,8 @@ class frmCart : public QWidget, public SheetCells, public PrintTarget
 public:
     // Loads the window: the style is applied to the six cards at once. With
     // no random source the clock-seeded default is used.
-    frmCart(Platform &platform, const CardStyle &style,
-            std::unique_ptr<RandomSource> random = nullptr, QWidget *parent = nullptr);
+    frmCart(Platform &platform, const CardStyle &style, std::unique_ptr<RandomSource> random = nullptr,
+            QWidget *parent = nullptr);
     ~frmCart() override;
 
     // Runs for every resize and every change of the window's state.

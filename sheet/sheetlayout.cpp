@@ -11,7 +11,6 @@ namespace {
 constexpr int kColumnX[2] = {360, 7545};
 constexpr int kRowY[3] = {30, 3510, 6990};
 
-
 int checkedCard(int card)
 {
     if (card < 0 || card > 5)
@@ -19,8 +18,14 @@ int checkedCard(int card)
     return card;
 }
 
-int cardColumn(int card) { return checkedCard(card) % 2; }
-int cardRow(int card) { return checkedCard(card) / 2; }
+int cardColumn(int card)
+{
+    return checkedCard(card) % 2;
+}
+int cardRow(int card)
+{
+    return checkedCard(card) / 2;
+}
 
 // The card's origin plus an offset: every control of a card is placed so.
 TwipRect onCard(int card, int dx, int dy, int width, int height)
@@ -30,11 +35,20 @@ TwipRect onCard(int card, int dx, int dy, int width, int height)
 
 } // namespace
 
-TwipRect cardFrame(int card) { return onCard(card, 0, 0, 6975, 3255); }
+TwipRect cardFrame(int card)
+{
+    return onCard(card, 0, 0, 6975, 3255);
+}
 
-TwipRect picture(int card) { return onCard(card, 120, 0, 3495, 3255); }
+TwipRect picture(int card)
+{
+    return onCard(card, 120, 0, 3495, 3255);
+}
 
-TwipRect serialCircle(int card) { return onCard(card, 120, 240, 855, 495); }
+TwipRect serialCircle(int card)
+{
+    return onCard(card, 120, 240, 855, 495);
+}
 
 TwipRect serialLabel(int card)
 {
@@ -52,7 +66,10 @@ TwipRect serialLabel(int card)
     return onCard(card, dx, 360, width, 240);
 }
 
-TwipRect phrase(int card) { return onCard(card, 240, card == 5 ? 120 : 165, 6375, 735); }
+TwipRect phrase(int card)
+{
+    return onCard(card, 240, card == 5 ? 120 : 165, 6375, 735);
+}
 
 TwipRect numberCell(int card, int row, int column)
 {
@@ -69,7 +86,10 @@ TwipRect webLabel(int card)
     return onCard(card, kLeft[cardColumn(card)], kTop[cardRow(card)], 1365, 195);
 }
 
-TwipRect printButton() { return {14685, 165, 510, 510}; }
+TwipRect printButton()
+{
+    return {14685, 165, 510, 510};
+}
 
 int frameNumber(int card)
 {
@@ -84,7 +104,10 @@ int frameCard(int frameNumber)
     return frameNumber == 1 ? 1 : frameNumber == 2 ? 0 : frameNumber - 1;
 }
 
-int webIndex(int card) { return cardColumn(card) * 3 + cardRow(card); }
+int webIndex(int card)
+{
+    return cardColumn(card) * 3 + cardRow(card);
+}
 
 int webCard(int index)
 {

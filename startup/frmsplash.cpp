@@ -3,8 +3,8 @@
 #include "platform/controls.h"
 #include "platform/pictures.h"
 #include "platform/taskbar.h"
-#include "settings/settings.h"
 #include "platform/units.h"
+#include "settings/settings.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -41,8 +41,8 @@ Label *addLabel(QWidget &frame, const LabelLayout &layout, const QString &text, 
     return label;
 }
 
-QPushButton *addButton(QWidget &frame, const char *name, const QString &caption, int left, int top,
-                       int width, int height)
+QPushButton *addButton(QWidget &frame, const char *name, const QString &caption, int left, int top, int width,
+                       int height)
 {
     auto *button = new QPushButton(caption, &frame);
     button->setObjectName(QLatin1String(name));
@@ -64,7 +64,8 @@ bool isCharacterKey(int key, const QString &text)
 }
 
 frmSplash::frmSplash(SplashFlow flow, QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint), m_flow(std::move(flow))
+    : QWidget(parent, Qt::FramelessWindowHint)
+    , m_flow(std::move(flow))
 {
     keepOffTaskbar(*this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -91,19 +92,18 @@ frmSplash::frmSplash(SplashFlow flow, QWidget *parent)
     placeTwips(*frame1, 120, 120, 7080, 4050);
 
     const QColor buttonText = colours.color(QPalette::ButtonText);
-    const LabelLayout companyProduct{"lblCompanyProduct", 360, 360, 3750, 435,
-                                     {QStringLiteral("Verdana"), 18}, TextAlign::Left, true};
-    const LabelLayout productName{"lblProductName", 2760, 840, 3735, 2205,
-                                  {QStringLiteral("Verdana"), 24}, TextAlign::Left, false};
-    const LabelLayout version{"lblVersion", 4680, 2640, 1410, 285,
-                              {QStringLiteral("Arial"), 12, true}, TextAlign::Right, true};
-    const LabelLayout copyright{"lblCopyright", 90, 2805, 2415, 255,
-                                {QStringLiteral("Arial"), 8.25f}, TextAlign::Left, false};
-    const LabelLayout company{"lblCompany", 90, 3135, 2775, 255,
-                              {QStringLiteral("Arial"), 8.25f}, TextAlign::Left, false};
+    const LabelLayout companyProduct{
+        "lblCompanyProduct", 360, 360, 3750, 435, {QStringLiteral("Verdana"), 18}, TextAlign::Left, true};
+    const LabelLayout productName{"lblProductName", 2760, 840, 3735, 2205, {QStringLiteral("Verdana"), 24},
+                                  TextAlign::Left,  false};
+    const LabelLayout version{"lblVersion",     4680, 2640, 1410, 285, {QStringLiteral("Arial"), 12, true},
+                              TextAlign::Right, true};
+    const LabelLayout copyright{"lblCopyright",  90,   2805, 2415, 255, {QStringLiteral("Arial"), 8.25f},
+                                TextAlign::Left, false};
+    const LabelLayout company{"lblCompany",    90,   3135, 2775, 255, {QStringLiteral("Arial"), 8.25f},
+                              TextAlign::Left, false};
 
-    addLabel(*frame1, companyProduct, settings::publisherName + QStringLiteral(" presenta:"),
-             buttonText);
+    addLabel(*frame1, companyProduct, settings::publisherName + QStringLiteral(" presenta:"), buttonText);
     addLabel(*frame1, productName, settings::productName, QColor(192, 0, 0));
     auto *imgLogo = new ImageBox(frame1);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
@@ -114,10 +114,8 @@ frmSplash::frmSplash(SplashFlow flow, QWidget *parent)
     addLabel(*frame1, copyright, settings::creditHeading, buttonText);
     addLabel(*frame1, company, settings::creditLine, buttonText);
 
-    QPushButton *command1 =
-        addButton(*frame1, "Command1", QStringLiteral("F I N E"), 6120, 3720, 855, 255);
-    QPushButton *command2 =
-        addButton(*frame1, "Command2", QStringLiteral("AVANTI"), 4950, 3720, 1170, 255);
+    QPushButton *command1 = addButton(*frame1, "Command1", QStringLiteral("F I N E"), 6120, 3720, 855, 255);
+    QPushButton *command2 = addButton(*frame1, "Command2", QStringLiteral("AVANTI"), 4950, 3720, 1170, 255);
     setTabOrder(command1, command2);
     command1->setFocus();
     connect(command1, &QPushButton::clicked, this, &frmSplash::Command1_Click);

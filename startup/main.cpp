@@ -16,7 +16,8 @@ int main(int argc, char **argv)
     const auto platform = tombola::makeQtPlatform();
     const tombola::StartRequest request = tombola::parseArguments(QApplication::arguments().mid(1));
     for (const QString &argument : request.unknown)
-        std::fprintf(stderr, "tombola: argomento sconosciuto, ignorato: %s\n", argument.toLocal8Bit().constData());
+        std::fprintf(stderr, "tombola: argomento sconosciuto, ignorato: %s\n",
+                     argument.toLocal8Bit().constData());
     if (request.board)
         return tombola::runBoard(app, *platform);
     return tombola::runProgram(app, *platform);

@@ -38,8 +38,8 @@ QWidget *openDesigner(Platform &platform)
 
 int runProgram(QApplication &app, Platform &platform)
 {
-    auto *splash = new frmSplash({[&platform] { openDesigner(platform); },
-                                  [] { QCoreApplication::exit(0); }});
+    auto *splash
+        = new frmSplash({[&platform] { openDesigner(platform); }, [] { QCoreApplication::exit(0); }});
     splash->show();
     const int exitCode = app.exec();
     // "F I N E" leaves its window open; windows still open at the end are

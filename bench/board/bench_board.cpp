@@ -195,11 +195,10 @@ int main(int argc, char **argv)
                 changed.median, changed.max);
     const PressFigures press = keyPresses();
     std::printf("register of 32766 cards read and the board shown in %.0f ms\n", press.loadMs);
-    std::printf(
-        "key press to the board at 3840x2160 showing the new number and its winners among 32766 "
-        "cards: median %.2f ms, max %.2f ms over %d presses, %d of them with a prize confirmed "
-        "(target 50 ms)\n",
-        press.press.median, press.press.max, press.presses, press.withWinners);
+    std::printf("key press to the board at 3840x2160 showing the new number and its winners among 32766 "
+                "cards: median %.2f ms, max %.2f ms over %d presses, %d of them with a prize confirmed "
+                "(target 50 ms)\n",
+                press.press.median, press.press.max, press.presses, press.withWinners);
     std::printf("  of which the draw, journal and winners: median %.2f ms, max %.2f ms;\n"
                 "  then the event loop painting what changed: median %.2f ms, max %.2f ms\n",
                 press.game.median, press.game.max, press.paint.median, press.paint.max);

@@ -104,8 +104,8 @@ void benchmark(int rounds, Seconds minTime)
     }
     std::printf("median: genera %.0f sheets/s (%.2f us/sheet), floor %.0f sheets/s (%.2f us/sheet), "
                 "genera costs %.2fx the floor (goal: at most 3x)\n",
-                median(generaRates), 1e6 / median(generaRates), median(floorRates),
-                1e6 / median(floorRates), median(ratios));
+                median(generaRates), 1e6 / median(generaRates), median(floorRates), 1e6 / median(floorRates),
+                median(ratios));
     if (sink < 0)
         std::printf("%f\n", sink);
 }

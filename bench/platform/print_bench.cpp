@@ -112,9 +112,8 @@ int main(int argc, char **argv)
         printPages(printer, window, pages);
         const double seconds = clock.nsecsElapsed() / 1e9;
         const qint64 size = QFileInfo(file).size();
-        std::printf("PDF file: %d pages in %.2f s (%.1f ms a page), %lld bytes (%.1f KB a page)\n",
-                    pages, seconds, 1000 * seconds / pages, static_cast<long long>(size),
-                    size / 1024.0 / pages);
+        std::printf("PDF file: %d pages in %.2f s (%.1f ms a page), %lld bytes (%.1f KB a page)\n", pages,
+                    seconds, 1000 * seconds / pages, static_cast<long long>(size), size / 1024.0 / pages);
     }
 
     const int cups = args.indexOf(QStringLiteral("--cups"));

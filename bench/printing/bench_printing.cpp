@@ -44,7 +44,7 @@ double cpuSeconds()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
-           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // The real progress window (or none), noting the peak memory as a page begins.
@@ -52,9 +52,9 @@ class MeasuredProgress : public Progress
 {
 public:
     MeasuredProgress(std::unique_ptr<Progress> real, long &peakAt1000)
-        : m_real(std::move(real)), m_peakAt1000(peakAt1000)
-    {
-    }
+        : m_real(std::move(real))
+        , m_peakAt1000(peakAt1000)
+    {}
     void setPage(int page, int total) override
     {
         if (page == 1001)
@@ -74,7 +74,11 @@ private:
 class BenchPlatform : public Platform
 {
 public:
-    explicit BenchPlatform(QPrinter &printer) : m_real(makeQtPlatform()), m_qprinter(printer), m_printer(printer) {}
+    explicit BenchPlatform(QPrinter &printer)
+        : m_real(makeQtPlatform())
+        , m_qprinter(printer)
+        , m_printer(printer)
+    {}
 
     bool showFont(CommonDialog &d, QWidget *o) override { return m_real->showFont(d, o); }
     bool showColor(CommonDialog &d, QWidget *o) override { return m_real->showColor(d, o); }
@@ -102,7 +106,10 @@ public:
     PicturePtr loadPicture(const std::filesystem::path &file) override { return m_real->loadPicture(file); }
     void beep() override {}
     bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
-    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
 
     long peakAt1000 = 0;
     bool progressWindow = true;
@@ -198,7 +205,8 @@ int benchCups()
     printer.setPageSize(QPageSize(QPageSize::A4));
     BenchPlatform platform(printer);
     const Run run = printRun(platform, 1);
-    std::printf("cups: one page handed to %s in %.3f s (%.3f s cpu)\n", qPrintable(queue), run.seconds, run.cpu);
+    std::printf("cups: one page handed to %s in %.3f s (%.3f s cpu)\n", qPrintable(queue), run.seconds,
+                run.cpu);
     return run.pages == 1 && !platform.failed ? 0 : 1;
 }
 
@@ -229,7 +237,9 @@ int main(int argc, char **argv)
         else if (args[i] == QLatin1String("--cups"))
             cups = true;
         else {
-            std::fprintf(stderr, "usage: bench_printing [--pages N] [--out FILE] [--no-progress] [--register] [--cups]\n");
+            std::fprintf(
+                stderr,
+                "usage: bench_printing [--pages N] [--out FILE] [--no-progress] [--register] [--cups]\n");
             return 2;
         }
     }

@@ -7,9 +7,9 @@
 
 #include "board/board_fixture.h"
 #include "board/fake_voice.h"
-#include "support/file_size_limit.h"
 #include "board/seeded_source.h"
 #include "support/fake_platform.h"
+#include "support/file_size_limit.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

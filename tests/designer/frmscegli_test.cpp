@@ -24,8 +24,8 @@
 namespace tombola {
 namespace {
 
-using testing::FakePlatform;
 using testing::designRect;
+using testing::FakePlatform;
 
 class DesignerTest : public ::testing::Test
 {
@@ -115,7 +115,8 @@ TEST_F(DesignerTest, EveryElementStandsAtItsDesignPlace)
     const std::array<Label *, 9> *rows[3] = {&ui.lblC, &ui.Lbl2, &ui.Lbl3};
     for (int row = 0; row < 3; ++row)
         for (int c = 0; c < 9; ++c)
-            table.push_back({"number cell", (*rows[row])[c], designRect(480 + 720 * c, rowTops[row], 495, 495)});
+            table.push_back(
+                {"number cell", (*rows[row])[c], designRect(480 + 720 * c, rowTops[row], 495, 495)});
 
     for (const Placed &place : table)
         EXPECT_EQ(place.design, place.widget->geometry()) << place.name;
@@ -138,8 +139,8 @@ TEST_F(DesignerTest, TheTablePlacesAreWhatTheWindowDraws)
     // The card's picture at its home: its own pixels where nothing lies over it.
     const QImage santa = ui.Image1[0]->picture()->image();
     EXPECT_EQ(santa.pixelColor(5, 5), shown.pixelColor(QPoint(16, 64) + QPoint(5, 5)));
-    for (const ImageBox *arrow : {ui.Image3, ui.Image4, ui.Image5, ui.Image6, ui.Image7, ui.Image8,
-                                  ui.Image9, ui.Image10}) {
+    for (const ImageBox *arrow :
+         {ui.Image3, ui.Image4, ui.Image5, ui.Image6, ui.Image7, ui.Image8, ui.Image9, ui.Image10}) {
         const QImage drawing = arrow->picture()->image();
         const QPoint middle(drawing.width() / 2, drawing.height() / 2);
         ASSERT_EQ(255, drawing.pixelColor(middle).alpha());
@@ -234,13 +235,22 @@ TEST_F(DesignerTest, LabelsShowTheirTextInTheirLook)
     const FontSpec verdana{"Verdana", 8.25f, false, false};
     const TextCase table[] = {
         {"Label14", ui.Label14, settings::webAddress, blue, {}, verdana, TextAlign::Left},
-        {"Label1(0)", ui.Label1[0], " B U O N E   F E S T E ", QColor(128, 128, 255), {},
-         {"Courier", 15, true, true}, TextAlign::Right},
-        {"Label2(0)", ui.Label2[0], "1", QColor(128, 128, 128), {}, {"Courier", 9.75f, true, false},
+        {"Label1(0)",
+         ui.Label1[0],
+         " B U O N E   F E S T E ",
+         QColor(128, 128, 255),
+         {},
+         {"Courier", 15, true, true},
+         TextAlign::Right},
+        {"Label2(0)",
+         ui.Label2[0],
+         "1",
+         QColor(128, 128, 128),
+         {},
+         {"Courier", 9.75f, true, false},
          TextAlign::Center},
-        {"Label7", ui.Label7,
-         "PERSONALIZZA L'ASPETTO DELLE  CARTELLE E POI CLICCA SU GENERA LE CARTELLE!", silver, red,
-         courier12, TextAlign::Center},
+        {"Label7", ui.Label7, "PERSONALIZZA L'ASPETTO DELLE  CARTELLE E POI CLICCA SU GENERA LE CARTELLE!",
+         silver, red, courier12, TextAlign::Center},
         {"Label6(0)", ui.Label6[0], "CAMBIA LA SCRITTA ", silver, red, courier12, TextAlign::Left},
         {"Label3", ui.Label3, "Sostituisci il  testo ", green, {}, courier12, TextAlign::Left},
         {"Label4(0)", ui.Label4[0], "Cambia il tipo di carattere", green, {}, courier12, TextAlign::Left},
@@ -361,10 +371,10 @@ TEST_F(DesignerTest, ShapesAndButtonsLookAsDesigned)
 TEST_F(DesignerTest, StackingOrderFrontToBack)
 {
     std::vector<QWidget *> frontToBack = {
-        ui.Label14, ui.lblSito, ui.Label13, ui.Label7, ui.Label5, ui.Image2, ui.Label12,
-        ui.Label11, ui.Label10, ui.Shape3, ui.Label9, ui.Image10, ui.Image9, ui.Image8,
-        ui.Image7, ui.Label8, ui.Label4[2], ui.Label4[1], ui.Label6[1], ui.Image6, ui.Image5,
-        ui.Image4, ui.Image3, ui.Label6[0], ui.Label4[0], ui.Label3,
+        ui.Label14, ui.lblSito, ui.Label13,   ui.Label7,    ui.Label5,    ui.Image2, ui.Label12,
+        ui.Label11, ui.Label10, ui.Shape3,    ui.Label9,    ui.Image10,   ui.Image9, ui.Image8,
+        ui.Image7,  ui.Label8,  ui.Label4[2], ui.Label4[1], ui.Label6[1], ui.Image6, ui.Image5,
+        ui.Image4,  ui.Image3,  ui.Label6[0], ui.Label4[0], ui.Label3,
     };
     const size_t firstCell = frontToBack.size();
     for (const auto *row : {&ui.lblC, &ui.Lbl2, &ui.Lbl3})
@@ -372,8 +382,7 @@ TEST_F(DesignerTest, StackingOrderFrontToBack)
     const size_t afterCells = frontToBack.size();
     frontToBack.insert(frontToBack.end(),
                        {ui.Label1[0], ui.Label2[0], ui.Shape7[0], ui.Shape2, ui.Image1[0], ui.Shape4,
-                        ui.Shape6, ui.Shape1[0], ui.Shape8, ui.Shape1[1], ui.Shape9, ui.Shape5,
-                        ui.Shape10});
+                        ui.Shape6, ui.Shape1[0], ui.Shape8, ui.Shape1[1], ui.Shape9, ui.Shape5, ui.Shape10});
 
     // Later siblings are drawn over earlier ones.
     const QObjectList siblings = window->children();
@@ -388,17 +397,17 @@ TEST_F(DesignerTest, StackingOrderFrontToBack)
             EXPECT_GT(depth(frontToBack[i - 1]), depth(frontToBack[i])) << "element " << i;
         }
     }
-    const QWidget *windowed[] = {ui.txtFrase, ui.cmdCar, ui.cmdCol, ui.Command1, ui.Command2, ui.Command3,
-                                 ui.Command4, ui.cmdApri, ui.Drive1, ui.Dir1, ui.File1};
+    const QWidget *windowed[] = {ui.txtFrase, ui.cmdCar,  ui.cmdCol, ui.Command1, ui.Command2, ui.Command3,
+                                 ui.Command4, ui.cmdApri, ui.Drive1, ui.Dir1,     ui.File1};
     for (const QWidget *control : windowed)
         EXPECT_GT(depth(control), depth(frontToBack.front())) << control->metaObject()->className();
 }
 
 TEST_F(DesignerTest, TabOrderAndInitialFocus)
 {
-    const std::vector<QWidget *> expected = {ui.txtFrase, ui.cmdCar, ui.cmdCol, ui.Command2,
-                                             ui.Drive1, ui.Dir1, ui.File1, ui.cmdApri,
-                                             ui.Command1, ui.Command3, ui.Command4, ui.txtFrase};
+    const std::vector<QWidget *> expected
+        = {ui.txtFrase, ui.cmdCar,  ui.cmdCol,   ui.Command2, ui.Drive1,   ui.Dir1,
+           ui.File1,    ui.cmdApri, ui.Command1, ui.Command3, ui.Command4, ui.txtFrase};
     std::vector<QWidget *> chain = {ui.txtFrase};
     for (QWidget *next = ui.txtFrase->nextInFocusChain(); chain.size() < expected.size();
          next = next->nextInFocusChain()) {
@@ -521,7 +530,10 @@ bool chooseColor(CommonDialog &dialog)
     return true;
 }
 
-bool cancel(CommonDialog &) { return false; }
+bool cancel(CommonDialog &)
+{
+    return false;
+}
 
 struct StylingCase
 {

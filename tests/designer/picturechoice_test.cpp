@@ -107,13 +107,20 @@ TEST(PatternTest, MasksMatchWhateverTheCase)
         const char *pattern;
         bool matches;
     } table[] = {
-        {"a.jpg", "*.BMP;*.GIF;*.JPG", true},    {"B.JPG", "*.BMP;*.GIF;*.JPG", true},
-        {"c.Bmp", "*.BMP;*.GIF;*.JPG", true},    {"d.gif", "*.BMP;*.GIF;*.JPG", true},
-        {"e.ico", "*.BMP;*.GIF;*.JPG", false},   {"e.ico", "*.Ico;*.BMP;*.GIF;*.JPG", true},
-        {"E.ICO", "*.Ico;*.BMP;*.GIF;*.JPG", true}, {"f.jpeg", "*.BMP;*.GIF;*.JPG", false},
-        {"g.jpg.txt", "*.BMP;*.GIF;*.JPG", false}, {"jpg", "*.BMP;*.GIF;*.JPG", false},
-        {"h.png", "*.BMP;*.GIF;*.JPG", false},   {"x.gif", "*.GIF;", true},
-        {"x.gif", "", false},                    {"a b.jpg", " *.jpg ", true},
+        {"a.jpg", "*.BMP;*.GIF;*.JPG", true},
+        {"B.JPG", "*.BMP;*.GIF;*.JPG", true},
+        {"c.Bmp", "*.BMP;*.GIF;*.JPG", true},
+        {"d.gif", "*.BMP;*.GIF;*.JPG", true},
+        {"e.ico", "*.BMP;*.GIF;*.JPG", false},
+        {"e.ico", "*.Ico;*.BMP;*.GIF;*.JPG", true},
+        {"E.ICO", "*.Ico;*.BMP;*.GIF;*.JPG", true},
+        {"f.jpeg", "*.BMP;*.GIF;*.JPG", false},
+        {"g.jpg.txt", "*.BMP;*.GIF;*.JPG", false},
+        {"jpg", "*.BMP;*.GIF;*.JPG", false},
+        {"h.png", "*.BMP;*.GIF;*.JPG", false},
+        {"x.gif", "*.GIF;", true},
+        {"x.gif", "", false},
+        {"a b.jpg", " *.jpg ", true},
     };
     for (const auto &row : table)
         EXPECT_EQ(row.matches, FilePattern(row.pattern).matches(row.name)) << row.name << " " << row.pattern;
@@ -126,9 +133,8 @@ TEST(PatternTest, JoinPutsOneSeparatorBetweenFolderAndFile)
         const char *folder;
         const char *joined;
     } table[] = {
-        {"/", "/a.BMP"},          {"/home/anna", "/home/anna/a.BMP"},
-        {"/home/anna/", "/home/anna/a.BMP"}, {"C:/", "C:/a.BMP"},
-        {"D:/Foto", "D:/Foto/a.BMP"}, {"", "a.BMP"},
+        {"/", "/a.BMP"},     {"/home/anna", "/home/anna/a.BMP"}, {"/home/anna/", "/home/anna/a.BMP"},
+        {"C:/", "C:/a.BMP"}, {"D:/Foto", "D:/Foto/a.BMP"},       {"", "a.BMP"},
     };
     const auto joined
         = [](const QString &folder) { return QFileInfo(joinFolderFile(folder, "a.BMP")).filePath(); };
@@ -417,10 +423,10 @@ TEST_F(PictureChoiceTest, HideAndShowFollowTheToggleTable)
         const char *caption;
         bool visible;
     } table[] = {
-        {"", "CANCELLA IMMAGINE", true},    {"4", "RIPRISTINA", false},
-        {"44", "CANCELLA IMMAGINE", true},  {"444", "RIPRISTINA", false},
-        {"2", "CANCELLA IMMAGINE", true},   {"42", "CANCELLA IMMAGINE", true},
-        {"424", "RIPRISTINA", false},       {"4242", "CANCELLA IMMAGINE", true},
+        {"", "CANCELLA IMMAGINE", true},   {"4", "RIPRISTINA", false},
+        {"44", "CANCELLA IMMAGINE", true}, {"444", "RIPRISTINA", false},
+        {"2", "CANCELLA IMMAGINE", true},  {"42", "CANCELLA IMMAGINE", true},
+        {"424", "RIPRISTINA", false},      {"4242", "CANCELLA IMMAGINE", true},
         {"22", "CANCELLA IMMAGINE", true},
     };
     for (const auto &row : table) {

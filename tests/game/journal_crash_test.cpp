@@ -64,16 +64,14 @@ DriverRun runDriver(const fs::path &journal, std::uint32_t seed, int killAfter,
         const auto reported = [&] {
             return run.output.starts_with(wanted) || run.output.find("\n" + wanted) != std::string::npos;
         };
-        while (killAfter >= 0 && !reported() && readSome()) {
-        }
+        while (killAfter >= 0 && !reported() && readSome()) {}
         std::this_thread::sleep_for(delay);
         run.killed = ::kill(pid, SIGKILL) == 0;
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
     run.killed = run.killed && WIFSIGNALED(status);
-    while (readSome()) {
-    }
+    while (readSome()) {}
     ::close(out[0]);
     return run;
 }
@@ -108,8 +106,8 @@ TEST(JournalCrashTest, AGameKilledAnywhereResumesWithEveryConfirmedEvent)
         const test::CrashGame script = test::crashGame(run);
         const fs::path path = folder / ("diario-" + std::to_string(run) + ".txt");
         // Now and then before the first line, now and then after the last.
-        const int killAfter = std::uniform_int_distribution<int>(
-            -1, static_cast<int>(script.events.size()))(random);
+        const int killAfter
+            = std::uniform_int_distribution<int>(-1, static_cast<int>(script.events.size()))(random);
         const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 400)(random));
         const DriverRun crashed = runDriver(path, run, killAfter, delay);
         const int confirmed = confirmedCount(crashed.output, script.events.size());

@@ -1,6 +1,6 @@
 #include "generation/generator.h"
-#include "generation/textcells.h"
 #include "generation/patterns_fixture.h"
+#include "generation/textcells.h"
 #include "support/scripted_random.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +33,14 @@ Cell cellOf(int column, int row)
     return {kRowArrays[(row - 1) % 3], 9 * card + column - 1};
 }
 
-int bandLow(int column) { return column == 1 ? 1 : 10 * (column - 1); }
-int bandHigh(int column) { return column == 9 ? 90 : 10 * (column - 1) + 9; }
+int bandLow(int column)
+{
+    return column == 1 ? 1 : 10 * (column - 1);
+}
+int bandHigh(int column)
+{
+    return column == 9 ? 90 : 10 * (column - 1) + 9;
+}
 
 // The number a cell shows, 0 for an empty cell; fails on text that is not a
 // plain decimal number without sign, blank or leading zero.
@@ -45,7 +51,8 @@ int shownNumber(const TextCells &cells, int column, int row)
     if (text.empty())
         return 0;
     const int value = std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; })
-        ? std::stoi(text) : -1;
+        ? std::stoi(text)
+        : -1;
     EXPECT_EQ(std::to_string(value), text) << "column " << column << ", row " << row;
     return value;
 }
@@ -61,7 +68,8 @@ std::vector<double> scriptFor(const std::vector<std::vector<int>> &orders)
             pool.push_back(n);
         for (int wanted : orders[static_cast<std::size_t>(column - 1)]) {
             const auto at = std::find(pool.begin(), pool.end(), wanted);
-            values.push_back((static_cast<double>(at - pool.begin()) + 0.5) / static_cast<double>(pool.size()));
+            values.push_back((static_cast<double>(at - pool.begin()) + 0.5)
+                             / static_cast<double>(pool.size()));
             pool.erase(at);
         }
     }
@@ -227,7 +235,7 @@ TEST(GeneraTest, ColumnOneDestinationsUnderDefinisci)
     auto orders = ascendingOrders();
     orders[0] = {7, 3, 9, 1, 5, 2, 8, 4, 6};
     const Cell destinations[] = {
-        {CellRow::Lbl2, 0}, {CellRow::Lbl2, 9}, {CellRow::LblC, 18},
+        {CellRow::Lbl2, 0},  {CellRow::Lbl2, 9},  {CellRow::LblC, 18},
         {CellRow::Lbl2, 18}, {CellRow::LblC, 27}, {CellRow::Lbl3, 27},
         {CellRow::LblC, 36}, {CellRow::Lbl2, 36}, {CellRow::LblC, 45},
     };
@@ -268,7 +276,11 @@ TEST(GeneraTest, OverflowsOnThe5462ndSheet)
 // A source that breaks its promise of [0, 1) must not reach outside the pool.
 TEST(GeneraTest, RandomValueOutsideTheUnitRangeIsAnIndexFailure)
 {
-    const double bad[] = {1.0, 1.5, -0.5, 1e300, -1e300,
+    const double bad[] = {1.0,
+                          1.5,
+                          -0.5,
+                          1e300,
+                          -1e300,
                           std::numeric_limits<double>::infinity(),
                           std::numeric_limits<double>::quiet_NaN()};
     for (double value : bad) {
@@ -332,11 +344,8 @@ TEST(UrnaTest, RemovingMovesTheLaterItemsUp)
         std::vector<int> left;
     };
     const Case cases[] = {
-        {{1}, {2, 3, 4, 5}},
-        {{5}, {1, 2, 3, 4}},
-        {{3, 3}, {1, 2, 5}},
-        {{2, 1, 2}, {3, 5}},
-        {{1, 1, 1, 1, 1}, {}},
+        {{1}, {2, 3, 4, 5}}, {{5}, {1, 2, 3, 4}},   {{3, 3}, {1, 2, 5}},
+        {{2, 1, 2}, {3, 5}}, {{1, 1, 1, 1, 1}, {}},
     };
     for (const Case &c : cases) {
         Urna urna;

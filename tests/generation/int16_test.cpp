@@ -27,13 +27,28 @@ TEST(Int16Test, ArithmeticInsideTheRange)
 TEST(Int16Test, LeavingTheRangeOverflows)
 {
     const std::function<void()> cases[] = {
-        [] { Int16 n = 32767; ++n; },
-        [] { Int16 n = 32767; n += 1; },
-        [] { Int16 n = -32768; n -= 1; },
+        [] {
+            Int16 n = 32767;
+            ++n;
+        },
+        [] {
+            Int16 n = 32767;
+            n += 1;
+        },
+        [] {
+            Int16 n = -32768;
+            n -= 1;
+        },
         [] { (void)(Int16(-32768) - Int16(1)); },
         [] { (void)(Int16(-1) - Int16(32767) - Int16(1)); },
-        [] { Int16 n(32768); (void)n; },
-        [] { Int16 n(-32769); (void)n; },
+        [] {
+            Int16 n(32768);
+            (void)n;
+        },
+        [] {
+            Int16 n(-32769);
+            (void)n;
+        },
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_THROW(cases[i](), OverflowError) << "case " << i;

@@ -1,6 +1,6 @@
 #include "generation/generator.h"
-#include "generation/textcells.h"
 #include "generation/patterns_fixture.h"
+#include "generation/textcells.h"
 #include "support/scripted_random.h"
 
 #include <gtest/gtest.h>

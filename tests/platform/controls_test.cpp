@@ -38,7 +38,11 @@ QRect inkBox(const QImage &image, QColor background = kBackground)
 
 TEST(Units, TwipLayoutsBecomeWindowUnits)
 {
-    struct Case { int left, top, width, height; QRect units; };
+    struct Case
+    {
+        int left, top, width, height;
+        QRect units;
+    };
     const Case cases[] = {
         {720, 990, 495, 495, QRect(48, 66, 33, 33)},
         {13665, 9390, 495, 495, QRect(911, 626, 33, 33)},
@@ -59,14 +63,15 @@ TEST(Units, TwipLayoutsBecomeWindowUnits)
 
 TEST(Fonts, FacesMapToInstalledSubstitutes)
 {
-    struct Case { const char *face; const char *family; };
+    struct Case
+    {
+        const char *face;
+        const char *family;
+    };
     const Case cases[] = {
-        {"Courier", "Liberation Mono"},
-        {"courier new", "Liberation Mono"},
-        {"Arial", "Liberation Sans"},
-        {"Verdana", "DejaVu Sans"},
-        {"Comic Sans MS", "Comic Neue"},
-        {"Liberation Serif", "Liberation Serif"},
+        {"Courier", "Liberation Mono"},  {"courier new", "Liberation Mono"},
+        {"Arial", "Liberation Sans"},    {"Verdana", "DejaVu Sans"},
+        {"Comic Sans MS", "Comic Neue"}, {"Liberation Serif", "Liberation Serif"},
     };
     for (const Case &c : cases) {
         const QFont font = makeFont({c.face, 12, true, true});
@@ -84,8 +89,8 @@ TEST(Fonts, MissingFacesAndBadSizesFallBack)
     EXPECT_DOUBLE_EQ(makeFont({QString(), 9.75f}).pointSizeF(), 9.75);
 
     const double defaultSize = QFont().pointSizeF();
-    for (float size : {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(),
-                       std::numeric_limits<float>::infinity()})
+    for (float size :
+         {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
         EXPECT_DOUBLE_EQ(makeFont({QStringLiteral("Arial"), size}).pointSizeF(), defaultSize) << size;
     EXPECT_LE(makeFont({QStringLiteral("Arial"), 1e9f}).pointSizeF(), 2048.0);
 }
@@ -132,15 +137,9 @@ TEST(LabelLook, TextAlignedAcrossAndDrawnFromTheTop)
         const QFontMetricsF metrics(makeFont(label.fontSpec()), &label);
         const double advance = metrics.horizontalAdvance(QStringLiteral("88"));
         switch (align) {
-        case TextAlign::Left:
-            EXPECT_LE(ink.left(), 2);
-            break;
-        case TextAlign::Center:
-            EXPECT_NEAR(ink.center().x(), width / 2.0, 2.0);
-            break;
-        case TextAlign::Right:
-            EXPECT_GE(ink.right(), width - 3);
-            break;
+        case TextAlign::Left: EXPECT_LE(ink.left(), 2); break;
+        case TextAlign::Center: EXPECT_NEAR(ink.center().x(), width / 2.0, 2.0); break;
+        case TextAlign::Right: EXPECT_GE(ink.right(), width - 3); break;
         }
         EXPECT_NEAR(ink.width(), advance, 3.0);
         // Top-aligned: the digits start within the ascent's leading, far from the middle.
@@ -193,25 +192,47 @@ TEST(LabelLook, AutoSizeKeepsTheLeftEdgeAndGrowsRight)
 TEST(ShapeLook, BordersFillsAndInscribedCircle)
 {
     const QColor border(224, 0, 0), fill(0, 0, 224);
-    struct Probe { QPoint at; enum { Border, Inside, Outside } expect; };
-    struct Case {
+    struct Probe
+    {
+        QPoint at;
+        enum { Border, Inside, Outside } expect;
+    };
+    struct Case
+    {
         Shape::Kind kind;
         QSize box;
         std::vector<Probe> probes;
     };
     const Case cases[] = {
-        {Shape::Kind::Rectangle, {40, 30},
-         {{{0, 15}, Probe::Border}, {{1, 15}, Probe::Border}, {{2, 15}, Probe::Inside},
-          {{39, 15}, Probe::Border}, {{20, 0}, Probe::Border}, {{20, 29}, Probe::Border},
-          {{0, 0}, Probe::Border}, {{20, 15}, Probe::Inside}}},
+        {Shape::Kind::Rectangle,
+         {40, 30},
+         {{{0, 15}, Probe::Border},
+          {{1, 15}, Probe::Border},
+          {{2, 15}, Probe::Inside},
+          {{39, 15}, Probe::Border},
+          {{20, 0}, Probe::Border},
+          {{20, 29}, Probe::Border},
+          {{0, 0}, Probe::Border},
+          {{20, 15}, Probe::Inside}}},
         // 57 x 33 box: circle of diameter 33 centred, left edge at 12.
-        {Shape::Kind::Circle, {57, 33},
-         {{{28, 0}, Probe::Border}, {{28, 32}, Probe::Border}, {{12, 16}, Probe::Border},
-          {{44, 16}, Probe::Border}, {{28, 16}, Probe::Inside}, {{4, 16}, Probe::Outside},
-          {{52, 16}, Probe::Outside}, {{14, 2}, Probe::Outside}}},
-        {Shape::Kind::RoundedRectangle, {465, 217},
-         {{{0, 108}, Probe::Border}, {{464, 108}, Probe::Border}, {{232, 0}, Probe::Border},
-          {{232, 216}, Probe::Border}, {{0, 0}, Probe::Outside}, {{464, 216}, Probe::Outside},
+        {Shape::Kind::Circle,
+         {57, 33},
+         {{{28, 0}, Probe::Border},
+          {{28, 32}, Probe::Border},
+          {{12, 16}, Probe::Border},
+          {{44, 16}, Probe::Border},
+          {{28, 16}, Probe::Inside},
+          {{4, 16}, Probe::Outside},
+          {{52, 16}, Probe::Outside},
+          {{14, 2}, Probe::Outside}}},
+        {Shape::Kind::RoundedRectangle,
+         {465, 217},
+         {{{0, 108}, Probe::Border},
+          {{464, 108}, Probe::Border},
+          {{232, 0}, Probe::Border},
+          {{232, 216}, Probe::Border},
+          {{0, 0}, Probe::Outside},
+          {{464, 216}, Probe::Outside},
           {{232, 108}, Probe::Inside}}},
     };
     for (const Case &c : cases) {
@@ -223,12 +244,12 @@ TEST(ShapeLook, BordersFillsAndInscribedCircle)
             shape.setFillColor(filled ? std::optional<QColor>(fill) : std::nullopt);
             const QImage image = renderOver(shape);
             for (const Probe &probe : c.probes) {
-                const QColor expected = probe.expect == Probe::Border   ? border
-                                        : probe.expect == Probe::Inside && filled ? fill
-                                                                                 : kBackground;
+                const QColor expected = probe.expect == Probe::Border ? border
+                    : probe.expect == Probe::Inside && filled         ? fill
+                                                                      : kBackground;
                 EXPECT_TRUE(near(image.pixelColor(probe.at), expected))
-                    << "kind " << int(c.kind) << " filled " << filled << " at " << probe.at.x()
-                    << "," << probe.at.y() << " got " << image.pixelColor(probe.at).name().toStdString();
+                    << "kind " << int(c.kind) << " filled " << filled << " at " << probe.at.x() << ","
+                    << probe.at.y() << " got " << image.pixelColor(probe.at).name().toStdString();
             }
         }
     }
@@ -289,11 +310,9 @@ TEST(ImageBoxLook, PositionHeldInSinglePrecision)
 void sendMouse(QWidget &widget, QEvent::Type type, QPoint at = QPoint(2, 2))
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
-                                         ? Qt::NoButton
-                                         : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), button, buttons,
-                      Qt::NoModifier);
+    const Qt::MouseButtons buttons
+        = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(&widget, &event);
 }
 
@@ -379,8 +398,8 @@ TEST(GraphicButtonLook, BackColourPictureAndCaption)
     captioned.resize(120, 30);
     captioned.setBackColor(QColor(255, 255, 0));
     captioned.setText(QStringLiteral("AVANTI"));
-    const QRect ink = inkBox(renderOver(captioned, QColor(255, 255, 0)).copy(4, 4, 112, 22),
-                             QColor(255, 255, 0));
+    const QRect ink
+        = inkBox(renderOver(captioned, QColor(255, 255, 0)).copy(4, 4, 112, 22), QColor(255, 255, 0));
     ASSERT_TRUE(ink.isValid());
     EXPECT_NEAR(ink.center().x() + 4, 60, 3);
 }

@@ -8,8 +8,8 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -77,9 +77,9 @@ CommonDialog fontValues()
 
 bool sameValues(const CommonDialog &a, const CommonDialog &b)
 {
-    return a.flags == b.flags && a.color == b.color && a.fontName == b.fontName
-           && a.fontSize == b.fontSize && a.fontBold == b.fontBold && a.fontItalic == b.fontItalic
-           && a.cancelError == b.cancelError && a.orientation == b.orientation;
+    return a.flags == b.flags && a.color == b.color && a.fontName == b.fontName && a.fontSize == b.fontSize
+        && a.fontBold == b.fontBold && a.fontItalic == b.fontItalic && a.cancelError == b.cancelError
+        && a.orientation == b.orientation;
 }
 
 TEST(FontDialog, OkStoresTheChosenFont)
@@ -158,21 +158,24 @@ TEST(CommonDialogs, CancelChangesNothingOrFailsWhenAsked)
     auto platform = makeQtPlatform();
     using Show = std::function<bool(CommonDialog &)>;
     const std::vector<std::pair<const char *, Show>> dialogs = {
-        {"font", [&](CommonDialog &d) {
+        {"font",
+         [&](CommonDialog &d) {
              whenOpen<QFontDialog>([](QFontDialog &dialog) {
                  dialog.setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 30));
                  dialog.reject();
              });
              return platform->showFont(d, nullptr);
          }},
-        {"colour", [&](CommonDialog &d) {
+        {"colour",
+         [&](CommonDialog &d) {
              whenOpen<QColorDialog>([](QColorDialog &dialog) {
                  dialog.setCurrentColor(Qt::green);
                  dialog.reject();
              });
              return platform->showColor(d, nullptr);
          }},
-        {"printer", [&](CommonDialog &d) {
+        {"printer",
+         [&](CommonDialog &d) {
              whenOpen<QPrintDialog>([](QPrintDialog &dialog) { dialog.reject(); });
              return platform->showPrinter(d, nullptr);
          }},
@@ -199,7 +202,11 @@ TEST(CommonDialogs, CancelChangesNothingOrFailsWhenAsked)
 TEST(ColorDialog, PreselectsTheCurrentColourOnlyWhenAsked)
 {
     auto platform = makeQtPlatform();
-    struct Case { qint32 flags; bool preselected; };
+    struct Case
+    {
+        qint32 flags;
+        bool preselected;
+    };
     for (const Case c : {Case{3, true}, Case{1, true}, Case{0, false}}) {
         CommonDialog values;
         values.flags = c.flags;
@@ -380,7 +387,11 @@ TEST(WebPage, OnlyWebAddressesAreOpened)
     for (const QString &scheme : schemes)
         QDesktopServices::setUrlHandler(scheme, &recorder, "open");
     auto platform = makeQtPlatform();
-    struct Case { const char *url; bool opened; };
+    struct Case
+    {
+        const char *url;
+        bool opened;
+    };
     const Case cases[] = {
         {"https://www.example.org/", true},
         {"http://www.example.org/pagina?x=1", true},
@@ -417,10 +428,12 @@ TEST(Questions, YesNoAndMessageInItalian)
         QTest::keyClick(&box, Qt::Key_Return);
     });
     EXPECT_TRUE(platform->askYesNo(nullptr, QStringLiteral("Nuova partita"), QStringLiteral("Cominciare?")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Sì")) && shown.contains(QStringLiteral("No"))) << shown.join(',').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Sì")) && shown.contains(QStringLiteral("No")))
+        << shown.join(',').toStdString();
     EXPECT_EQ(shown.last(), QStringLiteral("Sì"));
     whenOpen<QMessageBox>([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
-    EXPECT_FALSE(platform->askYesNo(nullptr, QStringLiteral("Annulla l'ultimo"), QStringLiteral("Annullare?")));
+    EXPECT_FALSE(
+        platform->askYesNo(nullptr, QStringLiteral("Annulla l'ultimo"), QStringLiteral("Annullare?")));
 
     QString text, ok;
     whenOpen<QMessageBox>([&](QMessageBox &box) {
@@ -428,7 +441,8 @@ TEST(Questions, YesNoAndMessageInItalian)
         ok = box.buttons().size() == 1 ? box.buttons().first()->text() : QString();
         box.accept();
     });
-    platform->showMessage(nullptr, QStringLiteral("Registro delle cartelle"), QStringLiteral("riga 7: danneggiata"));
+    platform->showMessage(nullptr, QStringLiteral("Registro delle cartelle"),
+                          QStringLiteral("riga 7: danneggiata"));
     EXPECT_EQ(text, QStringLiteral("riga 7: danneggiata"));
     EXPECT_EQ(ok, QStringLiteral("OK"));
 }
@@ -454,9 +468,12 @@ TEST(OpenFiles, ReturnsTheFilesChosenOrNoneOnCancel)
                                                  QStringLiteral("Registri (*.txt)"));
     chosen.sort();
     EXPECT_EQ(startedIn, QDir(folder.path()).absolutePath());
-    EXPECT_EQ(chosen, (QStringList{folder.filePath(QStringLiteral("a.txt")), folder.filePath(QStringLiteral("b.txt"))}));
+    EXPECT_EQ(
+        chosen,
+        (QStringList{folder.filePath(QStringLiteral("a.txt")), folder.filePath(QStringLiteral("b.txt"))}));
     whenOpen<QFileDialog>([](QFileDialog &dialog) { dialog.reject(); });
-    EXPECT_TRUE(platform->openFileNames(nullptr, QStringLiteral("Scegli"), folder.path(), QString()).isEmpty());
+    EXPECT_TRUE(
+        platform->openFileNames(nullptr, QStringLiteral("Scegli"), folder.path(), QString()).isEmpty());
 }
 
 } // namespace

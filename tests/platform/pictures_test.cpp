@@ -128,8 +128,8 @@ QByteArray hugePng()
     header[8] = 8; // bit depth
     header[9] = 6; // RGBA
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header)
-           + pngChunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8))
-           + pngChunk("IEND", QByteArray());
+        + pngChunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8))
+        + pngChunk("IEND", QByteArray());
 }
 
 QByteArray hugeBmp()
@@ -285,7 +285,12 @@ QByteArray rleBitmap(const QByteArray &stream)
 
 TEST_F(PictureFiles, EachFormatLoadsAtItsNaturalSize)
 {
-    struct Case { const char *format; const char *name; int tolerance; };
+    struct Case
+    {
+        const char *format;
+        const char *name;
+        int tolerance;
+    };
     const Case cases[] = {
         {"bmp", "picture.BMP", 0},
         {"png", "picture.png", 0},
@@ -312,7 +317,8 @@ TEST_F(PictureFiles, AnAnimationShowsItsFirstFrame)
 
 TEST_F(PictureFiles, TheContentDecidesNotTheName)
 {
-    const PicturePtr png = loadPictureFile(write(QStringLiteral("really-a-png.bmp"), encode(sample(), "png")));
+    const PicturePtr png
+        = loadPictureFile(write(QStringLiteral("really-a-png.bmp"), encode(sample(), "png")));
     EXPECT_EQ(png->size(), QSize(7, 5));
     const PicturePtr gif = loadPictureFile(write(QStringLiteral("really-a-gif.jpg"), twoFrameGif()));
     EXPECT_EQ(gif->size(), QSize(1, 1));
@@ -322,7 +328,11 @@ TEST_F(PictureFiles, WhatIsNoPictureFails)
 {
     const QByteArray png = encode(sample(), "png");
     const QByteArray bmp = encode(sample(), "bmp");
-    struct Case { const char *name; QByteArray bytes; };
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
     const Case cases[] = {
         {"empty.bmp", QByteArray()},
         {"text.jpg", QByteArray("this is a letter, not a picture\n")},
@@ -362,7 +372,11 @@ TEST_F(PictureFiles, WhatIsNoRegularFileFailsAtOnce)
 
 TEST_F(PictureFiles, HugeClaimedDimensionsFailWithoutTheMemory)
 {
-    struct Case { const char *name; QByteArray bytes; };
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
     const Case cases[] = {
         {"huge.png", hugePng()},
         {"huge.bmp", hugeBmp()},

@@ -16,8 +16,11 @@ TEST(PrintingCount, PromptAndTitleAreTheSystemsOwnTexts)
     const QStringList lines = prompt.split(QLatin1Char('\r'));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("Inserisci il numero di cartelle da stampare."));
-    EXPECT_EQ(lines[1], QStringLiteral("Premendo poi il pulsante STAMPA, si attiverà la relativa finestra di dialogo."));
-    EXPECT_EQ(lines[2], QStringLiteral("Ricorda di scegliere, nelle preferenze, l'orientamento orizzontale."));
+    EXPECT_EQ(
+        lines[1],
+        QStringLiteral("Premendo poi il pulsante STAMPA, si attiverà la relativa finestra di dialogo."));
+    EXPECT_EQ(lines[2],
+              QStringLiteral("Ricorda di scegliere, nelle preferenze, l'orientamento orizzontale."));
     EXPECT_EQ(countTitle(), QStringLiteral("Scegli il numero di cartelle e quindi premi  STAMPA"));
 }
 

@@ -24,10 +24,9 @@ class CountPromptTest : public ::testing::Test
 protected:
     CountPromptTest()
         : prompt(std::make_unique<CountPrompt>(
-              platform, window, [this](Int16 count) { stored.push_back(count.value()); },
-              [this] { return busy; }))
-    {
-    }
+            platform, window, [this](Int16 count) { stored.push_back(count.value()); },
+            [this] { return busy; }))
+    {}
 
     FakePlatform platform;
     QWidget window;
@@ -73,8 +72,8 @@ TEST_F(CountPromptTest, ChangesWhileTheBoxIsOpenOpenNoOtherBox)
 {
     // A resize that reaches the window through the box's own event loop, and
     // a direct request, neither nested nor left waiting for later.
-    const std::function<void()> whileOpen[] = {[this] { prompt->sizeOrStateChanged(); },
-                                               [this] { prompt->ask(); }};
+    const std::function<void()> whileOpen[]
+        = {[this] { prompt->sizeOrStateChanged(); }, [this] { prompt->ask(); }};
     for (const auto &change : whileOpen) {
         platform.inputCalls.clear();
         stored.clear();

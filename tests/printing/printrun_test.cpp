@@ -108,25 +108,27 @@ protected:
 
 TEST(PrintingPages, WholeSheetsForACount)
 {
-    const std::pair<int, int> cases[] = {{1, 1}, {5, 1}, {6, 1}, {7, 2}, {12, 2}, {13, 3},
-                                         {32766, 5461}, {32767, 5462}, {0, 0}, {-3, 0}};
+    const std::pair<int, int> cases[]
+        = {{1, 1}, {5, 1}, {6, 1}, {7, 2}, {12, 2}, {13, 3}, {32766, 5461}, {32767, 5462}, {0, 0}, {-3, 0}};
     for (auto [cards, pages] : cases)
         EXPECT_EQ(pagesFor(cards).value(), pages) << cards << " cards";
 }
 
 TEST(PrintingPages, CentringOffsetHalvesToEven)
 {
-    struct Case { double page, window; int offset; };
+    struct Case
+    {
+        double page, window;
+        int offset;
+    };
     const Case cases[] = {
-        {16838, 15481, -678},   // -678.5
-        {16838, 15479, -680},   // -679.5
-        {16838, 16838, 0},
-        {11906, 11905, 0},      // -0.5
-        {11906, 11903, -2},     // -1.5
+        {16838, 15481, -678}, // -678.5
+        {16838, 15479, -680}, // -679.5
+        {16838, 16838, 0},       {11906, 11905, 0}, // -0.5
+        {11906, 11903, -2}, // -1.5
         {16838, 15480.5f, -679}, // -678.75
-        {11906, 12906, 500},    // window larger than the page
-        {65536, 0, -32768},
-        {0, 65534, 32767},
+        {11906, 12906, 500}, // window larger than the page
+        {65536, 0, -32768},      {0, 65534, 32767},
     };
     for (const Case &c : cases)
         EXPECT_EQ(centringOffset(c.page, c.window).value(), c.offset) << c.page << " - " << c.window;
@@ -256,7 +258,8 @@ TEST(PrintRunOffsets, WorkedOutOnceFromThePageSizeBeforeTheOrientation)
     run.cmdOK_Click();
 
     // Landscape A4 as reported before the run: 1357 and 506 twips to spare.
-    const std::vector<std::string> page = {"genera", "orientation 1", "origin -678 -253", "printForm", "endDoc"};
+    const std::vector<std::string> page
+        = {"genera", "orientation 1", "origin -678 -253", "printForm", "endDoc"};
     std::vector<std::string> expected = {"button hidden", "window held"};
     for (int p = 0; p < 2; ++p)
         expected.insert(expected.end(), page.begin(), page.end());
@@ -282,8 +285,7 @@ const QString kSerialsUsedUp = QStringLiteral(
     "finestra delle cartelle e genera di nuovo le cartelle.");
 
 class PrintRunFailure : public PrintRunTest, public ::testing::WithParamInterface<Failure>
-{
-};
+{};
 
 TEST_P(PrintRunFailure, EndsAtTheFirstFailureWithTheButtonShownAgainAndTellsWhy)
 {
@@ -589,8 +591,9 @@ TEST_F(RegisterFileTest, EachRunWritesTheCardsItPrintedIntoAFileOfItsOwn)
     run.totale = 6;
     run.cmdOK_Click();
 
-    ASSERT_EQ(files(), QStringList({QStringLiteral("registro-2026-12-24_20-30-00-2.csv"),
-                                    QStringLiteral("registro-2026-12-24_20-30-00.csv")}));
+    ASSERT_EQ(files(),
+              QStringList({QStringLiteral("registro-2026-12-24_20-30-00-2.csv"),
+                           QStringLiteral("registro-2026-12-24_20-30-00.csv")}));
     const game::RegisterContents first = read(files()[1]);
     EXPECT_TRUE(first.readable);
     EXPECT_TRUE(first.problems.empty());
@@ -672,7 +675,8 @@ TEST_F(RegisterFileTest, AFullDiskKeepsTheCardsWrittenBeforeIt)
 
     EXPECT_EQ(platform.fakePrinter.pagesEnded, 2);
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_TRUE(platform.messages[0].text.startsWith(QStringLiteral("La stampa si è interrotta alla pagina 2 di 5.")))
+    EXPECT_TRUE(
+        platform.messages[0].text.startsWith(QStringLiteral("La stampa si è interrotta alla pagina 2 di 5.")))
         << platform.messages[0].text.toStdString();
     ASSERT_EQ(files().size(), 1u);
     const game::RegisterContents contents = read(files()[0]);

@@ -124,7 +124,8 @@ TEST_F(SheetWindowLayout, ThePageTableIsWhatTheWindowDraws)
 
         EXPECT_TRUE(near(image.pixelColor(card.left(), card.center().y()), QColor(224, 224, 224), 24));
         EXPECT_EQ(image.pixelColor(g.imageLeft / 15 + 2, g.imageTop / 15 + 40), QColor(Qt::red));
-        EXPECT_TRUE(near(image.pixelColor(g.circleLeft / 15 + 28, g.circleTop / 15 + 1), QColor(192, 192, 192)));
+        EXPECT_TRUE(
+            near(image.pixelColor(g.circleLeft / 15 + 28, g.circleTop / 15 + 1), QColor(192, 192, 192)));
         EXPECT_GT(pixelsNear(image, window.Label2(k).geometry(), QColor(128, 128, 128), 24), 0);
         EXPECT_GT(pixelsNear(image, window.Label1(k).geometry(), QColor(128, 128, 255), 24), 0);
         EXPECT_GT(pixelsNear(image, window.lblWeb(g.web).geometry(), QColor(0, 0, 255), 24), 0);

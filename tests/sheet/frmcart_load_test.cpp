@@ -24,12 +24,11 @@ struct PictureCase
     float left, top; // the preview picture, in window units
     bool visible;
     bool hasPicture;
-    float dx, dy;    // how far every sheet picture moves
+    float dx, dy; // how far every sheet picture moves
 };
 
 class PictureTransfer : public ::testing::TestWithParam<PictureCase>
-{
-};
+{};
 
 TEST_P(PictureTransfer, EverySheetPictureTakesThePreviewPicture)
 {

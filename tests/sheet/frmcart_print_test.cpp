@@ -16,10 +16,10 @@
 namespace tombola::testing {
 namespace {
 
-const QString kPrompt = QStringLiteral(
-    "Inserisci il numero di cartelle da stampare.\r"
-    "Premendo poi il pulsante STAMPA, si attiverà la relativa finestra di dialogo.\r"
-    "Ricorda di scegliere, nelle preferenze, l'orientamento orizzontale.");
+const QString kPrompt
+    = QStringLiteral("Inserisci il numero di cartelle da stampare.\r"
+                     "Premendo poi il pulsante STAMPA, si attiverà la relativa finestra di dialogo.\r"
+                     "Ricorda di scegliere, nelle preferenze, l'orientamento orizzontale.");
 const QString kTitle = QStringLiteral("Scegli il numero di cartelle e quindi premi  STAMPA");
 
 // Generous, for loaded machines: waiting ends as soon as the box has opened.

@@ -53,8 +53,8 @@ TEST(SheetLayout, PageLiesInsideTheClientAreaOnWholeUnits)
 {
     std::vector<TwipRect> rects{printButton()};
     for (int k = 0; k < 6; ++k) {
-        for (const TwipRect &r : {cardFrame(k), picture(k), serialCircle(k), serialLabel(k),
-                                  phrase(k), webLabel(k)})
+        for (const TwipRect &r :
+             {cardFrame(k), picture(k), serialCircle(k), serialLabel(k), phrase(k), webLabel(k)})
             rects.push_back(r);
         for (int row = 0; row < 3; ++row)
             for (int c = 0; c < 9; ++c)

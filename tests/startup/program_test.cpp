@@ -35,7 +35,8 @@ QList<QWidget *> shownWindows()
     return shown;
 }
 
-template <typename T> T *shownWindow()
+template <typename T>
+T *shownWindow()
 {
     for (QWidget *window : shownWindows()) {
         if (auto *found = qobject_cast<T *>(window))
@@ -174,7 +175,8 @@ TEST(Program, TheCommandLineOpensTheBoardAndReportsWhatItDoesNotKnow)
 {
     EXPECT_FALSE(parseArguments({}).board);
     EXPECT_TRUE(parseArguments({QStringLiteral("--tabellone")}).board);
-    const StartRequest odd = parseArguments({QStringLiteral("%U"), QStringLiteral("--tabellone"), QStringLiteral("-x")});
+    const StartRequest odd
+        = parseArguments({QStringLiteral("%U"), QStringLiteral("--tabellone"), QStringLiteral("-x")});
     EXPECT_TRUE(odd.board);
     EXPECT_EQ(odd.unknown, (QStringList{QStringLiteral("%U"), QStringLiteral("-x")}));
     EXPECT_FALSE(parseArguments({QStringLiteral("--tabelone")}).board);

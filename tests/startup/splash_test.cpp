@@ -41,7 +41,8 @@ struct SplashFixture : ::testing::Test
 
     void TearDown() override { delete splash.data(); }
 
-    template <typename T> T *control(const char *name) const
+    template <typename T>
+    T *control(const char *name) const
     {
         T *found = splash->findChild<T *>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
@@ -61,8 +62,7 @@ TEST_F(SplashFixture, WindowHasNoCaptionNoTaskBarEntryAndAFixedSize)
     EXPECT_EQ(splash->windowType(), Qt::Tool);
     EXPECT_TRUE(splash->testAttribute(Qt::WA_QuitOnClose));
     EXPECT_EQ(splash->minimumSize(), splash->maximumSize());
-    EXPECT_EQ(splash->clientArea()->geometry(),
-              QRect(frmSplash::kBorder, frmSplash::kBorder, 482, 283));
+    EXPECT_EQ(splash->clientArea()->geometry(), QRect(frmSplash::kBorder, frmSplash::kBorder, 482, 283));
     EXPECT_EQ(splash->size(), QSize(482 + 2 * frmSplash::kBorder, 283 + 2 * frmSplash::kBorder));
 }
 
@@ -90,14 +90,10 @@ TEST_F(SplashFixture, ControlsStandAtTheirPlaces)
         bool autoSize;
     };
     const Place places[] = {
-        {"lblCompanyProduct", {24, 24, 250, 29}, true},
-        {"lblProductName", {184, 56, 249, 147}, false},
-        {"imgLogo", {32, 80, 93, 57}, false},
-        {"lblVersion", {312, 176, 94, 19}, true},
-        {"lblCopyright", {6, 187, 161, 17}, false},
-        {"lblCompany", {6, 209, 185, 17}, false},
-        {"Command2", {330, 248, 78, 17}, false},
-        {"Command1", {408, 248, 57, 17}, false},
+        {"lblCompanyProduct", {24, 24, 250, 29}, true}, {"lblProductName", {184, 56, 249, 147}, false},
+        {"imgLogo", {32, 80, 93, 57}, false},           {"lblVersion", {312, 176, 94, 19}, true},
+        {"lblCopyright", {6, 187, 161, 17}, false},     {"lblCompany", {6, 209, 185, 17}, false},
+        {"Command2", {330, 248, 78, 17}, false},        {"Command1", {408, 248, 57, 17}, false},
     };
     for (const Place &place : places) {
         SCOPED_TRACE(place.name);
@@ -134,9 +130,15 @@ TEST_F(SplashFixture, LabelsShowTheirTextsInTheirFontsAndColours)
         TextAlign align;
     };
     const Look looks[] = {
-        {"lblCompanyProduct", settings::publisherName + " presenta:", {"Verdana", 18}, buttonText,
+        {"lblCompanyProduct",
+         settings::publisherName + " presenta:",
+         {"Verdana", 18},
+         buttonText,
          TextAlign::Left},
-        {"lblProductName", "VAVERARIRI VA RAVIDAZE ZOV ADURUDU", {"Verdana", 24}, QColor(192, 0, 0),
+        {"lblProductName",
+         "VAVERARIRI VA RAVIDAZE ZOV ADURUDU",
+         {"Verdana", 24},
+         QColor(192, 0, 0),
          TextAlign::Left},
         {"lblVersion", "Versione 1.0", {"Arial", 12, true}, buttonText, TextAlign::Right},
         {"lblCopyright", settings::creditHeading, {"Arial", 8.25f}, buttonText, TextAlign::Left},
@@ -161,7 +163,8 @@ TEST_F(SplashFixture, LabelsShowTheirTextsInTheirFontsAndColours)
 TEST_F(SplashFixture, VersionLiesInFrontOfTheProductName)
 {
     const QObjectList &stack = control<QFrame>("Frame1")->children();
-    EXPECT_GT(stack.indexOf(control<QWidget>("lblVersion")), stack.indexOf(control<QWidget>("lblProductName")));
+    EXPECT_GT(stack.indexOf(control<QWidget>("lblVersion")),
+              stack.indexOf(control<QWidget>("lblProductName")));
 }
 
 TEST_F(SplashFixture, OnlyTheButtonsTakeTheFocusFineFirst)
@@ -194,8 +197,7 @@ void PrintTo(const KeyCase &c, std::ostream *os)
 }
 
 class SplashKeys : public SplashFixture, public ::testing::WithParamInterface<KeyCase>
-{
-};
+{};
 
 // Keys go to the focused button, "F I N E": the window sees them first, so
 // Enter and Space close it without pressing the button.
@@ -209,22 +211,23 @@ TEST_P(SplashKeys, CharacterKeysCloseTheWindowOthersDoNothing)
     EXPECT_EQ(designerShown, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, SplashKeys,
-    ::testing::Values(KeyCase{"Letter", Qt::Key_A, Qt::NoModifier, true},
-                      KeyCase{"CapitalLetter", Qt::Key_Q, Qt::ShiftModifier, true},
-                      KeyCase{"Digit", Qt::Key_7, Qt::NoModifier, true},
-                      KeyCase{"Punctuation", Qt::Key_Comma, Qt::NoModifier, true},
-                      KeyCase{"Enter", Qt::Key_Return, Qt::NoModifier, true},
-                      KeyCase{"Space", Qt::Key_Space, Qt::NoModifier, true},
-                      KeyCase{"Escape", Qt::Key_Escape, Qt::NoModifier, true},
-                      KeyCase{"Backspace", Qt::Key_Backspace, Qt::NoModifier, true},
-                      KeyCase{"Left", Qt::Key_Left, Qt::NoModifier, false},
-                      KeyCase{"Down", Qt::Key_Down, Qt::NoModifier, false},
-                      KeyCase{"F1", Qt::Key_F1, Qt::NoModifier, false},
-                      KeyCase{"Shift", Qt::Key_Shift, Qt::NoModifier, false},
-                      KeyCase{"Home", Qt::Key_Home, Qt::NoModifier, false}),
-    [](const ::testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Keys, SplashKeys,
+                         ::testing::Values(KeyCase{"Letter", Qt::Key_A, Qt::NoModifier, true},
+                                           KeyCase{"CapitalLetter", Qt::Key_Q, Qt::ShiftModifier, true},
+                                           KeyCase{"Digit", Qt::Key_7, Qt::NoModifier, true},
+                                           KeyCase{"Punctuation", Qt::Key_Comma, Qt::NoModifier, true},
+                                           KeyCase{"Enter", Qt::Key_Return, Qt::NoModifier, true},
+                                           KeyCase{"Space", Qt::Key_Space, Qt::NoModifier, true},
+                                           KeyCase{"Escape", Qt::Key_Escape, Qt::NoModifier, true},
+                                           KeyCase{"Backspace", Qt::Key_Backspace, Qt::NoModifier, true},
+                                           KeyCase{"Left", Qt::Key_Left, Qt::NoModifier, false},
+                                           KeyCase{"Down", Qt::Key_Down, Qt::NoModifier, false},
+                                           KeyCase{"F1", Qt::Key_F1, Qt::NoModifier, false},
+                                           KeyCase{"Shift", Qt::Key_Shift, Qt::NoModifier, false},
+                                           KeyCase{"Home", Qt::Key_Home, Qt::NoModifier, false}),
+                         [](const ::testing::TestParamInfo<KeyCase> &info) {
+                             return std::string(info.param.what);
+                         });
 
 TEST(CharacterKeys, TextDecidesExceptForFocusMovesAndDelete)
 {

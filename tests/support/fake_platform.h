@@ -121,7 +121,10 @@ public:
 
     // What the dialogs were shown with, in order.
     std::vector<CommonDialog> fontShown, colorShown, printerShown;
-    struct InputCall { QString prompt, title; };
+    struct InputCall
+    {
+        QString prompt, title;
+    };
     std::vector<InputCall> inputCalls;
     // Runs while an input box is "open", e.g. to send the window another resize.
     std::function<void()> whileInputOpen;
@@ -181,13 +184,19 @@ public:
 
     // Messages and questions as shown; questions pop their scripted answer,
     // "No" when none is left. whileQuestionOpen runs with each question.
-    struct MessageCall { QString title, text; };
+    struct MessageCall
+    {
+        QString title, text;
+    };
     std::vector<MessageCall> messages, questions;
     std::deque<bool> yesNoAnswers;
     std::function<void(const MessageCall &)> whileQuestionOpen;
     // Each open dialog pops its scripted files; none left is a cancel.
     std::deque<QStringList> openAnswers;
-    struct OpenCall { QString title, folder, filter; };
+    struct OpenCall
+    {
+        QString title, folder, filter;
+    };
     std::vector<OpenCall> openCalls;
 
     void showMessage(QWidget *, const QString &title, const QString &text) override

@@ -37,10 +37,10 @@ QImage toPalette(const QImage &image, const QVector<QRgb> &palette)
 const QVector<QRgb> &vgaPalette()
 {
     static const QVector<QRgb> colours = {
-        qRgb(0, 0, 0),       qRgb(128, 0, 0),     qRgb(0, 128, 0),   qRgb(128, 128, 0),
-        qRgb(0, 0, 128),     qRgb(128, 0, 128),   qRgb(0, 128, 128), qRgb(192, 192, 192),
-        qRgb(128, 128, 128), qRgb(255, 0, 0),     qRgb(0, 255, 0),   qRgb(255, 255, 0),
-        qRgb(0, 0, 255),     qRgb(255, 0, 255),   qRgb(0, 255, 255), qRgb(255, 255, 255),
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
     };
     return colours;
 }
@@ -100,7 +100,8 @@ QImage drawSanta()
     // Curls inside the beard.
     p.setPen(QPen(furShade.darker(108), 1.4, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    const QPointF curls[] = {{84, 160}, {100, 176}, {117, 186}, {134, 176}, {150, 160}, {92, 144}, {142, 144}};
+    const QPointF curls[]
+        = {{84, 160}, {100, 176}, {117, 186}, {134, 176}, {150, 160}, {92, 144}, {142, 144}};
     for (const QPointF &c : curls)
         p.drawArc(QRectF(c.x() - 9, c.y() - 7, 18, 14), 200 * 16, 140 * 16);
 
@@ -230,9 +231,9 @@ QImage drawIconLarge(int size)
     p.setBrush(QColor(30, 60, 140));
     for (int row = 0; row < 3; ++row)
         for (int col : filled[row])
-            p.drawRoundedRect(QRectF(left + col * cw + 1.2 * u, top + row * ch + 1.6 * u, cw - 2.4 * u,
-                                     ch - 3.2 * u),
-                              u, u);
+            p.drawRoundedRect(
+                QRectF(left + col * cw + 1.2 * u, top + row * ch + 1.6 * u, cw - 2.4 * u, ch - 3.2 * u), u,
+                u);
 
     // The number ball.
     const QRectF ball(36 * u, 30 * u, 27 * u, 27 * u);
@@ -250,8 +251,8 @@ QImage drawIconLarge(int size)
     font.setPixelSize(qRound(10 * u));
     p.setFont(font);
     p.setPen(QColor(130, 0, 0));
-    p.drawText(QRectF(ball.center().x() - 9 * u, ball.center().y() - 9 * u, 18 * u, 18 * u),
-               Qt::AlignCenter, QStringLiteral("90"));
+    p.drawText(QRectF(ball.center().x() - 9 * u, ball.center().y() - 9 * u, 18 * u, 18 * u), Qt::AlignCenter,
+               QStringLiteral("90"));
     p.end();
     return image;
 }
