@@ -60,6 +60,15 @@ LoadedCards loadRegisters(const QStringList &files)
             loaded.refused.append(file);
             continue;
         }
+        if (!contents.unconfirmed.empty()) {
+            loaded.problems.append(
+                QStringLiteral(
+                    "%1: la stampa si è interrotta mentre si inviava una pagina: le cartelle da %2 a %3 "
+                    "sono in gioco, ma forse non sono state stampate")
+                    .arg(name)
+                    .arg(contents.unconfirmed.front())
+                    .arg(contents.unconfirmed.back()));
+        }
         const std::string clash = game::mergeCards(loaded.set.cards, contents.cards);
         if (!clash.empty()) {
             loaded.problems.append(QStringLiteral("%1: %2").arg(name, fromUtf8(clash)));

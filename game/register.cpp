@@ -15,6 +15,10 @@ constexpr std::string_view kVersion = "1";
 constexpr std::string_view kEmptyCell = "-";
 // The serial, then the 27 cells row by row.
 constexpr std::size_t kCardFields = 1 + kCardRows * kCardColumns;
+constexpr std::string_view kPage = "pagina";
+constexpr std::array<std::string_view, 3> kPageStates = {"in stampa", "stampata", "non stampata"};
+// More pages than a run can have: 32,767 cards make 5462 sheets.
+constexpr int kMaxPage = 9999;
 
 void appendNumber(std::string &out, int value)
 {
@@ -61,6 +65,16 @@ std::string registerHeader(std::string_view runStart)
     body += kVersion;
     body += ';';
     body += lines::escaped(runStart);
+    return lines::sealed(body);
+}
+
+std::string pageLine(int page, PageState state)
+{
+    std::string body(kPage);
+    body += ';';
+    appendNumber(body, page);
+    body += ';';
+    body += kPageStates[static_cast<std::size_t>(state)];
     return lines::sealed(body);
 }
 
@@ -119,6 +133,10 @@ RegisterContents readRegister(std::string_view text)
 
     // The line where each serial was first seen, to name it on a repeat.
     std::vector<int> seenOnLine;
+    // Each card's page, 0 for none; the state of each page seen.
+    std::vector<int> pageOfCard;
+    std::vector<std::optional<PageState>> pages(kMaxPage + 1);
+    int page = 0;
     std::array<std::string_view, kCardFields> fields{};
     while (reader.next(line)) {
         if (!line.complete) {
@@ -130,7 +148,29 @@ RegisterContents readRegister(std::string_view text)
             problems.add(line.number, "riga danneggiata: il codice di controllo non corrisponde");
             continue;
         }
-        if (lines::split(*cardBody, fields) != kCardFields) {
+        const std::size_t count = lines::split(*cardBody, fields);
+        if (count == 3 && fields[0] == kPage) {
+            const std::optional<int> number = lines::decimal(fields[1], kMaxPage);
+            const auto state = std::find(kPageStates.begin(), kPageStates.end(), fields[2]);
+            if (!number || *number == 0 || state == kPageStates.end()) {
+                problems.add(line.number, "riga di pagina non valida");
+                continue;
+            }
+            const auto said = static_cast<PageState>(state - kPageStates.begin());
+            std::optional<PageState> &known = pages[static_cast<std::size_t>(*number)];
+            if (said == PageState::Sending ? known.has_value() : known != PageState::Sending) {
+                problems.add(
+                    line.number,
+                    "la pagina " + std::to_string(*number)
+                        + (said == PageState::Sending ? " compare già prima" : " non era stata inviata"));
+                continue;
+            }
+            known = said;
+            if (said == PageState::Sending)
+                page = *number;
+            continue;
+        }
+        if (count != kCardFields) {
             problems.add(line.number, "riga non valida: una cartella ha il numero di serie e 27 caselle");
             continue;
         }
@@ -151,7 +191,22 @@ RegisterContents readRegister(std::string_view text)
         }
         seen = line.number;
         contents.cards.push_back(*card);
+        pageOfCard.push_back(page);
     }
+    // The cards of the pages not printed go; those of a page still being
+    // sent stay, and are named.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < contents.cards.size(); ++i) {
+        const int p = pageOfCard[i];
+        const std::optional<PageState> state
+            = p == 0 ? PageState::Printed : pages[static_cast<std::size_t>(p)];
+        if (state == PageState::NotPrinted)
+            continue;
+        if (state == PageState::Sending)
+            contents.unconfirmed.push_back(contents.cards[i].serial);
+        contents.cards[kept++] = contents.cards[i];
+    }
+    contents.cards.resize(kept);
     contents.problems = problems.take();
     return contents;
 }

@@ -12,8 +12,14 @@ namespace tombola::game {
 // The register of a print run (registro delle cartelle): every card that
 // reached the printer, one card a line, in plain UTF-8 text that a person
 // and a spreadsheet can read. The first line names the format and its
-// version and the run's start; every card line ends with a checksum of its
-// own, so a damaged line is found and the others kept.
+// version and the run's start; every line ends with a checksum of its own,
+// so a damaged line is found and the others kept.
+//
+// A page's cards are written before the page is sent, after a line
+// "pagina;N;in stampa", so that a program killed while the print service
+// takes the page in still has them; a later "pagina;N;stampata" confirms
+// the page, "pagina;N;non stampata" takes its cards back. Cards outside any
+// page count as printed.
 
 // The largest register worth reading: the longest run, 32,767 cards, takes
 // about 3.5 MB.
@@ -35,15 +41,25 @@ struct RegisterContents
     bool readable = false;
     // The run's start as written in the first line ("2026-12-18 21:05:33").
     std::string runStart;
-    // Every valid card, in the order of the file.
+    // Every valid card, in the order of the file, but those of the pages
+    // not printed.
     std::vector<Card> cards;
     std::vector<ReadProblem> problems;
+    // The serials of the cards whose page was being sent when the run
+    // stopped without a word (a crash): they are among the cards, and were
+    // perhaps not printed.
+    std::vector<int> unconfirmed;
 };
 
 // The first line of a register, its end of line included.
 std::string registerHeader(std::string_view runStart);
 // One card's line, its end of line included.
 std::string registerLine(const Card &card);
+
+// What becomes of a page (1 for the first of the run).
+enum class PageState { Sending, Printed, NotPrinted };
+// The line that says it, its end of line included.
+std::string pageLine(int page, PageState state);
 
 // Reads a register strictly: a truncated last line, a line whose checksum
 // does not match, a card that cardProblem refuses or a serial seen before is

@@ -154,8 +154,10 @@ void PrintRun::printPages()
                 "Le cartelle di questa finestra hanno esaurito i numeri di serie: per stamparne altre "
                 "chiudi la finestra delle cartelle e genera di nuovo le cartelle."));
         }
-        if (m_record)
+        if (m_record) {
             m_unconfirmed.push_back(m_target.sheetCards());
+            tell(m_record, [this](PrintRecord &record) { record.sheetSending(m_unconfirmed.back()); });
+        }
         printer.setOrientation(*o);
         printer.setOrigin(dx.value(), dy.value());
         printer.printForm(m_target.imageWindow());

@@ -48,6 +48,9 @@ public:
     virtual ~PrintRecord() = default;
     // After the printer dialog, before the first page of a run of pages.
     virtual void runStarted(int pages) = 0;
+    // A page's sheet, just before the page is sent: it may reach paper
+    // even if nothing more is heard of it.
+    virtual void sheetSending(const SheetCards &) {}
     // These pages' sheets are confirmed printed, in the order printed: on a
     // printer once the print service accepted each job, into a file once
     // the whole document is written. A page that failed, was cancelled or

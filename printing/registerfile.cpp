@@ -29,12 +29,13 @@ void RegisterFile::runStarted(int)
 {
     m_file.reset();
     m_runStart = m_now();
+    m_pagesSent = 0;
+    m_printed = false;
+    m_pending.clear();
 }
 
-void RegisterFile::sheetsPrinted(std::span<const SheetCards> sheets)
+void RegisterFile::sheetSending(const SheetCards &cards)
 {
-    if (sheets.empty())
-        return;
     std::string lines;
     const bool first = !m_file;
     try {
@@ -43,20 +44,40 @@ void RegisterFile::sheetsPrinted(std::span<const SheetCards> sheets)
             lines = game::registerHeader(
                 m_runStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
         }
-        for (const SheetCards &cards : sheets) {
-            for (const game::Card &card : cards)
-                lines += game::registerLine(card);
-        }
-        m_file->append(lines);
     } catch (const game::FileError &error) {
+        fail(error.what());
+    }
+    const int page = m_pagesSent + 1;
+    lines += game::pageLine(page, game::PageState::Sending);
+    for (const game::Card &card : cards)
+        lines += game::registerLine(card);
+    try {
+        write(lines);
+    } catch (...) {
         // A failed append leaves nothing behind: a register that got not
         // even its first line goes, so that it is not taken for a run.
-        if (first && m_file) {
+        if (first) {
             m_file.reset();
             QFile::remove(m_path);
         }
-        fail(error.what());
+        throw;
     }
+    m_pagesSent = page;
+    m_pending.push_back(page);
+}
+
+void RegisterFile::sheetsPrinted(std::span<const SheetCards> sheets)
+{
+    std::string lines;
+    for (std::size_t i = 0; i < sheets.size() && !m_pending.empty(); ++i) {
+        lines += game::pageLine(m_pending.front(), game::PageState::Printed);
+        m_pending.pop_front();
+    }
+    if (lines.empty())
+        return;
+    // Printed, even if the register fails to say so: its cards stay.
+    m_printed = true;
+    write(lines);
 }
 
 void RegisterFile::runEnded()
@@ -65,9 +86,28 @@ void RegisterFile::runEnded()
         return;
     // Closed whatever happens: a register that failed once is not written
     // again by this run.
+    std::string lines;
+    for (const int page : m_pending)
+        lines += game::pageLine(page, game::PageState::NotPrinted);
+    m_pending.clear();
     const std::unique_ptr<game::AppendFile> file = std::move(m_file);
     try {
+        if (!m_printed) {
+            // Every page failed: no run to play with.
+            QFile::remove(m_path);
+            return;
+        }
+        file->append(lines);
         file->sync();
+    } catch (const game::FileError &error) {
+        fail(error.what());
+    }
+}
+
+void RegisterFile::write(const std::string &lines)
+{
+    try {
+        m_file->append(lines);
     } catch (const game::FileError &error) {
         fail(error.what());
     }

@@ -5,8 +5,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace tombola {
 
@@ -17,11 +19,12 @@ class AppendFile;
 // Keeps the register of the print runs (registro delle cartelle): every card
 // of every page that reached paper, one file per run in a folder of their
 // own, named from the run's start ("registro-2026-12-18_21-05-33.csv").
-// Each page's cards reach the operating system as soon as the page is
-// confirmed, so a program killed in the middle of a run leaves every card
-// printed before; the file reaches the disk when the run ends. A run that
-// confirms no page leaves no file. A file that cannot be written throws
-// with the reason in Italian, which stops the run.
+// Each page's cards reach the operating system before the page is sent and
+// its fate follows once known (printed, or not), so a program killed in the
+// middle of a run leaves every card that reached the printer, at most the
+// last page's marked as perhaps not printed. The file reaches the disk when
+// the run ends. A run that prints no page leaves no file. A file that cannot
+// be written throws with the reason in Italian, which stops the run.
 class RegisterFile : public PrintRecord
 {
 public:
@@ -31,11 +34,14 @@ public:
     ~RegisterFile() override;
 
     void runStarted(int pages) override;
+    void sheetSending(const SheetCards &cards) override;
     void sheetsPrinted(std::span<const SheetCards> sheets) override;
     void runEnded() override;
 
 private:
     void open();
+    // Appends the lines, or throws with the reason for the user.
+    void write(const std::string &lines);
     [[noreturn]] void fail(const char *reason) const;
 
     QString m_folder;
@@ -43,6 +49,9 @@ private:
     QDateTime m_runStart;
     QString m_path; // the file of the run in progress
     std::unique_ptr<game::AppendFile> m_file;
+    int m_pagesSent = 0;
+    bool m_printed = false; // a page of the run reached paper
+    std::deque<int> m_pending; // pages sent and not yet heard of, oldest first
 };
 
 } // namespace tombola

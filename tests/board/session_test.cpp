@@ -7,6 +7,8 @@
 #include "board/board_fixture.h"
 #include "support/file_size_limit.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -86,6 +88,32 @@ TEST(Registers, TheLatestRunIsTheOneWrittenLast)
     QThread::msleep(20);
     testing::writeRegister(folder.registers + "/copia.txt", cards);
     EXPECT_EQ(latestRegister(folder.registers), QFileInfo(older).absoluteFilePath());
+}
+
+TEST(Registers, APageCutOffWhileSentPlaysAndIsNamed)
+{
+    BoardFolder folder;
+    const auto cards = test::printedCards(2, 4);
+    std::string text = game::registerHeader("2026-12-18 21:05:33");
+    for (int page = 1; page <= 2; ++page) {
+        text += game::pageLine(page, game::PageState::Sending);
+        for (int k = 0; k < 6; ++k)
+            text += game::registerLine(cards[std::size_t(6 * (page - 1) + k)]);
+        if (page == 1)
+            text += game::pageLine(page, game::PageState::Printed);
+    }
+    QDir().mkpath(folder.registers);
+    QFile file(folder.registers + "/run.csv");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), qint64(text.size()));
+    file.close();
+
+    const LoadedCards loaded = loadRegisters({file.fileName()});
+    EXPECT_EQ(loaded.set.cards, cards);
+    EXPECT_EQ(
+        loaded.problems,
+        QStringList{QStringLiteral("run.csv: la stampa si è interrotta mentre si inviava una pagina: le "
+                                   "cartelle da 7 a 12 sono in gioco, ma forse non sono state stampate")});
 }
 
 TEST(Registers, DamagedLinesAreNamedAndTheOtherCardsPlay)

@@ -35,6 +35,9 @@ void checkRegister(std::string_view text)
         check(cardProblem(card).empty());
         check(serials.insert(card.serial).second);
     }
+    // The cards of a page cut off while sent are among those kept.
+    for (const int serial : read.unconfirmed)
+        check(serials.count(serial) == 1);
     check(read.problems.size() <= lines::Problems::kListed + 1);
     int previous = 0;
     for (const ReadProblem &problem : read.problems) {

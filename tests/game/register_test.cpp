@@ -80,6 +80,95 @@ TEST(RegisterTest, RoundTripOfAWholeRun)
     EXPECT_TRUE(empty.problems.empty());
 }
 
+TEST(RegisterTest, PagesSayWhatBecameOfTheirCards)
+{
+    const std::vector<Card> cards = test::printedCards(3, 9);
+    const auto page = [&cards](int number, std::initializer_list<PageState> states) {
+        std::string text;
+        for (const PageState state : states) {
+            text += pageLine(number, state);
+            if (state == PageState::Sending) {
+                for (int k = 0; k < 6; ++k)
+                    text += registerLine(cards[std::size_t(6 * (number - 1) + k)]);
+            }
+        }
+        return text;
+    };
+    const auto serialsOf = [](const std::vector<Card> &read) {
+        std::vector<int> serials;
+        for (const Card &card : read)
+            serials.push_back(card.serial);
+        return serials;
+    };
+    const std::vector<int> page1 = {1, 2, 3, 4, 5, 6}, page2 = {7, 8, 9, 10, 11, 12};
+    const std::vector<int> pages12 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const std::vector<int> pages13 = {1, 2, 3, 4, 5, 6, 13, 14, 15, 16, 17, 18};
+    const std::vector<int> page3 = {13, 14, 15, 16, 17, 18};
+    using S = PageState;
+    struct Case
+    {
+        const char *what;
+        std::string body;
+        std::vector<int> kept;
+        std::vector<int> unconfirmed;
+        std::vector<ReadProblem> problems;
+    };
+    const Case cases[] = {
+        {"every page printed",
+         page(1, {S::Sending, S::Printed}) + page(2, {S::Sending, S::Printed}),
+         pages12,
+         {},
+         {}},
+        {"a page not printed goes",
+         page(1, {S::Sending, S::Printed}) + page(2, {S::Sending, S::NotPrinted})
+             + page(3, {S::Sending, S::Printed}),
+         pages13,
+         {},
+         {}},
+        {"a page still being sent stays, named",
+         page(1, {S::Sending, S::Printed}) + page(2, {S::Sending}),
+         pages12,
+         page2,
+         {}},
+        // Confirmations may come late, as for a file closed at the end.
+        {"late confirmations",
+         page(1, {S::Sending}) + page(2, {S::Sending}) + pageLine(1, S::Printed) + pageLine(2, S::NotPrinted),
+         page1,
+         {},
+         {}},
+        {"a page confirmed twice",
+         page(1, {S::Sending, S::Printed}) + pageLine(1, S::NotPrinted),
+         page1,
+         {},
+         {{10, "la pagina 1 non era stata inviata"}}},
+        {"a page sent twice",
+         page(1, {S::Sending, S::Printed}) + pageLine(1, S::Sending),
+         page1,
+         {},
+         {{10, "la pagina 1 compare già prima"}}},
+        {"a page never sent confirmed",
+         pageLine(4, S::Printed) + page(3, {S::Sending, S::Printed}),
+         page3,
+         {},
+         {{2, "la pagina 4 non era stata inviata"}}},
+        {"nonsense about a page",
+         lines::sealed("pagina;0;stampata") + lines::sealed("pagina;2;forse"),
+         {},
+         {},
+         {{2, "riga di pagina non valida"}, {3, "riga di pagina non valida"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const RegisterContents read = readRegister(registerHeader("x") + c.body);
+        EXPECT_EQ(serialsOf(read.cards), c.kept);
+        EXPECT_EQ(read.unconfirmed, c.unconfirmed);
+        EXPECT_EQ(read.problems, c.problems);
+    }
+    EXPECT_EQ(pageLine(12, PageState::Sending), lines::sealed("pagina;12;in stampa"));
+    EXPECT_EQ(pageLine(12, PageState::Printed), lines::sealed("pagina;12;stampata"));
+    EXPECT_EQ(pageLine(12, PageState::NotPrinted), lines::sealed("pagina;12;non stampata"));
+}
+
 TEST(RegisterTest, EachDamageIsReportedWithItsLineAndTheRestKept)
 {
     const std::vector<Card> cards

@@ -632,6 +632,7 @@ TEST_F(RegisterFileTest, HoldsOnlyThePagesThatReachedPaper)
         const game::RegisterContents contents = read(files()[0]);
         EXPECT_TRUE(contents.problems.empty());
         EXPECT_EQ(contents.cards, shownCards(c.pages));
+        EXPECT_TRUE(contents.unconfirmed.empty());
     }
 }
 
@@ -655,7 +656,8 @@ TEST_F(RegisterFileTest, ARegisterThatCannotBeWrittenStopsTheRunAndSaysWhy)
     run.totale = 12;
     run.cmdOK_Click();
 
-    EXPECT_EQ(platform.fakePrinter.pagesEnded, 1);
+    // Stopped before the first page was sent: no card printed unregistered.
+    EXPECT_EQ(platform.fakePrinter.pagesEnded, 0);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_TRUE(platform.messages[0].text.contains(
         QStringLiteral("Il registro delle cartelle non è stato scritto. ")))
@@ -673,7 +675,8 @@ TEST_F(RegisterFileTest, AFullDiskKeepsTheCardsWrittenBeforeIt)
     run.totale = 30;
     run.cmdOK_Click();
 
-    EXPECT_EQ(platform.fakePrinter.pagesEnded, 2);
+    // The second page was not sent, as its cards could not be kept.
+    EXPECT_EQ(platform.fakePrinter.pagesEnded, 1);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_TRUE(
         platform.messages[0].text.startsWith(QStringLiteral("La stampa si è interrotta alla pagina 2 di 5.")))
@@ -681,7 +684,29 @@ TEST_F(RegisterFileTest, AFullDiskKeepsTheCardsWrittenBeforeIt)
     ASSERT_EQ(files().size(), 1u);
     const game::RegisterContents contents = read(files()[0]);
     EXPECT_TRUE(contents.problems.empty());
+    EXPECT_TRUE(contents.unconfirmed.empty());
     EXPECT_EQ(contents.cards, shownCards(1));
+}
+
+TEST_F(RegisterFileTest, APageBeingSentIsInTheRegisterAlreadyAndMarkedSo)
+{
+    // What a program killed while the third page is sent leaves behind.
+    game::RegisterContents atThePage;
+    platform.fakePrinter.onPrint = [this, &atThePage](QWidget &) {
+        shown.push_back(sheet.sheetCards());
+        if (shown.size() == 3)
+            atThePage = read(files().value(0));
+    };
+    run.totale = 30;
+    run.cmdOK_Click();
+
+    EXPECT_TRUE(atThePage.problems.empty());
+    EXPECT_EQ(atThePage.cards, shownCards(3));
+    EXPECT_EQ(atThePage.unconfirmed, std::vector<int>({13, 14, 15, 16, 17, 18}));
+    // Once the run has ended every page's fate is written.
+    const game::RegisterContents after = read(files()[0]);
+    EXPECT_EQ(after.cards, shownCards(5));
+    EXPECT_TRUE(after.unconfirmed.empty());
 }
 
 TEST_F(RegisterFileTest, AFullDiskBeforeTheFirstLineLeavesNoFile)

@@ -1,7 +1,8 @@
 // Kills a real print run with SIGKILL at random moments, through a CUPS
 // scheduler of the test's own, and holds the register the run left against
 // the jobs that reached the queue: every page the scheduler accepted must be
-// in the register with the same cards, and no other page.
+// in the register with the same cards, and no other page but the one being
+// sent at the kill, marked as perhaps not printed.
 #include "game/appendfile.h"
 #include "game/card.h"
 #include "game/register.h"
@@ -398,7 +399,8 @@ TEST_F(RegisterCrash, EveryPageThatReachedTheQueueIsInTheRegisterAfterAKill)
         expectPrinted(left.read.cards, printed);
     }
 
-    int killedMidRun = 0, killedSending = 0, window = 0, truncated = 0, halfSent = 0;
+    int killedMidRun = 0, killedSending = 0, sentAndArrived = 0, sentNotArrived = 0, truncated = 0,
+        halfSent = 0;
     for (int run = 1; run <= kKills; ++run) {
         SCOPED_TRACE("run " + std::to_string(run) + ", seed " + std::to_string(seed));
         // A page, then a moment in its rendering or in its sending.
@@ -433,9 +435,16 @@ TEST_F(RegisterCrash, EveryPageThatReachedTheQueueIsInTheRegisterAfterAKill)
             left.halfSent ? qPrintable(QStringLiteral(" (and %1 half sent)").arg(left.halfSent)) : "",
             registered.size());
 
-        ASSERT_LE(registered.size(), printed.size())
-            << "the register holds cards that never reached the queue";
+        // Every card that reached the queue, in order; beyond them at most
+        // the page being sent at the kill, marked as perhaps not printed.
+        const std::vector<int> &unconfirmed = left.read.unconfirmed;
+        ASSERT_GE(registered.size(), printed.size()) << "pages that reached the queue are missing";
         expectPrinted(registered, printed);
+        ASSERT_TRUE(unconfirmed.empty() || unconfirmed.size() == std::size_t(kCards)) << unconfirmed.size();
+        for (std::size_t i = 0; i < unconfirmed.size(); ++i)
+            EXPECT_EQ(unconfirmed[i], registered[registered.size() - unconfirmed.size() + i].serial);
+        ASSERT_LE(registered.size(), printed.size() + unconfirmed.size())
+            << "the register holds cards that never reached the queue, and does not say so";
         // The driver tells of page K after page K - 1 was confirmed.
         EXPECT_GE(registered.size(), std::size_t(kCards * (page - 1)))
             << "a page confirmed before the kill is lost";
@@ -444,10 +453,12 @@ TEST_F(RegisterCrash, EveryPageThatReachedTheQueueIsInTheRegisterAfterAKill)
             EXPECT_TRUE(driver.told(QStringLiteral("fine"))) << driver.output();
             EXPECT_EQ(jobs, std::size_t(kSheets));
             EXPECT_EQ(registered.size(), printed.size());
+            EXPECT_TRUE(unconfirmed.empty());
         }
         if (left.registerFile && !left.read.readable) {
-            // Made for the first page, killed before its first line.
-            ASSERT_EQ(jobs, 1u) << left.read.problems[0].message;
+            // Made for the first page, killed before its first line, so
+            // before the page was sent.
+            ASSERT_EQ(jobs, 0u) << left.read.problems[0].message;
             std::printf("  EMPTY: the register was made, but not its first line (%s)\n",
                         left.read.problems[0].message.c_str());
         }
@@ -456,7 +467,6 @@ TEST_F(RegisterCrash, EveryPageThatReachedTheQueueIsInTheRegisterAfterAKill)
             // one were, only the last could be.
             ++truncated;
             ASSERT_EQ(left.read.problems.size(), 1u) << left.read.problems[1].message;
-            EXPECT_EQ(left.read.problems[0].line, int(registered.size()) + 2);
             EXPECT_TRUE(left.read.problems[0].message.starts_with("riga incompleta"))
                 << left.read.problems[0].message;
             std::printf("  TRUNCATED: the register's last line is cut short (%s)\n",
@@ -464,22 +474,19 @@ TEST_F(RegisterCrash, EveryPageThatReachedTheQueueIsInTheRegisterAfterAKill)
         } else {
             EXPECT_EQ(registered.size() % kCards, 0u) << "the register holds part of a page";
         }
-        if (registered.size() < printed.size()) {
-            // The one thing the register may lack: the last job's cards, when
-            // the scheduler accepted it just before the kill, before the
-            // driver had its answer and wrote them (the scheduler takes a
-            // millisecond or two to answer).
-            ASSERT_GE(registered.size(), kCards * (jobs - 1)) << "pages that reached the queue are missing";
-            ++window;
-            std::printf(
-                "  WINDOW: page %zu reached the queue, the kill came before its cards reached the register\n",
-                jobs);
+        if (!unconfirmed.empty()) {
+            const bool arrived = registered.size() == printed.size();
+            ++(arrived ? sentAndArrived : sentNotArrived);
+            std::printf("  BEING SENT: page %zu is in the register as perhaps not printed; it %s the queue\n",
+                        registered.size() / kCards, arrived ? "reached" : "did not reach");
         }
         std::fflush(stdout);
     }
-    std::printf("%d of %d runs killed (%d aimed at a page being sent): %d between the queue's acceptance of "
-                "a page and its cards in the register, %d half-sent jobs, %d truncated lines\n",
-                killedMidRun, kKills, killedSending, window, halfSent, truncated);
+    std::printf(
+        "%d of %d runs killed (%d aimed at a page being sent): the register named the page being sent "
+        "%d times, %d of them a page that reached the queue; %d half-sent jobs, %d truncated lines\n",
+        killedMidRun, kKills, killedSending, sentAndArrived + sentNotArrived, sentAndArrived, halfSent,
+        truncated);
     // Only a kill aimed at the last page's sending may come too late.
     EXPECT_GT(killedMidRun, kKills / 2);
 }
