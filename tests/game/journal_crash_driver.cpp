@@ -4,33 +4,18 @@
 #include "game/appendfile.h"
 #include "game/fixtures.h"
 #include "game/journal.h"
+#include "support/crash_report.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <unistd.h>
-
-namespace {
-
-// Straight to the pipe: nothing may wait in a buffer when the kill comes.
-void report(const std::string &line)
-{
-    std::string_view rest = line;
-    while (!rest.empty()) {
-        const ssize_t n = ::write(STDOUT_FILENO, rest.data(), rest.size());
-        if (n <= 0)
-            std::exit(3);
-        rest.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     using namespace tombola;
+    using testing::report;
     if (argc != 3) {
         std::fprintf(stderr, "usage: journal_crash_driver JOURNAL SEED\n");
         return 2;

@@ -7,6 +7,7 @@
 // moment it picks from these lines.
 #include "designer/defaultstyle.h"
 #include "sheet/frmcart.h"
+#include "support/crash_report.h"
 #include "support/print_real_platform.h"
 
 #include <QApplication>
@@ -14,24 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace tombola::testing {
 namespace {
 
 constexpr int kSheets = 30;
-
-// Straight to the pipe: nothing may wait in a buffer when the kill comes.
-void report(const std::string &line)
-{
-    std::string_view rest = line;
-    while (!rest.empty()) {
-        const ssize_t n = ::write(STDOUT_FILENO, rest.data(), rest.size());
-        if (n <= 0)
-            std::exit(3);
-        rest.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 // The run's progress window, telling each page as it begins.
 class ReportedProgress : public Progress
