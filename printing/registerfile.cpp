@@ -38,14 +38,10 @@ void RegisterFile::sheetSending(const SheetCards &cards)
 {
     std::string lines;
     const bool first = !m_file;
-    try {
-        if (first) {
-            open();
-            lines = game::registerHeader(
-                m_runStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
-        }
-    } catch (const game::FileError &error) {
-        fail(error.what());
+    if (first) {
+        open();
+        lines
+            = game::registerHeader(m_runStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
     }
     const int page = m_pagesSent + 1;
     lines += game::pageLine(page, game::PageState::Sending);
@@ -90,13 +86,14 @@ void RegisterFile::runEnded()
     for (const int page : m_pending)
         lines += game::pageLine(page, game::PageState::NotPrinted);
     m_pending.clear();
-    const std::unique_ptr<game::AppendFile> file = std::move(m_file);
+    std::unique_ptr<game::AppendFile> file = std::move(m_file);
+    if (!m_printed) {
+        // Every page failed: no run to play with.
+        file.reset();
+        QFile::remove(m_path);
+        return;
+    }
     try {
-        if (!m_printed) {
-            // Every page failed: no run to play with.
-            QFile::remove(m_path);
-            return;
-        }
         file->append(lines);
         file->sync();
     } catch (const game::FileError &error) {
@@ -121,7 +118,11 @@ void RegisterFile::open()
     QString path = stem + QStringLiteral(".csv");
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = stem + QStringLiteral("-%1.csv").arg(n);
-    m_file = std::make_unique<game::AppendFile>(osPath(path));
+    try {
+        m_file = std::make_unique<game::AppendFile>(osPath(path));
+    } catch (const game::FileError &error) {
+        fail(error.what());
+    }
     m_path = path;
 }
 

@@ -39,6 +39,7 @@ public:
     void runEnded() override;
 
 private:
+    // Makes the run's file, or throws with the reason for the user.
     void open();
     // Appends the lines, or throws with the reason for the user.
     void write(const std::string &lines);
