@@ -103,6 +103,9 @@ public:
     // name. Returns how many pages this confirmed (into a file, all the
     // pages whose document was ended). Safe to call at any time.
     virtual int endRun() = 0;
+    // True when the pages go into one file, which holds them only once it is
+    // complete; false on a printer, which takes each page as a job.
+    virtual bool printsToFile() const = 0;
 };
 
 // Progress of a long print run, shown window-modal over its owner.

@@ -36,8 +36,7 @@ public:
     void printForm(QWidget &window) override;
     int endDoc() override;
     int endRun() override;
-
-    bool printsToFile() const;
+    bool printsToFile() const override;
 
 private:
     void beginPage();

@@ -156,7 +156,8 @@ void PrintRun::printPages()
         }
         if (m_record) {
             m_unconfirmed.push_back(m_target.sheetCards());
-            tell(m_record, [this](PrintRecord &record) { record.sheetSending(m_unconfirmed.back()); });
+            if (!printer.printsToFile())
+                tell(m_record, [this](PrintRecord &record) { record.sheetSending(m_unconfirmed.back()); });
         }
         printer.setOrientation(*o);
         printer.setOrigin(dx.value(), dy.value());

@@ -48,13 +48,15 @@ public:
     virtual ~PrintRecord() = default;
     // After the printer dialog, before the first page of a run of pages.
     virtual void runStarted(int pages) = 0;
-    // A page's sheet, just before the page is sent: it may reach paper
-    // even if nothing more is heard of it.
+    // On a printer, a page's sheet just before the page is sent as a job of
+    // its own: it may reach paper even if nothing more is heard of it. Not
+    // for a file, whose pages exist only once the whole file does.
     virtual void sheetSending(const SheetCards &) {}
     // These pages' sheets are confirmed printed, in the order printed: on a
-    // printer once the print service accepted each job, into a file once
-    // the whole document is written. A page that failed, was cancelled or
-    // was never printed never comes here.
+    // printer once the print service accepted each job (each announced by
+    // sheetSending before), into a file once the whole document is written.
+    // A page that failed, was cancelled or was never printed never comes
+    // here.
     virtual void sheetsPrinted(std::span<const SheetCards> sheets) = 0;
     // The run has ended, whatever its end.
     virtual void runEnded() = 0;

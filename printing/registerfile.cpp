@@ -36,44 +36,33 @@ void RegisterFile::runStarted(int)
 
 void RegisterFile::sheetSending(const SheetCards &cards)
 {
-    std::string lines;
-    const bool first = !m_file;
-    if (first) {
-        open();
-        lines
-            = game::registerHeader(m_runStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
-    }
     const int page = m_pagesSent + 1;
-    lines += game::pageLine(page, game::PageState::Sending);
+    std::string lines = game::pageLine(page, game::PageState::Sending);
     for (const game::Card &card : cards)
         lines += game::registerLine(card);
-    try {
-        write(lines);
-    } catch (...) {
-        // A failed append leaves nothing behind: a register that got not
-        // even its first line goes, so that it is not taken for a run.
-        if (first) {
-            m_file.reset();
-            QFile::remove(m_path);
-        }
-        throw;
-    }
+    write(std::move(lines));
     m_pagesSent = page;
     m_pending.push_back(page);
 }
 
 void RegisterFile::sheetsPrinted(std::span<const SheetCards> sheets)
 {
-    std::string lines;
-    for (std::size_t i = 0; i < sheets.size() && !m_pending.empty(); ++i) {
-        lines += game::pageLine(m_pending.front(), game::PageState::Printed);
-        m_pending.pop_front();
-    }
-    if (lines.empty())
+    if (sheets.empty())
         return;
     // Printed, even if the register fails to say so: its cards stay.
     m_printed = true;
-    write(lines);
+    // The pages sent one by one are confirmed; those of a file come now.
+    std::string lines;
+    for (const SheetCards &cards : sheets) {
+        if (!m_pending.empty()) {
+            lines += game::pageLine(m_pending.front(), game::PageState::Printed);
+            m_pending.pop_front();
+            continue;
+        }
+        for (const game::Card &card : cards)
+            lines += game::registerLine(card);
+    }
+    write(std::move(lines));
 }
 
 void RegisterFile::runEnded()
@@ -101,11 +90,24 @@ void RegisterFile::runEnded()
     }
 }
 
-void RegisterFile::write(const std::string &lines)
+void RegisterFile::write(std::string lines)
 {
+    const bool first = !m_file;
+    if (first) {
+        open();
+        lines.insert(
+            0,
+            game::registerHeader(m_runStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()));
+    }
     try {
         m_file->append(lines);
     } catch (const game::FileError &error) {
+        // A failed append leaves nothing behind: a register that got not
+        // even its first line goes, so that it is not taken for a run.
+        if (first) {
+            m_file.reset();
+            QFile::remove(m_path);
+        }
         fail(error.what());
     }
 }

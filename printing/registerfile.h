@@ -19,12 +19,14 @@ class AppendFile;
 // Keeps the register of the print runs (registro delle cartelle): every card
 // of every page that reached paper, one file per run in a folder of their
 // own, named from the run's start ("registro-2026-12-18_21-05-33.csv").
-// Each page's cards reach the operating system before the page is sent and
-// its fate follows once known (printed, or not), so a program killed in the
-// middle of a run leaves every card that reached the printer, at most the
-// last page's marked as perhaps not printed. The file reaches the disk when
-// the run ends. A run that prints no page leaves no file. A file that cannot
-// be written throws with the reason in Italian, which stops the run.
+// On a printer each page's cards reach the operating system before the page
+// is sent and its fate follows once known (printed, or not), so a program
+// killed in the middle of a run leaves every card that reached the printer,
+// at most the last page's marked as perhaps not printed. Into a file the
+// cards are written once the file is complete. The register reaches the
+// disk when the run ends. A run that prints no page leaves no file. A file
+// that cannot be written throws with the reason in Italian, which stops the
+// run.
 class RegisterFile : public PrintRecord
 {
 public:
@@ -41,8 +43,9 @@ public:
 private:
     // Makes the run's file, or throws with the reason for the user.
     void open();
-    // Appends the lines, or throws with the reason for the user.
-    void write(const std::string &lines);
+    // Appends the lines, after the first line of the file when it is new,
+    // or throws with the reason for the user.
+    void write(std::string lines);
     [[noreturn]] void fail(const char *reason) const;
 
     QString m_folder;

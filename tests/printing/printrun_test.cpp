@@ -688,6 +688,25 @@ TEST_F(RegisterFileTest, AFullDiskKeepsTheCardsWrittenBeforeIt)
     EXPECT_EQ(contents.cards, shownCards(1));
 }
 
+TEST_F(RegisterFileTest, APdfRunKeepsItsCardsOnlyOnceTheFileIsWritten)
+{
+    bool registerWhilePrinting = false;
+    platform.fakePrinter.confirmsAtEndRun = true;
+    platform.fakePrinter.onPrint = [this, &registerWhilePrinting](QWidget &) {
+        shown.push_back(sheet.sheetCards());
+        registerWhilePrinting = registerWhilePrinting || !files().empty();
+    };
+    run.totale = 18;
+    run.cmdOK_Click();
+
+    EXPECT_FALSE(registerWhilePrinting);
+    ASSERT_EQ(files().size(), 1u);
+    const game::RegisterContents contents = read(files()[0]);
+    EXPECT_TRUE(contents.problems.empty());
+    EXPECT_TRUE(contents.unconfirmed.empty());
+    EXPECT_EQ(contents.cards, shownCards(3));
+}
+
 TEST_F(RegisterFileTest, APageBeingSentIsInTheRegisterAlreadyAndMarkedSo)
 {
     // What a program killed while the third page is sent leaves behind.

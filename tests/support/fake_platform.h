@@ -85,6 +85,7 @@ public:
             throw PlatformFailure(endRunFailure);
         return unconfirmed;
     }
+    bool printsToFile() const override { return confirmsAtEndRun; }
 
 private:
     bool m_pageOpen = false;

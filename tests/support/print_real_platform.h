@@ -62,6 +62,7 @@ public:
         return real().endDoc();
     }
     int endRun() override { return real().endRun(); }
+    bool printsToFile() const override { return real().printsToFile(); }
 
 private:
     Printer &real() const { return m_platform.printer(); }
