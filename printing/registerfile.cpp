@@ -51,18 +51,25 @@ void RegisterFile::sheetsPrinted(std::span<const SheetCards> sheets)
         return;
     // Printed, even if the register fails to say so: its cards stay.
     m_printed = true;
-    // The pages sent one by one are confirmed; those of a file come now.
+    // The pages sent one by one are confirmed; those of a file come now, a
+    // few hundred at a time rather than all 32,766 cards in one text.
+    constexpr std::size_t kChunk = 64 * 1024;
     std::string lines;
     for (const SheetCards &cards : sheets) {
         if (!m_pending.empty()) {
             lines += game::pageLine(m_pending.front(), game::PageState::Printed);
             m_pending.pop_front();
-            continue;
+        } else {
+            for (const game::Card &card : cards)
+                lines += game::registerLine(card);
         }
-        for (const game::Card &card : cards)
-            lines += game::registerLine(card);
+        if (lines.size() >= kChunk) {
+            write(std::move(lines));
+            lines.clear();
+        }
     }
-    write(std::move(lines));
+    if (!lines.empty())
+        write(std::move(lines));
 }
 
 void RegisterFile::runEnded()
