@@ -2,7 +2,6 @@
 
 #include "generation/generator.h"
 #include "generation/random.h"
-#include "generation/textcells.h"
 
 #include <cstdint>
 #include <string>
@@ -23,27 +22,20 @@ inline ClockRandomSource seededSource(std::uint64_t seed)
 
 // The sheets of every golden seed as text: per card one line of the seed,
 // the sheet's number, the serial and the 27 cells row by row, 0 for an
-// empty cell, separated by semicolons.
+// empty cell, separated by semicolons. The sheets are the generator's values,
+// the ones the print run paints and records.
 inline std::string goldenSheets()
 {
-    constexpr CellRow kRowArrays[] = {CellRow::LblC, CellRow::Lbl2, CellRow::Lbl3};
     std::string out;
     for (std::uint64_t seed : kGoldenSeeds) {
-        TextCells cells;
         ClockRandomSource random = seededSource(seed);
-        Generator generator(cells, random);
+        Generator generator(random);
         for (int sheet = 1; sheet <= kGoldenSheets; ++sheet) {
-            generator.genera();
-            for (int k = 0; k < kCards; ++k) {
-                out += std::to_string(seed) + ';' + std::to_string(sheet) + ';';
-                out += cells.serial(k);
-                for (CellRow row : kRowArrays) {
-                    for (int c = 0; c < kColumns; ++c) {
-                        const std::string_view text = cells.number(row, kColumns * k + c);
-                        out += ';';
-                        out += text.empty() ? std::string_view("0") : text;
-                    }
-                }
+            for (const Card &card : generator.genera()) {
+                out += std::to_string(seed) + ';' + std::to_string(sheet) + ';' + std::to_string(card.serial);
+                for (const auto &row : card.cells)
+                    for (const std::uint8_t cell : row)
+                        out += ';' + std::to_string(cell);
                 out += '\n';
             }
         }
