@@ -1,5 +1,6 @@
 #include "printing/printrun.h"
 
+#include "platform/platform.h"
 #include "printing/rounding.h"
 
 #include <QWidget>

@@ -3,6 +3,10 @@
 #include "designer/filelists.h"
 #include "designer/frmscegli.h"
 
+#include "designer/filelists.h"
+#include "platform/controls.h"
+#include "sheet/frmcart.h"
+
 #include "platform/pictures.h"
 #include "support/fake_platform.h"
 #include "support/picture_fixtures.h"
@@ -14,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTemporaryDir>
