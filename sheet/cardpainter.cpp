@@ -144,6 +144,9 @@ CardPainter::Text CardPainter::layOut(const QString &text, const QFont &font, co
             at += out.origin;
         run.setPositions(positions);
     }
+    // A text that fits is drawn from its glyphs alone.
+    if (!out.overflows)
+        out.layout.reset();
     return out;
 }
 

@@ -45,7 +45,7 @@ private:
     // A text laid out in its box as a label lays it out.
     struct Text
     {
-        std::unique_ptr<QTextLayout> layout;
+        std::unique_ptr<QTextLayout> layout; // kept only for a text drawn clipped
         QPointF origin; // where the layout is drawn
         QRectF box; // the label's own box, which clips it
         bool overflows = false; // reaches outside the box: drawn clipped
