@@ -419,6 +419,21 @@ TEST_F(PictureChoiceTest, InsertBeforeAnyLoadLeavesTheCardWithoutAPicture)
     EXPECT_TRUE(style.pictureVisible);
 }
 
+// Whether the picture shows is the card's own state: the button's caption
+// only tells it, and a caption changed from outside changes nothing.
+TEST_F(PictureChoiceTest, TheCaptionIsNotWhatHidesThePicture)
+{
+    ui().Command4->setText(QStringLiteral("RIPRISTINA"));
+    window->Command4_Click();
+    EXPECT_TRUE(ui().Image1[0]->isHidden());
+    EXPECT_FALSE(window->cardStyle().pictureVisible);
+    EXPECT_EQ(QStringLiteral("RIPRISTINA"), ui().Command4->text());
+    window->Command4_Click();
+    EXPECT_FALSE(ui().Image1[0]->isHidden());
+    EXPECT_TRUE(window->cardStyle().pictureVisible);
+    EXPECT_EQ(QStringLiteral("CANCELLA IMMAGINE"), ui().Command4->text());
+}
+
 TEST_F(PictureChoiceTest, HideAndShowFollowTheToggleTable)
 {
     // Presses of Command4 ('4') and Command2 ('2') from the opening state.
