@@ -1,4 +1,4 @@
-#include "printing/leadingnumber.h"
+#include "countreader/leadingnumber.h"
 
 #include "printing/rounding.h"
 
