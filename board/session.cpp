@@ -14,9 +14,6 @@ namespace tombola::board {
 
 namespace {
 
-// A journal holds a line for each draw, undo and confirmation; a host who
-// undoes again and again still stays far below this.
-constexpr std::uintmax_t kMaxJournalBytes = 16u << 20;
 const QString kJournalPattern = QStringLiteral("partita-*.txt");
 
 std::filesystem::path toPath(const QString &file)
@@ -68,7 +65,8 @@ std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
     // A journal that cannot be read at all is told, not passed over: it may
     // hold the game the host wants back.
     try {
-        found.contents = game::readJournal(game::readWholeFile(toPath(found.journal), kMaxJournalBytes));
+        found.contents
+            = game::readJournal(game::readWholeFile(toPath(found.journal), game::kMaxJournalBytes));
     } catch (const game::FileError &error) {
         found.problem
             = QStringLiteral("il suo giornale non si può leggere (%1)").arg(QString::fromUtf8(error.what()));
@@ -203,16 +201,8 @@ Outcome GameSession::record(const game::JournalEvent &event)
 
 Outcome GameSession::draw(int number)
 {
-    std::optional<game::DrawRefusal> refusal;
-    if (number < 1 || number > game::kNumbers)
-        refusal = game::DrawRefusal::OutOfRange;
-    else if (m_game->isDrawn(number))
-        refusal = game::DrawRefusal::AlreadyDrawn;
-    else if (!m_game->pendingWinners().empty())
-        refusal = game::DrawRefusal::AwaitingConfirmation;
-    else if (m_game->finished())
-        refusal = game::DrawRefusal::GameOver;
-    if (refusal)
+    // Asked before the journal is written: a refused number leaves no line.
+    if (const std::optional<game::DrawRefusal> refusal = m_game->refusal(number))
         return {Outcome::Kind::Refused, refusalText(*refusal, number)};
     Outcome outcome = record({game::JournalEvent::Kind::Draw, number});
     if (outcome.done()) {

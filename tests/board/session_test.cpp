@@ -246,6 +246,40 @@ TEST_F(Session, RefusalsLeaveTheJournalAlone)
     EXPECT_EQ(found->contents.events.size(), 2u);
 }
 
+// A refused number is told by the game's own reason, whichever others
+// hold too: a number drawn already while a prize waits, or after the end,
+// is told as the prize waiting or the game over.
+TEST_F(Session, ARefusalGivesTheGamesOwnReason)
+{
+    const QString awaiting = QStringLiteral("Prima si conferma il premio dell'ultima estrazione.");
+    const QString over = QStringLiteral("La partita è finita: «Nuova partita» per giocarne un'altra.");
+    GameSession session(folder.journals);
+    session.start(cards, {});
+    const std::vector<int> order = shuffledNumbers(3);
+    int first = 0;
+    for (const int number : order) {
+        ASSERT_TRUE(session.draw(number).done());
+        first = first == 0 ? number : first;
+        if (!session.game().pendingWinners().empty())
+            break;
+    }
+    ASSERT_FALSE(session.game().pendingWinners().empty());
+    const int fresh
+        = *std::find_if(order.begin(), order.end(), [&](int n) { return !session.game().isDrawn(n); });
+    const std::size_t events = session.game().draws().size();
+    EXPECT_EQ(session.draw(first).message, awaiting);
+    EXPECT_EQ(session.draw(fresh).message, awaiting);
+    EXPECT_EQ(session.draw(0).message,
+              QStringLiteral("Il numero 0 non è sul tabellone: i numeri vanno da 1 a 90."));
+
+    while (!session.game().finished())
+        ASSERT_TRUE(nextEvent(session, order).done());
+    EXPECT_EQ(session.draw(first).message, over);
+    EXPECT_EQ(session.draw(91).message,
+              QStringLiteral("Il numero 91 non è sul tabellone: i numeri vanno da 1 a 90."));
+    EXPECT_GT(session.game().draws().size(), events);
+}
+
 // The journal's tail was torn by a power cut: the game resumes from what
 // is whole, and goes on in a new journal so nothing is written after the
 // damage.
