@@ -232,21 +232,4 @@ Outcome GameSession::confirm()
     return outcome;
 }
 
-QString refusalText(game::DrawRefusal refusal, int number)
-{
-    switch (refusal) {
-    case game::DrawRefusal::OutOfRange:
-        return QStringLiteral("Il numero %1 non è sul tabellone: i numeri vanno da 1 a 90.").arg(number);
-    case game::DrawRefusal::AlreadyDrawn: {
-        QString text = numberWithArticle(number) + QStringLiteral(" è già estratto.");
-        text[0] = text[0].toUpper();
-        return text;
-    }
-    case game::DrawRefusal::AwaitingConfirmation:
-        return QStringLiteral("Prima si conferma il premio dell'ultima estrazione.");
-    case game::DrawRefusal::GameOver: break;
-    }
-    return QStringLiteral("La partita è finita: «Nuova partita» per giocarne un'altra.");
-}
-
 } // namespace tombola::board

@@ -84,7 +84,4 @@ private:
     bool m_rewrite = true;
 };
 
-// "Il 47 è già estratto." and the like, for the status line.
-QString refusalText(game::DrawRefusal refusal, int number);
-
 } // namespace tombola::board

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/presenter.h"
 #include "board/session.h"
 
 #include <QString>
@@ -30,13 +31,12 @@ struct BoardFolders
 
 // The board window (tabellone): the host draws or marks the numbers, the
 // board calls them, lights them and finds the winners among the printed
-// cards, and keeps the game in its journal.
+// cards, and keeps the game in its journal. What it shows and says comes
+// from its presenter; the window owns the controls and asks the questions.
 class Tabellone : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr const char *kTitle = "Tabellone della tombola";
-
     Tabellone(Platform &platform, Voice &voice, DrawSource &source, BoardFolders folders,
               QWidget *parent = nullptr);
     ~Tabellone() override;
@@ -56,7 +56,7 @@ public:
     void setVoiceOn(bool on);
     void toggleFullScreen();
 
-    const GameSession &session() const { return m_session; }
+    const GameSession &session() const { return m_presenter.session(); }
     QString statusText() const;
 
 protected:
@@ -71,7 +71,6 @@ private:
     void commit(const Outcome &outcome, const QString &done);
     void askToConfirm();
     void setStatus(const QString &text);
-    void setTyped(const QString &typed);
     void refresh();
     game::GameOptions chosenOptions() const;
     void optionsChanged();
@@ -80,15 +79,12 @@ private:
     Voice &m_voice;
     DrawSource &m_source;
     BoardFolders m_folders;
-    GameSession m_session;
+    BoardPresenter m_presenter;
+    GameSession &m_session;
     bool m_begun = false;
     // A register chosen by hand stays for the next game; otherwise each new
     // game looks for the latest print run again.
     bool m_registerChosen = false;
-    enum class VoiceState : std::uint8_t { Preparing, Ready, Missing };
-    VoiceState m_voiceState = VoiceState::Preparing;
-    QString m_typed;
-    QString m_status;
 
     BoardView *m_board = nullptr;
     QLabel *m_statusLine = nullptr;

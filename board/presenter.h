@@ -1,0 +1,101 @@
+#pragma once
+
+#include "board/boardpicture.h"
+#include "board/session.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace tombola::board {
+
+// Whether the board can speak: the voice is made after the window shows.
+enum class VoiceState : std::uint8_t { Preparing, Ready, Missing };
+
+// What the board's buttons allow, and the voice button's words.
+struct BoardControls
+{
+    bool draw = false;
+    bool undo = false;
+    bool confirm = false;
+    QString voice;
+    bool voiceEnabled = false;
+};
+
+// What a key of the board asks the window to do.
+struct KeyAction
+{
+    enum class Kind : std::uint8_t {
+        Ignored, // not the board's: the window passes it on
+        Nothing, // the board's, with nothing to do
+        Typing, // the digits typed changed
+        Draw, // a number drawn at random
+        Mark, // the number typed
+        Refuse, // the typing refused: beep, and the status says why
+        ToggleFullScreen,
+        LeaveFullScreen,
+    };
+    Kind kind = Kind::Ignored;
+    int number = 0; // for Mark
+    QString status; // for Refuse
+
+    friend bool operator==(const KeyAction &, const KeyAction &) = default;
+};
+
+// A question for the host: its title and text.
+struct Question
+{
+    QString title;
+    QString text;
+};
+
+// Between the game and the board window: holds the game's session, the
+// digits being typed and the status line, and turns them into what the
+// window shows (the board's picture, its title, its buttons) and says. A
+// plain class: no widget, no dialog; the window asks the questions it
+// gives and passes on the answers.
+class BoardPresenter
+{
+public:
+    explicit BoardPresenter(QString journalsFolder);
+
+    GameSession &session() { return m_session; }
+    const GameSession &session() const { return m_session; }
+
+    // A key as the window gets it (a Qt::Key), and whether it repeats
+    // because it is held down.
+    KeyAction keyPressed(int key, bool autoRepeat);
+    const QString &typed() const { return m_typed; }
+    void clearTyped() { m_typed.clear(); }
+
+    const QString &status() const { return m_status; }
+    void setStatus(QString status) { m_status = std::move(status); }
+
+    VoiceState voiceState() const { return m_voiceState; }
+    void setVoiceState(VoiceState state) { m_voiceState = state; }
+
+    BoardPicture picture() const;
+    // The title carries the state of the game too, for the task bar and for
+    // whoever follows the board from another window.
+    QString windowTitle(const BoardPicture &picture) const;
+    BoardControls controls(bool voiceOn) const;
+
+    // What the voice says for the last draw: the number, its meaning when
+    // asked, and the prize it wins.
+    QString callOfLastDraw(bool withMeaning) const;
+    // The question that confirms the prize waiting; empty when none waits.
+    std::optional<Question> confirmQuestion() const;
+    // The status once the prize waiting is left unconfirmed, or once it is
+    // confirmed.
+    QString prizeLeftStatus() const;
+    QString prizeConfirmedStatus() const;
+
+private:
+    GameSession m_session;
+    QString m_typed;
+    QString m_status;
+    VoiceState m_voiceState = VoiceState::Preparing;
+};
+
+} // namespace tombola::board
