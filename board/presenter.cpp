@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <string_view>
+#include <utility>
 
 namespace tombola::board {
 
@@ -49,28 +50,53 @@ KeyAction act(KeyAction::Kind kind, int number = 0, QString status = {})
 
 BoardPresenter::BoardPresenter(QString journalsFolder) : m_session(std::move(journalsFolder)) {}
 
+std::optional<int> BoardPresenter::typedNumber(const QString &typed)
+{
+    // One or two digits, "07" as well as "7"; a sign, a point or a third
+    // digit makes no number of the board.
+    if (typed.isEmpty() || typed.size() > 2)
+        return std::nullopt;
+    for (const QChar c : typed) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    const int number = typed.toInt();
+    if (number < 1 || number > game::kNumbers)
+        return std::nullopt;
+    return number;
+}
+
 KeyAction BoardPresenter::keyPressed(int key, bool autoRepeat)
 {
     using Kind = KeyAction::Kind;
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-        const QChar digit(QLatin1Char(char('0' + (key - Qt::Key_0))));
-        // Numbers have at most two digits: a third begins a new one.
-        m_typed = m_typed.size() >= 2 ? QString(digit) : m_typed + digit;
+    QChar typed;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        typed = QLatin1Char(char('0' + (key - Qt::Key_0)));
+    else if (key == Qt::Key_Minus || key == Qt::Key_Plus || key == Qt::Key_Period || key == Qt::Key_Comma)
+        typed = QLatin1Char(char(key));
+    if (!typed.isNull()) {
+        // What is typed is kept as it stands, to be refused whole: a third
+        // digit never begins a number of its own.
+        if (m_typed.size() >= kMaxTyped)
+            return act(Kind::Nothing);
+        m_typed += typed;
         return act(Kind::Typing);
     }
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+    case Qt::Key_Space: {
         // A key held down must not draw number after number.
         if (autoRepeat)
             return act(Kind::Nothing);
-        if (!m_typed.isEmpty()) {
-            const int number = m_typed.toInt();
-            m_typed.clear();
-            return act(Kind::Mark, number);
-        }
-        return act(Kind::Draw);
-    case Qt::Key_Space: return act(autoRepeat ? Kind::Nothing : Kind::Draw);
+        if (m_typed.isEmpty())
+            return act(Kind::Draw);
+        // With something typed these keys finish the typing and never draw.
+        const QString text = std::exchange(m_typed, QString());
+        if (const std::optional<int> number = typedNumber(text))
+            return act(Kind::Mark, *number);
+        return act(Kind::Refuse, 0, typedRefusalText(text));
+    }
     case Qt::Key_Backspace:
         if (m_typed.isEmpty())
             return act(Kind::Nothing);

@@ -64,8 +64,12 @@ public:
     const GameSession &session() const { return m_session; }
 
     // A key as the window gets it (a Qt::Key), and whether it repeats
-    // because it is held down.
+    // because it is held down. Digits, signs and points are typed; Enter or
+    // Space then marks what is typed when it is a number 1..90 and refuses
+    // it otherwise, and draws only when nothing is typed.
     KeyAction keyPressed(int key, bool autoRepeat);
+    // The number 1..90 a typed text stands for: one or two digits.
+    static std::optional<int> typedNumber(const QString &typed);
     const QString &typed() const { return m_typed; }
     void clearTyped() { m_typed.clear(); }
 
@@ -92,6 +96,9 @@ public:
     QString prizeConfirmedStatus() const;
 
 private:
+    // Typing stops growing here: enough to show what was typed wrong.
+    static constexpr qsizetype kMaxTyped = 6;
+
     GameSession m_session;
     QString m_typed;
     QString m_status;

@@ -133,8 +133,7 @@ QString winnersText(game::Prize prize, const std::vector<game::Winner> &winners,
 QString refusalText(game::DrawRefusal refusal, int number)
 {
     switch (refusal) {
-    case game::DrawRefusal::OutOfRange:
-        return QStringLiteral("Il numero %1 non è sul tabellone: i numeri vanno da 1 a 90.").arg(number);
+    case game::DrawRefusal::OutOfRange: return typedRefusalText(QString::number(number));
     case game::DrawRefusal::AlreadyDrawn: {
         QString text = numberWithArticle(number) + QStringLiteral(" è già estratto.");
         text[0] = text[0].toUpper();
@@ -356,6 +355,11 @@ QString cardNotInPlayText(const QString &typed, int cardsInPlay)
     const QString range = cardsInPlay == 0 ? QStringLiteral("nessuna cartella è in gioco")
                                            : QStringLiteral("le cartelle in gioco sono %1").arg(cardsInPlay);
     return QStringLiteral("La cartella «%1» non è nel registro: %2.").arg(typed, range);
+}
+
+QString typedRefusalText(const QString &typed)
+{
+    return QStringLiteral("Il numero %1 non è sul tabellone: i numeri vanno da 1 a 90.").arg(typed);
 }
 
 QString typedText(const QString &typed)

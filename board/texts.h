@@ -126,6 +126,10 @@ QString undoNotSavedText(const QString &why);
 // "La cartella «8» non è nel registro: le cartelle in gioco sono 2."
 QString cardNotInPlayText(const QString &typed, int cardsInPlay);
 
+// A typed text that is no number of the board: "Il numero 123 non è sul
+// tabellone: i numeri vanno da 1 a 90.", with the text as it was typed.
+QString typedRefusalText(const QString &typed);
+
 // The digits typed so far, and the last number in the window's title.
 QString typedText(const QString &typed);
 QString lastInTitle(int number);

@@ -138,11 +138,72 @@ TEST_F(BoardWindow, ANumberAlreadyDrawnOrOffTheBoardIsRefused)
     EXPECT_EQ(game().draws(), std::vector<int>{47});
     EXPECT_EQ(window->windowTitle(), title);
     EXPECT_EQ(platform.beeps, 4);
-    // A third digit begins a new number.
+    // A third digit makes no number: what was typed is refused whole.
     type(QStringLiteral("478"));
+    EXPECT_EQ(game().draws(), std::vector<int>{47});
+    EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Il numero 478 non è sul tabellone")));
+    type(QStringLiteral("8"));
     EXPECT_EQ(game().draws(), (std::vector<int>{47, 8}));
     type(QStringLiteral("8"));
     EXPECT_EQ(window->statusText(), QStringLiteral("L'8 è già estratto."));
+}
+
+// What the host types at the board, key by key: ' ' is Space, '\n' Enter,
+// '\b' Backspace, '\x1b' Escape. Only one or two digits for a number 1..90
+// are marked; anything else is refused with the text as typed; with
+// something typed, Space and Enter finish the typing and never draw.
+TEST_F(BoardWindow, TypedNumbersAreOnlyOneToNinetyAndTheKeysThatFinishThemNeverDraw)
+{
+    const QString offBoard = QStringLiteral(" non è sul tabellone: i numeri vanno da 1 a 90.");
+    struct Case
+    {
+        const char *keys;
+        int marked; // 0: nothing drawn
+        QString status; // empty: as it was
+    };
+    const Case cases[] = {
+        {"9 ", 9, QStringLiteral("Estratto il 9.")},
+        {"12\n", 12, QStringLiteral("Estratto il 12.")},
+        {"-1\n", 0, QStringLiteral("Il numero -1") + offBoard},
+        {"123\n", 0, QStringLiteral("Il numero 123") + offBoard},
+        {"100 ", 0, QStringLiteral("Il numero 100") + offBoard},
+        {"+5\n", 0, QStringLiteral("Il numero +5") + offBoard},
+        {"4.5\n", 0, QStringLiteral("Il numero 4.5") + offBoard},
+        {"0\n", 0, QStringLiteral("Il numero 0") + offBoard},
+        {"91 ", 0, QStringLiteral("Il numero 91") + offBoard},
+        {"07\n", 7, QStringLiteral("Estratto il 7.")},
+        {"90 ", 90, QStringLiteral("Estratto il 90.")},
+        {"34\b\n", 3, QStringLiteral("Estratto il 3.")},
+        {"56\x1b", 0, {}},
+        {"9 ", 0, QStringLiteral("Il 9 è già estratto.")},
+    };
+    open();
+    // No blocks in play and no register: no prize comes between the draws.
+    window->findChild<QMenu *>()->actions()[0]->setChecked(false);
+    int beeps = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QByteArray(c.keys).toPercentEncoding().toStdString());
+        const std::vector<int> before = game().draws();
+        const QString status = window->statusText();
+        for (const char *k = c.keys; *k; ++k) {
+            switch (*k) {
+            case ' ': key(Qt::Key_Space); break;
+            case '\n': key(Qt::Key_Return); break;
+            case '\b': key(Qt::Key_Backspace); break;
+            case '\x1b': key(Qt::Key_Escape); break;
+            default: QTest::keyClicks(&view(), QString(QLatin1Char(*k)));
+            }
+        }
+        std::vector<int> expected = before;
+        if (c.marked > 0)
+            expected.push_back(c.marked);
+        EXPECT_EQ(game().draws(), expected);
+        EXPECT_EQ(window->statusText(), c.status.isEmpty() ? status : c.status);
+        EXPECT_EQ(view().picture().typed, QString());
+        if (c.marked == 0 && !c.status.isEmpty())
+            ++beeps;
+        EXPECT_EQ(platform.beeps, beeps);
+    }
 }
 
 TEST_F(BoardWindow, UndoAsksFirstAndPutsTheBoardBack)
