@@ -162,13 +162,37 @@ QString GameSession::journalPath() const
     return m_journal ? QString::fromStdU16String(m_journal->path().u16string()) : QString();
 }
 
+Outcome GameSession::notSaved(const char *why)
+{
+    return Outcome{
+        Outcome::Kind::NotSaved,
+        QStringLiteral("Il giornale della partita non si può scrivere: %1").arg(QString::fromUtf8(why))};
+}
+
+Outcome GameSession::writeWholeJournal(const game::JournalEvent *event)
+{
+    const QString path = newJournalPath(m_folder);
+    std::string text = game::journalHeader(m_start);
+    for (const game::JournalEvent &before : m_events)
+        text += game::journalLine(before);
+    if (event)
+        text += game::journalLine(*event);
+    try {
+        auto journal = std::make_unique<game::AppendFile>(toPath(path));
+        journal->appendDurably(text);
+        m_journal = std::move(journal);
+        m_rewrite = false;
+    } catch (const game::FileError &error) {
+        // Half a new journal would be taken for the newest game.
+        std::error_code ignored;
+        std::filesystem::remove(toPath(path), ignored);
+        return notSaved(error.what());
+    }
+    return {};
+}
+
 Outcome GameSession::record(const game::JournalEvent &event)
 {
-    auto notSaved = [](const char *why) {
-        return Outcome{
-            Outcome::Kind::NotSaved,
-            QStringLiteral("Il giornale della partita non si può scrivere: %1").arg(QString::fromUtf8(why))};
-    };
     if (!m_rewrite) {
         try {
             m_journal->appendDurably(game::journalLine(event));
@@ -177,26 +201,17 @@ Outcome GameSession::record(const game::JournalEvent &event)
             m_rewrite = true;
             return notSaved(error.what());
         }
-    } else {
-        const QString path = newJournalPath(m_folder);
-        std::string text = game::journalHeader(m_start);
-        for (const game::JournalEvent &before : m_events)
-            text += game::journalLine(before);
-        text += game::journalLine(event);
-        try {
-            auto journal = std::make_unique<game::AppendFile>(toPath(path));
-            journal->appendDurably(text);
-            m_journal = std::move(journal);
-            m_rewrite = false;
-        } catch (const game::FileError &error) {
-            // Half a new journal would be taken for the newest game.
-            std::error_code ignored;
-            std::filesystem::remove(toPath(path), ignored);
-            return notSaved(error.what());
-        }
+    } else if (Outcome written = writeWholeJournal(&event); !written.done()) {
+        return written;
     }
     m_events.push_back(event);
     return {};
+}
+
+Outcome GameSession::startInstead(CardSet cards, game::GameOptions options)
+{
+    start(std::move(cards), options);
+    return writeWholeJournal(nullptr);
 }
 
 Outcome GameSession::draw(int number)

@@ -55,6 +55,12 @@ public:
 
     // A new game over the cards; its journal is made with its first event.
     void start(CardSet cards, game::GameOptions options);
+    // A new game in place of one the host leaves unfinished: its journal is
+    // made at once, before any draw, so that the game left is no longer
+    // the newest and is never offered again. The new game starts even when
+    // that journal cannot be written (then NotSaved says why, and its
+    // journal is made with its first event, as after start()).
+    Outcome startInstead(CardSet cards, game::GameOptions options);
     // Plays on an unfinished game that could be rebuilt.
     void resume(const Unfinished &unfinished);
     // Options apply to a game that has no event yet.
@@ -71,6 +77,9 @@ public:
     QString journalPath() const;
 
 private:
+    static Outcome notSaved(const char *why);
+    // A new journal with the whole game, and the event when there is one.
+    Outcome writeWholeJournal(const game::JournalEvent *event);
     Outcome record(const game::JournalEvent &event);
 
     QString m_folder;

@@ -179,17 +179,18 @@ bool Tabellone::tryResume()
     return true;
 }
 
-void Tabellone::loadLatestRegister()
+void Tabellone::loadLatestRegister(bool leavesGameUnderWay)
 {
     const QString latest = latestRegister(m_folders.registers);
     if (latest.isEmpty()) {
-        startGame({});
-        setStatus(noRegisterStatus(m_folders.registers));
+        // Unless the status tells that the game left could not be closed.
+        if (startGame({}, leavesGameUnderWay))
+            setStatus(noRegisterStatus(m_folders.registers));
         return;
     }
     const LoadedCards loaded = loadRegisters({latest});
     reportRegisterProblems(loaded);
-    startGame(loaded.set);
+    startGame(loaded.set, leavesGameUnderWay);
 }
 
 void Tabellone::reportRegisterProblems(const LoadedCards &loaded)
@@ -204,14 +205,28 @@ void Tabellone::reportRegisterProblems(const LoadedCards &loaded)
     setStatus(registerProblemsStatus(outcome));
 }
 
-void Tabellone::startGame(CardSet cards)
+bool Tabellone::startGame(CardSet cards, bool leavesGameUnderWay)
 {
-    m_session.start(std::move(cards), chosenOptions());
+    // A game left unfinished would otherwise be offered again at the next
+    // start, even when the board closes before the new game's first draw.
+    Outcome left;
+    if (leavesGameUnderWay)
+        left = m_session.startInstead(std::move(cards), chosenOptions());
+    else
+        m_session.start(std::move(cards), chosenOptions());
     m_presenter.clearTyped();
     setStatus(m_session.cards().files.isEmpty()
                   ? text(Text::NewGameOnlyBlocks)
                   : newGameStatus(cardSetText(m_session.cards(), chosenOptions().boardBlocks)));
+    if (!left.done())
+        setStatus(leftGameNotClosedStatus(left.message));
     refresh();
+    return left.done();
+}
+
+bool Tabellone::gameUnderWay() const
+{
+    return m_session.hasEvents() && !m_session.game().finished();
 }
 
 game::GameOptions Tabellone::chosenOptions() const
@@ -335,7 +350,8 @@ void Tabellone::chooseRegister()
                                tooManyRegistersText(kMaxRegisters, static_cast<int>(files.size())));
         return;
     }
-    if (m_session.hasEvents() && !m_session.game().finished()
+    const bool underWay = gameUnderWay();
+    if (underWay
         && !m_platform.askYesNo(this, text(Text::OpenRegisterTitle), text(Text::OtherRegisterQuestion)))
         return;
     const LoadedCards loaded = loadRegisters(files);
@@ -347,20 +363,19 @@ void Tabellone::chooseRegister()
     reportRegisterProblems(loaded);
     m_registerChosen = true;
     const QString problems = m_presenter.status();
-    startGame(loaded.set);
-    if (!loaded.problems.isEmpty())
+    if (startGame(loaded.set, underWay) && !loaded.problems.isEmpty())
         setStatus(problems);
 }
 
 void Tabellone::newGame()
 {
-    if (m_session.hasEvents() && !m_session.game().finished()
-        && !m_platform.askYesNo(this, text(Text::NewGameButton), text(Text::NewGameQuestion)))
+    const bool underWay = gameUnderWay();
+    if (underWay && !m_platform.askYesNo(this, text(Text::NewGameButton), text(Text::NewGameQuestion)))
         return;
     if (m_registerChosen)
-        startGame(m_session.cards());
+        startGame(m_session.cards(), underWay);
     else
-        loadLatestRegister();
+        loadLatestRegister(underWay);
 }
 
 void Tabellone::setVoiceOn(bool on)

@@ -64,8 +64,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void startGame(CardSet cards);
-    void loadLatestRegister();
+    // A new game; leavesGameUnderWay when it replaces one the host leaves.
+    // False when the game left could not be closed (the status says so).
+    bool startGame(CardSet cards, bool leavesGameUnderWay = false);
+    void loadLatestRegister(bool leavesGameUnderWay = false);
+    bool gameUnderWay() const;
     void reportRegisterProblems(const LoadedCards &loaded);
     bool tryResume();
     void commit(const Outcome &outcome, const QString &done);

@@ -290,6 +290,13 @@ QString newGameStatus(const QString &cards)
     return QStringLiteral("Partita nuova: %1.").arg(cards);
 }
 
+QString leftGameNotClosedStatus(const QString &why)
+{
+    return QStringLiteral("%1. La partita lasciata sarà proposta di nuovo alla prossima apertura del "
+                          "tabellone.")
+        .arg(why);
+}
+
 QString drawnStatus(int number)
 {
     return QStringLiteral("Estratto %1.").arg(numberWithArticle(number));

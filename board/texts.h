@@ -106,6 +106,10 @@ QString tooManyRegistersText(int most, int chosen);
 QString unusableRegisterText(const QString &problems);
 QString newGameStatus(const QString &cards);
 
+// The game the host left could not be closed: its journal stays the
+// newest, and the next start offers it again.
+QString leftGameNotClosedStatus(const QString &why);
+
 // A draw: done, or not made because the journal could not be written.
 QString drawnStatus(int number);
 QString drawNotSavedText(const QString &why, int number);

@@ -280,6 +280,39 @@ TEST_F(Session, ARefusalGivesTheGamesOwnReason)
     EXPECT_GT(session.game().draws().size(), events);
 }
 
+// A new game in place of one left unfinished is journaled at once: the game
+// left is no longer offered, even before the new game's first draw. Where
+// no journal can be made the new game starts all the same, and says so.
+TEST_F(Session, AGameStartedInsteadOfAnotherIsJournaledAtOnce)
+{
+    GameSession session(folder.journals);
+    session.start(cards, {});
+    ASSERT_TRUE(session.draw(47).done());
+    ASSERT_TRUE(findUnfinished(folder.journals));
+    EXPECT_TRUE(session.startInstead(cards, {}).done());
+    EXPECT_FALSE(session.journalPath().isEmpty());
+    EXPECT_FALSE(findUnfinished(folder.journals));
+    EXPECT_EQ(folder.journalFiles().size(), 2);
+    // The new game goes on in the journal made for it.
+    ASSERT_TRUE(session.draw(8).done());
+    EXPECT_EQ(folder.journalFiles().size(), 2);
+    const std::optional<Unfinished> found = findUnfinished(folder.journals);
+    ASSERT_TRUE(found && found->game);
+    EXPECT_EQ(found->game->draws(), std::vector<int>{8});
+
+    QFile notAFolder(folder.root.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    GameSession nowhere(notAFolder.fileName());
+    nowhere.start(cards, {});
+    const Outcome outcome = nowhere.startInstead(cards, {});
+    EXPECT_EQ(outcome.kind, Outcome::Kind::NotSaved);
+    EXPECT_TRUE(
+        outcome.message.startsWith(QStringLiteral("Il giornale della partita non si può scrivere: ")));
+    EXPECT_TRUE(nowhere.game().draws().empty());
+    EXPECT_EQ(nowhere.cards().cards.size(), cards.cards.size());
+}
+
 // The journal's tail was torn by a power cut: the game resumes from what
 // is whole, and goes on in a new journal so nothing is written after the
 // damage.

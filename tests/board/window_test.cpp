@@ -363,6 +363,36 @@ TEST_F(BoardWindow, ARestartOffersTheInterruptedGameAndResumesItExactly)
     EXPECT_EQ(window->session().cards().cards, kCraftedCards);
 }
 
+// A game left for a new one, by "Nuova partita" or by another register,
+// and the board closed before the new game's first draw: the game left is
+// not offered at the next start.
+TEST_F(BoardWindow, AGameLeftForANewOneIsNotOfferedAgain)
+{
+    const QString other
+        = testing::writeRegister(folder.root.filePath(QStringLiteral("altrove/serata.csv")), kCraftedCards);
+    for (const char *how : {"cmdNuova", "cmdRegistro"}) {
+        SCOPED_TRACE(how);
+        platform.questions.clear();
+        platform.yesNoAnswers = {false};
+        reopen();
+        type(QStringLiteral("50"));
+        type(QStringLiteral("51"));
+        platform.yesNoAnswers = {true};
+        platform.openAnswers = {{other}};
+        button(how).click();
+        ASSERT_TRUE(game().draws().empty());
+        ASSERT_EQ(platform.questions.size(), 1u); // "Cominciare una partita nuova?" and the like
+
+        platform.questions.clear();
+        platform.yesNoAnswers = {true};
+        reopen();
+        EXPECT_TRUE(platform.questions.empty()) << platform.questions.front().text.toStdString();
+        EXPECT_TRUE(game().draws().empty());
+    }
+    // The game left stays on disk all the same.
+    EXPECT_GE(folder.journalFiles().size(), 4);
+}
+
 // The journal of the last game is damaged from its first line, or
 // replaced by something else: the host is told, and a new game begins.
 TEST_F(BoardWindow, AJournalThatCannotBeReadIsToldAndANewGameBegins)
