@@ -48,7 +48,15 @@ KeyAction act(KeyAction::Kind kind, int number = 0, QString status = {})
 
 } // namespace
 
-BoardPresenter::BoardPresenter(QString journalsFolder) : m_session(std::move(journalsFolder)) {}
+BoardPresenter::BoardPresenter(QString journalsFolder, Clock clock)
+    : m_session(std::move(journalsFolder))
+    , m_clock(std::move(clock))
+{}
+
+void BoardPresenter::prizeShown()
+{
+    m_prizeShownAt = m_clock();
+}
 
 std::optional<int> BoardPresenter::typedNumber(const QString &typed)
 {
@@ -108,6 +116,14 @@ KeyAction BoardPresenter::keyPressed(int key, bool autoRepeat)
         m_typed.clear();
         return act(Kind::Typing);
     case Qt::Key_F11: return act(Kind::ToggleFullScreen);
+    case Qt::Key_C: {
+        if (m_session.game().pendingWinners().empty())
+            break;
+        if (autoRepeat)
+            return act(Kind::Nothing);
+        const bool locked = m_prizeShownAt && m_clock() - *m_prizeShownAt < m_lockout;
+        return act(locked ? Kind::Locked : Kind::Confirm);
+    }
     default: break;
     }
     return act(Kind::Ignored);
@@ -180,21 +196,13 @@ QString BoardPresenter::callOfLastDraw(bool withMeaning) const
     return call;
 }
 
-std::optional<Question> BoardPresenter::confirmQuestion() const
+QString BoardPresenter::confirmPrompt() const
 {
     const game::Game &game = m_session.game();
     const std::optional<game::Prize> prize = game.currentPrize();
     if (game.pendingWinners().empty() || !prize)
-        return std::nullopt;
-    return Question{prizeHeadline(*prize),
-                    board::confirmQuestion(*prize, prizeAfter(*prize, game.options()),
-                                           winnersText(*prize, game.pendingWinners()))};
-}
-
-QString BoardPresenter::prizeLeftStatus() const
-{
-    const std::optional<game::Prize> prize = m_session.game().currentPrize();
-    return prize ? prizeWaitingStatus(*prize) : QString();
+        return {};
+    return board::confirmPrompt(*prize, prizeAfter(*prize, game.options()));
 }
 
 QString BoardPresenter::prizeConfirmedStatus() const

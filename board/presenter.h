@@ -5,7 +5,9 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace tombola::board {
@@ -33,6 +35,8 @@ struct KeyAction
         Draw, // a number drawn at random
         Mark, // the number typed
         Refuse, // the typing refused: beep, and the status says why
+        Confirm, // the prize waiting confirmed
+        Locked, // too soon after the winning draw to confirm: beep only
         ToggleFullScreen,
         LeaveFullScreen,
     };
@@ -43,13 +47,6 @@ struct KeyAction
     friend bool operator==(const KeyAction &, const KeyAction &) = default;
 };
 
-// A question for the host: its title and text.
-struct Question
-{
-    QString title;
-    QString text;
-};
-
 // Between the game and the board window: holds the game's session, the
 // digits being typed and the status line, and turns them into what the
 // window shows (the board's picture, its title, its buttons) and says. A
@@ -58,7 +55,13 @@ struct Question
 class BoardPresenter
 {
 public:
-    explicit BoardPresenter(QString journalsFolder);
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // How long after a winning draw the confirming key does nothing: a key
+    // meant for the draw, or pressed before the winners were read, must
+    // not confirm them.
+    static constexpr std::chrono::milliseconds kConfirmLockout{1000};
+
+    explicit BoardPresenter(QString journalsFolder, Clock clock = std::chrono::steady_clock::now);
 
     GameSession &session() { return m_session; }
     const GameSession &session() const { return m_session; }
@@ -66,7 +69,8 @@ public:
     // A key as the window gets it (a Qt::Key), and whether it repeats
     // because it is held down. Digits, signs and points are typed; Enter or
     // Space then marks what is typed when it is a number 1..90 and refuses
-    // it otherwise, and draws only when nothing is typed.
+    // it otherwise, and draws only when nothing is typed. C confirms the
+    // prize waiting, once its lock-out is over.
     KeyAction keyPressed(int key, bool autoRepeat);
     // The number 1..90 a typed text stands for: one or two digits.
     static std::optional<int> typedNumber(const QString &typed);
@@ -88,12 +92,15 @@ public:
     // What the voice says for the last draw: the number, its meaning when
     // asked, and the prize it wins.
     QString callOfLastDraw(bool withMeaning) const;
-    // The question that confirms the prize waiting; empty when none waits.
-    std::optional<Question> confirmQuestion() const;
-    // The status once the prize waiting is left unconfirmed, or once it is
-    // confirmed.
-    QString prizeLeftStatus() const;
+    // What the host is asked about the prize waiting, and how to confirm
+    // it; empty when none waits.
+    QString confirmPrompt() const;
     QString prizeConfirmedStatus() const;
+
+    // A winning draw was just shown: the confirming key is locked out for
+    // a while from now.
+    void prizeShown();
+    void setConfirmLockout(std::chrono::milliseconds lockout) { m_lockout = lockout; }
 
 private:
     // Typing stops growing here: enough to show what was typed wrong.
@@ -103,6 +110,9 @@ private:
     QString m_typed;
     QString m_status;
     VoiceState m_voiceState = VoiceState::Preparing;
+    Clock m_clock;
+    std::chrono::milliseconds m_lockout = kConfirmLockout;
+    std::optional<std::chrono::steady_clock::time_point> m_prizeShownAt;
 };
 
 } // namespace tombola::board

@@ -32,7 +32,8 @@ QPushButton *addButton(QHBoxLayout &row, QWidget *owner, const char *name, Text 
 {
     auto *button = new QPushButton(text(label), owner);
     button->setObjectName(QLatin1String(name));
-    // The keys belong to the board: Space and Enter draw, digits mark.
+    // The keys belong to the board: Space and Enter draw, digits mark, C
+    // confirms a prize.
     button->setFocusPolicy(Qt::NoFocus);
     row.addWidget(button);
     return button;
@@ -173,9 +174,9 @@ bool Tabellone::tryResume()
     if (!problems.isEmpty())
         m_platform.showMessage(this, text(Text::JournalTitle),
                                damagedJournalTailText(problemList(problems), drawn));
-    setStatus(resumedStatus(drawn));
-    if (!m_session.game().pendingWinners().empty())
-        QTimer::singleShot(0, this, &Tabellone::askToConfirm);
+    // A prize that waited when the game stopped waits again, on the board.
+    const QString prompt = m_presenter.confirmPrompt();
+    setStatus(prompt.isEmpty() ? resumedStatus(drawn) : resumedStatus(drawn) + QLatin1Char(' ') + prompt);
     return true;
 }
 
@@ -254,8 +255,12 @@ void Tabellone::optionsChanged()
 void Tabellone::drawNumber()
 {
     const game::Game &game = m_session.game();
-    if (!game.pendingWinners().empty())
-        return askToConfirm();
+    // A prize waiting is confirmed on its own button or key, never by the
+    // keys that draw.
+    if (!game.pendingWinners().empty()) {
+        m_platform.beep();
+        return setStatus(m_presenter.confirmPrompt());
+    }
     if (game.finished())
         return setStatus(refusalText(game::DrawRefusal::GameOver, 0));
     const int number = drawUndrawn(m_source, [&game](int n) { return game.isDrawn(n); });
@@ -273,23 +278,18 @@ void Tabellone::markNumber(int number)
         m_platform.showMessage(this, text(Text::JournalTitle), drawNotSavedText(outcome.message, number));
         return setStatus(drawNotSavedStatus(number));
     }
-    setStatus(drawnStatus(number));
+    const QString prompt = m_presenter.confirmPrompt();
+    if (!prompt.isEmpty())
+        m_presenter.prizeShown();
+    setStatus(prompt.isEmpty() ? drawnStatus(number) : drawnStatus(number) + QLatin1Char(' ') + prompt);
     refresh();
     if (m_presenter.voiceState() == VoiceState::Ready && m_voiceButton->isChecked())
         m_voice.say(m_presenter.callOfLastDraw(m_meaningOption->isChecked()));
-    if (!m_session.game().pendingWinners().empty())
-        askToConfirm();
 }
 
-void Tabellone::askToConfirm()
+void Tabellone::setConfirmLockout(std::chrono::milliseconds lockout)
 {
-    const std::optional<Question> question = m_presenter.confirmQuestion();
-    if (!question)
-        return;
-    if (m_platform.askYesNo(this, question->title, question->text))
-        confirmPrize();
-    else
-        setStatus(m_presenter.prizeLeftStatus());
+    m_presenter.setConfirmLockout(lockout);
 }
 
 void Tabellone::confirmPrize()
@@ -406,6 +406,8 @@ void Tabellone::keyPressEvent(QKeyEvent *event)
         m_platform.beep();
         setStatus(action.status);
         return refresh();
+    case KeyAction::Kind::Confirm: return confirmPrize();
+    case KeyAction::Kind::Locked: return m_platform.beep();
     case KeyAction::Kind::ToggleFullScreen: return toggleFullScreen();
     case KeyAction::Kind::LeaveFullScreen:
         if (isFullScreen())

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
+
 class QLabel;
 class QPushButton;
 class QAction;
@@ -55,6 +57,8 @@ public:
     void newGame();
     void setVoiceOn(bool on);
     void toggleFullScreen();
+    // How long after a winning draw the key C does nothing (about a second).
+    void setConfirmLockout(std::chrono::milliseconds lockout);
 
     const GameSession &session() const { return m_presenter.session(); }
     QString statusText() const;
@@ -72,7 +76,6 @@ private:
     void reportRegisterProblems(const LoadedCards &loaded);
     bool tryResume();
     void commit(const Outcome &outcome, const QString &done);
-    void askToConfirm();
     void setStatus(const QString &text);
     void refresh();
     game::GameOptions chosenOptions() const;

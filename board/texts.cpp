@@ -316,18 +316,13 @@ QString drawNotSavedStatus(int number)
         + QStringLiteral(" non è stato estratto: il giornale della partita non si può scrivere.");
 }
 
-QString confirmQuestion(game::Prize prize, std::optional<game::Prize> next, const QString &winners)
+QString confirmPrompt(game::Prize prize, std::optional<game::Prize> next)
 {
-    return winners + QStringLiteral("\n\n")
-        + (next ? QStringLiteral("Confermare %1 e giocare per %2?")
-                      .arg(prizeWithArticle(prize), prizeWithArticle(*next))
-                : QStringLiteral("Confermare %1? La partita finisce.").arg(prizeWithArticle(prize)));
-}
-
-QString prizeWaitingStatus(game::Prize prize)
-{
-    return QStringLiteral("%1 da confermare: «Conferma premio» quando è tutto a posto, o «Annulla l'ultimo».")
-        .arg(capitalized(prizeWithArticle(prize)));
+    const QString how = QStringLiteral(" «Conferma premio» o il tasto C; «Annulla l'ultimo» se non va.");
+    return (next ? QStringLiteral("Confermare %1 e giocare per %2?")
+                       .arg(prizeWithArticle(prize), prizeWithArticle(*next))
+                 : QStringLiteral("Confermare %1? La partita finisce.").arg(prizeWithArticle(prize)))
+        + how;
 }
 
 QString confirmNotSavedText(const QString &why)

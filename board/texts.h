@@ -115,10 +115,9 @@ QString drawnStatus(int number);
 QString drawNotSavedText(const QString &why, int number);
 QString drawNotSavedStatus(int number);
 
-// A prize: the confirmation asked (next is the prize played after it), the
-// prize left waiting, the confirmation made or not saved.
-QString confirmQuestion(game::Prize prize, std::optional<game::Prize> next, const QString &winners);
-QString prizeWaitingStatus(game::Prize prize);
+// A prize: how it is confirmed (next is the prize played after it), the
+// confirmation not saved or made.
+QString confirmPrompt(game::Prize prize, std::optional<game::Prize> next);
 QString confirmNotSavedText(const QString &why);
 QString prizeConfirmedStatus(game::Prize next);
 

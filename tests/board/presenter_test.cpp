@@ -52,7 +52,7 @@ TEST_F(Presenter, TheBoardTitleAndButtonsFollowTheGame)
     EXPECT_TRUE(controls.draw);
     EXPECT_FALSE(controls.undo);
     EXPECT_FALSE(controls.confirm);
-    EXPECT_FALSE(presenter.confirmQuestion());
+    EXPECT_EQ(presenter.confirmPrompt(), QString());
 
     // Each number before 1 and 12 on a row of a block of its own.
     draw({80, 29, 44, 57, 66, 1, 12});
@@ -70,20 +70,15 @@ TEST_F(Presenter, TheBoardTitleAndButtonsFollowTheGame)
     EXPECT_TRUE(controls.draw && controls.undo && controls.confirm);
     EXPECT_EQ(presenter.callOfLastDraw(false), QStringLiteral("Dodici. Ambo!"));
     EXPECT_EQ(presenter.callOfLastDraw(true), callText(12, true) + QStringLiteral(" Ambo!"));
-    const std::optional<Question> question = presenter.confirmQuestion();
-    ASSERT_TRUE(question);
-    EXPECT_EQ(question->title, QStringLiteral("Ambo!"));
-    EXPECT_EQ(question->text,
-              QStringLiteral("Ambo! Cartella 7, riga 1 — Cartella 9, riga 1\n\n"
-                             "Confermare l'ambo e giocare per il terno?"));
-    EXPECT_EQ(presenter.prizeLeftStatus(),
-              QStringLiteral("L'ambo da confermare: «Conferma premio» quando è tutto a posto, o «Annulla "
-                             "l'ultimo»."));
+    EXPECT_EQ(presenter.confirmPrompt(),
+              QStringLiteral("Confermare l'ambo e giocare per il terno? «Conferma premio» o il tasto C; "
+                             "«Annulla l'ultimo» se non va."));
 
     ASSERT_TRUE(presenter.session().confirm().done());
     EXPECT_EQ(presenter.prizeConfirmedStatus(), QStringLiteral("Premio confermato. Si gioca per: il terno."));
     EXPECT_EQ(presenter.picture().winners, QString());
     EXPECT_FALSE(presenter.controls(true).confirm);
+    EXPECT_EQ(presenter.confirmPrompt(), QString());
     EXPECT_EQ(presenter.callOfLastDraw(false), QStringLiteral("Dodici."));
 }
 
@@ -134,6 +129,36 @@ TEST_F(Presenter, GameOverStandsWhereThePrizePlayedWas)
     EXPECT_EQ(presenter.picture().playingFor, QStringLiteral("Partita finita"));
     EXPECT_FALSE(presenter.controls(true).draw);
     EXPECT_EQ(presenter.prizeConfirmedStatus(), QStringLiteral("Premio confermato: la partita è finita."));
+    EXPECT_EQ(presenter.keyPressed(Qt::Key_C, false).kind, KeyAction::Kind::Ignored);
+}
+
+// The key C confirms a prize only once its lock-out after the winning draw
+// is over, by the presenter's clock; with no prize waiting it is no key
+// of the board's.
+TEST_F(Presenter, TheConfirmingKeyWaitsForTheLockOutAfterAWinningDraw)
+{
+    using Kind = KeyAction::Kind;
+    using namespace std::chrono_literals;
+    auto now = std::chrono::steady_clock::time_point{} + 1h;
+    BoardPresenter clocked(folder.journals, [&now] { return now; });
+    clocked.session().start({kCards, {QStringLiteral("/registri/run.csv")}, {}}, {});
+    EXPECT_EQ(clocked.keyPressed(Qt::Key_C, false).kind, Kind::Ignored);
+    ASSERT_TRUE(clocked.session().draw(1).done());
+    ASSERT_TRUE(clocked.session().draw(12).done());
+    clocked.prizeShown();
+    EXPECT_EQ(clocked.keyPressed(Qt::Key_C, false).kind, Kind::Locked);
+    now += 999ms;
+    EXPECT_EQ(clocked.keyPressed(Qt::Key_C, false).kind, Kind::Locked);
+    now += 1ms;
+    EXPECT_EQ(clocked.keyPressed(Qt::Key_C, true).kind, Kind::Nothing); // held down
+    EXPECT_EQ(clocked.keyPressed(Qt::Key_C, false).kind, Kind::Confirm);
+    // Enter and Space still ask to draw: the window refuses while the prize waits.
+    EXPECT_EQ(clocked.keyPressed(Qt::Key_Return, false).kind, Kind::Draw);
+    EXPECT_EQ(clocked.keyPressed(Qt::Key_Space, false).kind, Kind::Draw);
+
+    clocked.setConfirmLockout(0ms);
+    clocked.prizeShown();
+    EXPECT_EQ(clocked.keyPressed(Qt::Key_C, false).kind, Kind::Confirm);
 }
 
 // Each key sequence and what its last key asks of the window: ' ' is Space,
