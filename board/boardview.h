@@ -3,13 +3,18 @@
 #include "board/boardlayout.h"
 #include "board/boardpicture.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPoint>
+#include <QRectF>
+#include <QRegion>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <array>
-#include <vector>
+#include <cstdint>
 
 namespace tombola::board {
 

@@ -1,6 +1,7 @@
 #include "board/session.h"
 
 #include "board/texts.h"
+#include "game/appendfile.h"
 #include "game/register.h"
 
 #include <QDateTime>
@@ -113,6 +114,8 @@ GameSession::GameSession(QString journalsFolder) : m_folder(std::move(journalsFo
 {
     start({}, {});
 }
+
+GameSession::~GameSession() = default;
 
 void GameSession::start(CardSet cards, game::GameOptions options)
 {

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "board/registers.h"
-#include "game/appendfile.h"
 #include "game/game.h"
 #include "game/journal.h"
 
 #include <QString>
-#include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace tombola::game {
+class AppendFile;
+}
 
 namespace tombola::board {
 
@@ -52,6 +55,9 @@ class GameSession
 {
 public:
     explicit GameSession(QString journalsFolder);
+    ~GameSession();
+    GameSession(const GameSession &) = delete;
+    GameSession &operator=(const GameSession &) = delete;
 
     // A new game over the cards; its journal is made with its first event.
     void start(CardSet cards, game::GameOptions options);
