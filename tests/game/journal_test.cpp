@@ -33,7 +33,8 @@ Played playedGame(std::uint32_t seed, GameOptions options = {})
                {"registro 2026-12-18 21.00.csv", "secondo; 100% \"vero\"\n"},
                48,
                cardsFingerprint(p.cards),
-               "2026-12-18 21:05:33"};
+               "2026-12-18 21:05:33",
+               {}};
     p.events = test::scriptedEvents(p.cards, options, seed);
     p.text = journalHeader(p.start);
     for (const Event &e : p.events)
@@ -43,10 +44,10 @@ Played playedGame(std::uint32_t seed, GameOptions options = {})
 
 TEST(JournalTest, TheFormat)
 {
-    const JournalStart start{{true, false}, {"registro del 18;12.csv"}, 12, 0xbeef, "2026-12-18 21:05:33"};
+    const JournalStart start{{true, false}, {"registro del 18;12.csv"}, 12, 0xbeef, "2026-12-18 21:05:33", {}};
     EXPECT_EQ(journalHeader(start),
-              "tombola-partita;1;blocchi=1;tombolino=0;cartelle=12;impronta=0000beef;inizio=2026-12-18 "
-              "21:05:33;registro=registro del 18%3B12.csv;#3fecb206\n");
+              "tombola-partita;2;blocchi=1;tombolino=0;cartelle=12;impronta=0000beef;inizio=2026-12-18 "
+              "21:05:33;registro=registro del 18%3B12.csv;#bde5cfbe\n");
     EXPECT_EQ(journalLine(kDraw17), "estratto;17;#90fbb029\n");
     EXPECT_EQ(journalLine(kUndo), "annulla;#4a8028a6\n");
     EXPECT_EQ(journalLine(kConfirm), "conferma;#d35f57d1\n");
@@ -66,7 +67,7 @@ TEST(JournalTest, ReadAndReplayGiveTheSameGame)
         EXPECT_EQ(resumed, test::playedDirectly(p.cards, p.start.options, p.events, p.events.size()));
         EXPECT_TRUE(resumed.finished());
     }
-    const JournalStart bare{{false, true}, {}, 0, 0, ""};
+    const JournalStart bare{{false, true}, {}, 0, 0, "", {}};
     const JournalContents read = readJournal(journalHeader(bare));
     EXPECT_TRUE(read.readable);
     EXPECT_EQ(read.start, bare);

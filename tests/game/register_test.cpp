@@ -74,10 +74,11 @@ TEST(RegisterTest, RoundTripOfAWholeRun)
     EXPECT_EQ(read.runStart, "18/12; ore 21:05\n");
     EXPECT_EQ(read.cards, cards);
 
+    // A register without cards says so, before anything else.
     const RegisterContents empty = readRegister(registerHeader("x"));
     EXPECT_TRUE(empty.readable);
     EXPECT_TRUE(empty.cards.empty());
-    EXPECT_TRUE(empty.problems.empty());
+    EXPECT_EQ(empty.problems, (std::vector<ReadProblem>{{0, "il registro non contiene cartelle"}}));
 }
 
 TEST(RegisterTest, PagesSayWhatBecameOfTheirCards)
@@ -155,7 +156,9 @@ TEST(RegisterTest, PagesSayWhatBecameOfTheirCards)
          lines::sealed("pagina;0;stampata") + lines::sealed("pagina;2;forse"),
          {},
          {},
-         {{2, "riga di pagina non valida"}, {3, "riga di pagina non valida"}}},
+         {{0, "il registro non contiene cartelle"},
+          {2, "riga di pagina non valida"},
+          {3, "riga di pagina non valida"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,8 +214,15 @@ TEST(RegisterTest, EachDamageIsReportedWithItsLineAndTheRestKept)
          whole.substr(0, whole.size() - 7),
          {1, 2, 3},
          {{5, "riga incompleta: il file si interrompe a metà della riga"}}},
-        {"last line without its end",
-         whole.substr(0, whole.size() - 1),
+        // Whole but for its end of line, as an editor may save it: its
+        // checksum holds.
+        {"last line without its end", whole.substr(0, whole.size() - 1), {1, 2, 3, 4}, {}},
+        {"last line without its end, damaged",
+         [&] {
+             std::string text = whole.substr(0, whole.size() - 1);
+             text[text.rfind(';') - 1] ^= 0x01;
+             return text;
+         }(),
          {1, 2, 3},
          {{5, "riga incompleta: il file si interrompe a metà della riga"}}},
         {"a changed number",
@@ -289,8 +299,8 @@ TEST(RegisterTest, TextsThatAreNoRegister)
         {"ciao\n", "non è un registro delle cartelle"},
         {"tombola-registro\n", "non è un registro delle cartelle"},
         {"tombola-partita;1;blocchi=1\n", "non è un registro delle cartelle"},
-        {"tombola-registro;2;2030-01-01;#00000000\n" + registerLine(kCard17),
-         "versione del registro sconosciuta «2»: il registro viene da una versione più recente del "
+        {"tombola-registro;3;2030-01-01;#00000000\n" + registerLine(kCard17),
+         "versione del registro sconosciuta «3»: il registro viene da una versione più recente del "
          "programma"},
         {"tombola-registro;1;2026-1", "la prima riga è incompleta: il registro non contiene cartelle"},
     };
