@@ -81,7 +81,8 @@ std::string reason(ErrorCode code)
     case ENXIO: return "Il dispositivo non è disponibile";
     case EEXIST:
     case kNameTaken: return "Il file esiste già";
-    case kIsPipe: return "Non è un file ma una pipe (FIFO), che il programma non legge per non restare in attesa";
+    case kIsPipe:
+        return "Non è un file ma una pipe (FIFO), che il programma non legge per non restare in attesa";
     case kIsDevice: return "Non è un file ma un dispositivo, che il programma non legge";
     case kIsSocket: return "Non è un file ma un socket, che il programma non legge";
     default: return "Errore di sistema " + std::to_string(code);

@@ -195,9 +195,9 @@ os::ErrorCode AppendFile::Handle::open(const std::filesystem::path &path, bool o
                                        std::unique_ptr<Handle> &handle, bool &created)
 {
     // Readers may open it meanwhile; no one else may write.
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                      onlyNew ? CREATE_NEW : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file
+        = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                        nullptr, onlyNew ? CREATE_NEW : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const os::ErrorCode error = lastError();
         if (error == ERROR_FILE_EXISTS || (onlyNew && error == ERROR_ALREADY_EXISTS))

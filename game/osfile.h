@@ -52,8 +52,8 @@ public:
     // Opens, creating the file when missing (created then says so); with
     // onlyNew, only creates it, and a name taken gives kNameTaken. A pipe,
     // a socket or a folder is refused without waiting.
-    static os::ErrorCode open(const std::filesystem::path &path, bool onlyNew, std::unique_ptr<Handle> &handle,
-                              bool &created);
+    static os::ErrorCode open(const std::filesystem::path &path, bool onlyNew,
+                              std::unique_ptr<Handle> &handle, bool &created);
     ~Handle();
     Handle(const Handle &) = delete;
     Handle &operator=(const Handle &) = delete;

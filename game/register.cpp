@@ -115,8 +115,8 @@ bool parseOrigin(std::span<const std::string_view> fields, RegisterContents &con
             style.phraseColor = color.value_or(0);
             styled = true;
         } else if (const auto rowColors = valueOf(field, kRowColorsKey)) {
-            const bool wellFormed = rowColors->size() == 3 * 6 + 2 && (*rowColors)[6] == ','
-                && (*rowColors)[13] == ',';
+            const bool wellFormed
+                = rowColors->size() == 3 * 6 + 2 && (*rowColors)[6] == ',' && (*rowColors)[13] == ',';
             for (std::size_t r = 0; wellFormed && r < kCardRows; ++r) {
                 const std::optional<std::uint32_t> color = parseColor(rowColors->substr(7 * r, 6));
                 sound = sound && color.has_value();

@@ -126,9 +126,10 @@ void RegisterFile::write(std::string lines)
     const bool first = !m_file;
     if (first) {
         open();
-        lines.insert(0, game::registerHeader(game::RunOrigin{
-                            m_runStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(),
-                            m_sheetWindow, m_style}));
+        lines.insert(0,
+                     game::registerHeader(game::RunOrigin{
+                         m_runStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(),
+                         m_sheetWindow, m_style}));
     }
     try {
         m_file->append(lines);

@@ -44,7 +44,8 @@ Played playedGame(std::uint32_t seed, GameOptions options = {})
 
 TEST(JournalTest, TheFormat)
 {
-    const JournalStart start{{true, false}, {"registro del 18;12.csv"}, 12, 0xbeef, "2026-12-18 21:05:33", {}};
+    const JournalStart start{{true, false}, {"registro del 18;12.csv"}, 12,
+                             0xbeef,        "2026-12-18 21:05:33",      {}};
     EXPECT_EQ(journalHeader(start),
               "tombola-partita;2;blocchi=1;tombolino=0;cartelle=12;impronta=0000beef;inizio=2026-12-18 "
               "21:05:33;registro=registro del 18%3B12.csv;#bde5cfbe\n");
