@@ -41,8 +41,15 @@ os::ErrorCode kindOf(int fd, bool deviceAllowed)
 os::ErrorCode openWithoutWaiting(const std::filesystem::path &path, int flags, bool deviceAllowed, int &fd)
 {
     fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno == EEXIST ? os::kNameTaken : lastError();
+    if (fd < 0) {
+        const os::ErrorCode error = lastError();
+        // A socket cannot be opened at all, and says only ENXIO.
+        struct stat info
+        {};
+        if (error == ENXIO && ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
+            return os::kIsSocket;
+        return error == EEXIST ? os::kNameTaken : error;
+    }
     os::ErrorCode error = kindOf(fd, deviceAllowed);
     if (error == 0) {
         const int was = ::fcntl(fd, F_GETFL);

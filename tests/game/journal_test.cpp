@@ -183,6 +183,62 @@ TEST(JournalTest, TextsThatAreNoJournal)
     }
 }
 
+// Version 2 names the part of each register the game read; version 1
+// journals still read; a field of a newer version is passed over unless it
+// is a house rule, which changes who wins.
+TEST(JournalTest, Version2AndTheVersionBefore)
+{
+    JournalStart start{
+        {false, true}, {"a.csv", "b;c.csv"},  12,
+        0xbeef,        "2026-12-18 21:05:33", {RegisterExtent{1234, 0xdeadbeef}, std::nullopt}};
+    const std::string header = journalHeader(start);
+    EXPECT_EQ(
+        header,
+        lines::sealed("tombola-partita;2;blocchi=0;tombolino=1;cartelle=12;impronta=0000beef;"
+                      "inizio=2026-12-18 21:05:33;registro=a.csv;parte=1234,deadbeef;registro=b%3Bc.csv"));
+    EXPECT_EQ(readJournal(header).start, start);
+
+    const std::string fixed = "blocchi=0;tombolino=1;cartelle=12;impronta=0000beef;inizio=x;registro=a.csv";
+    JournalStart old = start;
+    old.registers = {"a.csv"};
+    old.extents.clear();
+    old.started = "x";
+    struct Case
+    {
+        const char *what;
+        std::string line;
+        std::optional<JournalStart> start;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"version 1", "tombola-partita;1;" + fixed, old, ""},
+        {"fields of a newer version", "tombola-partita;2;" + fixed + ";prezzo=150;quote=5,10,20,25,40", old,
+         ""},
+        {"a house rule of a newer version", "tombola-partita;2;" + fixed + ";regola-riga-una-volta=1",
+         std::nullopt,
+         "la partita segue una regola sconosciuta «regola-riga-una-volta»: viene da una versione più recente "
+         "del "
+         "programma"},
+        {"a part before any register",
+         "tombola-partita;2;" + fixed.substr(0, fixed.rfind(';')) + ";parte=1,00000000", std::nullopt,
+         "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"a part in version 1", "tombola-partita;1;" + fixed + ";parte=1,00000000", std::nullopt,
+         "la prima riga è danneggiata: la partita non si può riprendere"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const JournalContents read = readJournal(lines::sealed(c.line) + journalLine(kDraw17));
+        EXPECT_EQ(read.readable, c.start.has_value());
+        if (c.start) {
+            EXPECT_EQ(read.start, *c.start);
+            EXPECT_EQ(read.events, std::vector{kDraw17});
+            EXPECT_TRUE(read.problems.empty());
+        } else {
+            EXPECT_EQ(read.problems, (std::vector<ReadProblem>{{1, c.problem}}));
+        }
+    }
+}
+
 TEST(JournalTest, ReplayRefusesOtherCardsAndEventsThatDoNotApply)
 {
     const Played p = playedGame(6);
