@@ -416,7 +416,7 @@ TEST(RegisterTest, Version2PagesAndLinesOfANewerVersion)
          both,
          page1,
          false,
-         {{9,
+         {{10,
            "la pagina 1 ha uno stato sconosciuto «annullata alla stampante», forse di una versione più "
            "recente del programma: le sue cartelle restano in gioco, ma forse non sono state stampate"}}},
         {"a kind of line of a newer version",
