@@ -194,9 +194,14 @@ std::string journalHeader(const JournalStart &start)
     body += ";inizio=" + lines::escaped(start.started);
     for (std::size_t i = 0; i < start.registers.size(); ++i) {
         body += ";registro=" + lines::escaped(start.registers[i]);
-        if (i < start.extents.size() && start.extents[i])
-            body += ";" + std::string(kExtentKey) + "=" + std::to_string(start.extents[i]->bytes) + ","
-                + lines::hex8(start.extents[i]->crc);
+        if (i < start.extents.size() && start.extents[i]) {
+            body += ';';
+            body += kExtentKey;
+            body += '=';
+            body += std::to_string(start.extents[i]->bytes);
+            body += ',';
+            body += lines::hex8(start.extents[i]->crc);
+        }
     }
     return lines::sealed(body);
 }
