@@ -29,6 +29,11 @@ SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Timestamp
 export SOURCE_DATE_EPOCH
 
 # The tree as git has it, with the changes not yet committed.
+if ! git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    echo "make-deb: $root is not a git checkout; in an unpacked source package run" \
+        "dpkg-buildpackage -us -uc there" >&2
+    exit 1
+fi
 tree=$(git -C "$root" stash create)
 tree=${tree:-HEAD}
 src="$build/src/tombola-$version"
