@@ -18,17 +18,16 @@ int main(int argc, char **argv)
         return tombola::answerCommandLine(command, stdout, stderr);
 
     QApplication app(argc, argv);
+    // The board's windows group apart from the cards' under their own
+    // desktop entry (its StartupWMClass); set before any window is made.
+    const bool board = command.action == Action::Board;
+    tombola::setWindowClass(board ? QStringLiteral("tombola-tabellone") : QStringLiteral("tombola"));
     QApplication::setApplicationName(QStringLiteral("tombola"));
     QApplication::setDesktopFileName(QStringLiteral("tombola"));
     tombola::installItalianTranslations(app);
     QApplication::setWindowIcon(tombola::programIcon());
     const auto platform = tombola::makeQtPlatform();
-    if (command.action == Action::Board) {
-        // The board's windows group apart from the cards' under their own
-        // desktop entry (its StartupWMClass).
-        tombola::setWindowClass(QStringLiteral("tombola-tabellone"));
+    if (board)
         return tombola::runBoard(app, *platform);
-    }
-    tombola::setWindowClass(QStringLiteral("tombola"));
     return tombola::runProgram(app, *platform);
 }

@@ -11,7 +11,7 @@
 # same bytes. BUILD_DIR then holds the source package (.dsc, .tar.xz), the
 # binary packages and their .buildinfo and .changes. --no-deps leaves out
 # tools/install-deps.sh. JOBS sets the parallel build jobs (default: all
-# cores).
+# cores); TREE names the commit or tree to build instead of the checkout.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 install_deps=1
@@ -34,7 +34,7 @@ if ! git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
         "dpkg-buildpackage -us -uc there" >&2
     exit 1
 fi
-tree=$(git -C "$root" stash create)
+tree=${TREE:-$(git -C "$root" stash create)}
 tree=${tree:-HEAD}
 src="$build/src/tombola-$version"
 rm -rf "$build/src"

@@ -35,7 +35,10 @@ make_deb()
     ! grep -A3 'warning:' "$1" || fail "the package build has warnings"
 }
 
-log "building the packages in $build"
+# Both builds take the tree as it is now, whatever changes meanwhile.
+TREE=$(git -C "$source" stash create)
+export TREE=${TREE:-$(git -C "$source" rev-parse HEAD)}
+log "building the packages of $TREE in $build"
 started=$(date +%s)
 make_deb "$E2E_WORK/make-deb.log"
 log "built in $(($(date +%s) - started)) s"
