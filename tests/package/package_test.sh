@@ -22,6 +22,9 @@ for tool in git dpkg-buildpackage dh dpkg-deb lintian desktop-file-validate apps
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 
+git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1 \
+    || { echo "SKIP: $source is not a git checkout, which tools/make-deb.sh builds from"; exit 77; }
+
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 arch=$(dpkg --print-architecture)
