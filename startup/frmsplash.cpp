@@ -135,6 +135,15 @@ frmSplash::frmSplash(SplashFlow flow, QWidget *parent)
 
 void frmSplash::Form_Load() {}
 
+void frmSplash::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A window without a title bar is not given the focus by every window
+    // manager (openbox leaves it unfocused), and its keys would then go
+    // nowhere: it asks for the focus as it opens.
+    activateWindow();
+}
+
 void frmSplash::Command1_Click()
 {
     if (m_flow.endProgram)
