@@ -1,6 +1,7 @@
 #include "startup/frmsplash.h"
 
 #include "platform/controls.h"
+#include "platform/palette.h"
 #include "platform/pictures.h"
 #include "platform/taskbar.h"
 #include "platform/units.h"
@@ -73,8 +74,10 @@ frmSplash::frmSplash(SplashFlow flow, QWidget *parent)
     // it is a tool window to stay out of the task bar.
     setAttribute(Qt::WA_QuitOnClose);
 
-    // The system's dialog colours: button face behind, button text in front.
-    QPalette colours = palette();
+    // The system's dialog colours: button face behind, button text in front,
+    // those of the light palette the window was drawn for. The red title and
+    // the logo are fixed colours, which a dark palette's face would swallow.
+    QPalette colours = lightPalette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     colours.setColor(QPalette::WindowText, colours.color(QPalette::ButtonText));
     setPalette(colours);
