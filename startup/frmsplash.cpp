@@ -130,10 +130,33 @@ frmSplash::frmSplash(SplashFlow flow, QWidget *parent)
     command1->installEventFilter(this);
     command2->installEventFilter(this);
 
+    describeForScreenReaders();
+
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 
     Form_Load();
+}
+
+void frmSplash::describeForScreenReaders()
+{
+    // The window has no caption: it is named after what it presents. The
+    // buttons' spaced letters would be read one by one.
+    setAccessibleName(settings::productName);
+    setAccessibleDescription(QStringLiteral("Presentazione del programma"));
+    m_client->setAccessibleName(QStringLiteral("Presentazione del programma"));
+    const std::pair<const char *, QString> names[] = {
+        {"Frame1", settings::productName},
+        {"imgLogo", QStringLiteral("Logo di ") + settings::publisherName},
+        {"Command1", QStringLiteral("Fine")},
+        {"Command2", QStringLiteral("Avanti")},
+    };
+    for (const auto &[control, name] : names)
+        findChild<QWidget *>(QLatin1String(control))->setAccessibleName(name);
+    findChild<QWidget *>(QStringLiteral("Command1"))
+        ->setAccessibleDescription(QStringLiteral("Termina il programma"));
+    findChild<QWidget *>(QStringLiteral("Command2"))
+        ->setAccessibleDescription(QStringLiteral("Chiude la presentazione e apre la scelta dell'anteprima"));
 }
 
 void frmSplash::Form_Load() {}

@@ -43,6 +43,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Names and descriptions for screen readers; they change no pixel.
+    void describeForScreenReaders();
+
     SplashFlow m_flow;
     QWidget *m_client = nullptr;
 };
