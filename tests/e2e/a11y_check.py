@@ -204,6 +204,58 @@ def check_sheet(app):
         fail(f"the print button says \"{printer.description}\"")
 
 
+def numbers_reading(board):
+    """The names of the board's 90 numbers, by number."""
+    names = {}
+    for obj in children(board):
+        name = obj.name
+        head = name.split(",")[0]
+        if obj.getRole() == pyatspi.ROLE_PUSH_BUTTON and head.isdigit():
+            names[int(head)] = name
+    return names
+
+
+def check_board(app):
+    window_ = window(app, "Tabellone della tombola")
+    if window_.getRole() != pyatspi.ROLE_FRAME:
+        fail(f"the board window is a {window_.getRoleName()}")
+    objects = check_all_named(window_)
+    board = by_name(objects, pyatspi.ROLE_PANEL, "Tabellone")
+    names = numbers_reading(board)
+    if sorted(names) != list(range(1, 91)) or any(name != f"{n}, non estratto" for n, name in names.items()):
+        fail(f"the board's numbers read {sorted(names.values())[:5]}... ({len(names)} of them)")
+    texts = [obj.name for obj in children(board) if obj.getRole() == pyatspi.ROLE_LABEL]
+    for wanted in ("Ultimo numero: nessuno", "Estratti: 0 su 90", "Si gioca per: l'ambo"):
+        if wanted not in texts:
+            fail(f"the board does not read \"{wanted}\" (it reads {texts})")
+
+    def drawn():
+        return {n: name for n, name in numbers_reading(board).items() if name != f"{n}, non estratto"}
+
+    # A number drawn through the button's action: the board reads it as the
+    # last, and the count follows.
+    press(by_name(objects, pyatspi.ROLE_PUSH_BUTTON, "Estrai"))
+    first = wait_for("no number reads as drawn after \"Estrai\"", drawn)
+    (number, name), = first.items()
+    if name != f"{number}, estratto per ultimo":
+        fail(f"the number drawn reads \"{name}\"")
+    cell = [obj for obj in children(board) if obj.name == name][0]
+    if not cell.getState().contains(pyatspi.STATE_CHECKED):
+        fail(f"{name} is not marked as checked")
+    wait_for("the count does not read 1", lambda: "Estratti: 1 su 90" in [o.name for o in children(board)])
+    wait_for("the last number does not read",
+             lambda: f"Ultimo numero: {number}" in [o.name for o in children(board)])
+
+    # A number marked by pressing it, as a click marks it.
+    other = 45 if number != 45 else 46
+    press([obj for obj in children(board) if obj.name == f"{other}, non estratto"][0])
+    wait_for(f"{other} does not read as drawn after it was pressed",
+             lambda: drawn().get(other) == f"{other}, estratto per ultimo"
+             and drawn().get(number) == f"{number}, estratto")
+    wait_for("the count does not read 2", lambda: "Estratti: 2 su 90" in [o.name for o in children(board)])
+    print(f"# drawn {number}, marked {other}: the board reads both")
+
+
 def main():
     what = sys.argv[1] if len(sys.argv) > 1 else "program"
     app = application()
@@ -211,6 +263,8 @@ def main():
         check_splash(app)
         check_designer(app)
         check_sheet(app)
+    elif what == "board":
+        check_board(app)
     else:
         fail(f"unknown case {what}")
     print("# passed")
