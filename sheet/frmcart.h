@@ -8,6 +8,7 @@
 #include "printing/countprompt.h"
 #include "printing/printrun.h"
 #include "printing/registerfile.h"
+#include "sheet/cardpainter.h"
 #include "sheet/cardstyle.h"
 
 #include <QWidget>
@@ -19,7 +20,9 @@
 namespace tombola {
 
 // The sheet window: one landscape page of six cards and its print button.
-class frmCart : public QWidget, public SheetCells, public PrintTarget
+// It shows the sheet its generator made last; its printed pages are painted
+// from that sheet by the card painter, in the style the window loaded with.
+class frmCart : public QWidget, public PrintTarget
 {
     Q_OBJECT
 public:
@@ -33,17 +36,21 @@ public:
     void Form_Resize();
     void cmdOK_Click();
 
-    void genera() override;
+    // A new sheet, shown in the cells. When the generator fails the cells
+    // show what it wrote before failing.
+    SheetCards genera() override;
     void setPrintButtonVisible(bool visible) override;
     void holdWindow(bool held) override;
     float outerWidthTwips() const override;
     float outerHeightTwips() const override;
     QWidget &imageWindow() override;
-    SheetCards sheetCards() const override;
+    void paintSheet(QPainter &painter, const SheetCards &sheet) override;
+    // The sheet the window shows.
+    const SheetCards &sheet() const { return m_generator.sheet(); }
 
     // Both throw std::out_of_range outside the cells.
-    void setNumberText(CellRow row, int index, std::string_view text) override;
-    void setSerialText(int card, std::string_view text) override;
+    void setNumberText(CellRow row, int index, std::string_view text);
+    void setSerialText(int card, std::string_view text);
 
     // The controls, by the indices of their arrays; each throws
     // std::out_of_range for an index the array does not have.
@@ -80,6 +87,8 @@ private:
     void Form_Load(const CardStyle &style);
     // Undoes a change of size forced on a held window.
     void keepHeldSize();
+    // Writes the sheet into the cells and the serial labels.
+    void showSheet(const SheetCards &sheet);
 
     std::unique_ptr<RandomSource> m_random;
     Generator m_generator;
@@ -87,6 +96,7 @@ private:
     PrintRun m_printRun;
     std::unique_ptr<RegisterFile> m_register;
     CountPrompt m_countPrompt;
+    std::unique_ptr<CardPainter> m_cardPainter;
 
     std::array<std::array<Label *, kCellsPerRow>, 3> m_cells{};
     std::array<Label *, kCards> m_label1{};

@@ -38,10 +38,10 @@ class FakeSheet : public PrintTarget
 public:
     explicit FakeSheet(std::vector<std::string> &log) : m_log(log) {}
 
-    void genera() override
+    SheetCards genera() override
     {
         m_log.push_back("genera");
-        generator.genera();
+        return generator.genera();
     }
     void setPrintButtonVisible(bool visible) override
     {
@@ -56,7 +56,9 @@ public:
     float outerWidthTwips() const override { return outerWidth; }
     float outerHeightTwips() const override { return outerHeight; }
     QWidget &imageWindow() override { return window; }
-    SheetCards sheetCards() const override
+    void paintSheet(QPainter &, const SheetCards &) override {}
+    // The six cards the cells show.
+    SheetCards sheetCards() const
     {
         SheetCards cards;
         for (int k = 0; k < kCards; ++k) {

@@ -54,7 +54,8 @@ public:
     qint32 pageHeight() const override { return real().pageHeight(); }
     void setOrientation(Orientation orientation) override { real().setOrientation(orientation); }
     void setOrigin(float left, float top) override { real().setOrigin(left, top); }
-    void printForm(QWidget &window) override { real().printForm(window); }
+    using Printer::printForm;
+    void printForm(PageImage &page) override { real().printForm(page); }
     int endDoc() override
     {
         if (beforeJob)
