@@ -2,6 +2,7 @@
 // out from what lies behind it at a contrast of at least 4.5:1 (WCAG 2), and
 // where a window fixes its colours they show as under the light palette,
 // pixel for pixel, whatever the desktop's.
+#include "board/boardview.h"
 #include "board/tabellone.h"
 #include "designer/frmscegli.h"
 #include "sheet/frmcart.h"
@@ -312,6 +313,25 @@ TEST_F(DarkPalette, Board)
             return window;
         },
         [](const QWidget &) { return false; }, 0);
+}
+
+TEST_F(DarkPalette, BoardKeepsItsOwnColours)
+{
+    // The board paints its numbers and texts in colours of its own, cloth
+    // and text alike, whatever the palette.
+    board::BoardPicture picture;
+    picture.drawn[5] = picture.drawn[48] = true;
+    picture.last = 48;
+    picture.drawnCount = QStringLiteral("Estratti: 2 su 90");
+    picture.playingFor = QStringLiteral("Si gioca per: l'ambo");
+    const auto draw = [&](const QPalette &palette) {
+        QApplication::setPalette(palette);
+        board::BoardView view;
+        view.resize(960, 540);
+        view.setPicture(picture);
+        return testing::windowImage(view);
+    };
+    EXPECT_EQ(draw(darkPalette()), draw(m_saved));
 }
 
 } // namespace
