@@ -1,6 +1,7 @@
 #include "board/boardaccessible.h"
 
 #include "board/boardview.h"
+#include "board/texts.h"
 #include "platform/accessible.h"
 
 #include <QAccessibleWidget>
@@ -23,29 +24,18 @@ QString partName(const BoardPicture &picture, int part)
 {
     if (part < LastNumber) {
         const int number = part + 1;
-        const auto n = static_cast<std::size_t>(number);
-        if (number == picture.last)
-            return QStringLiteral("%1, estratto per ultimo").arg(number);
-        return (picture.drawn[n] ? QStringLiteral("%1, estratto") : QStringLiteral("%1, non estratto"))
-            .arg(number);
+        return numberStateText(number, picture.drawn[static_cast<std::size_t>(number)],
+                               number == picture.last);
     }
     switch (part) {
-    case LastNumber:
-        return picture.last == 0 ? QStringLiteral("Ultimo numero: nessuno")
-                                 : QStringLiteral("Ultimo numero: %1").arg(picture.last);
-    case Previous: {
-        QStringList numbers;
-        for (const int number : picture.previous)
-            numbers.append(QString::number(number));
-        return QStringLiteral("Numeri precedenti: ")
-            + orElse(numbers.join(QStringLiteral(", ")), QStringLiteral("nessuno"));
-    }
-    case DrawnCount: return orElse(picture.drawnCount, QStringLiteral("Estratti: 0 su 90"));
-    case PlayingFor: return orElse(picture.playingFor, QStringLiteral("Nessun premio in gioco"));
-    case Winners: return orElse(picture.winners, orElse(picture.typed, QStringLiteral("Nessun vincitore")));
+    case LastNumber: return lastNumberReadText(picture.last);
+    case Previous: return previousNumbersReadText(picture.previous);
+    case DrawnCount: return orElse(picture.drawnCount, drawnCountText(0));
+    case PlayingFor: return orElse(picture.playingFor, readText(ReadText::NoPrize));
+    case Winners: return orElse(picture.winners, orElse(picture.typed, readText(ReadText::NoWinner)));
     default: break;
     }
-    return orElse(picture.registerInfo, QStringLiteral("Nessuna cartella in gioco"));
+    return orElse(picture.registerInfo, readText(ReadText::NoCards));
 }
 
 QRectF partBox(const BoardLayout &layout, int part)
@@ -151,9 +141,9 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && view()->accessibleName().isEmpty())
-            return QStringLiteral("Tabellone");
+            return readText(ReadText::Board);
         if (t == QAccessible::Description && view()->accessibleDescription().isEmpty())
-            return QStringLiteral("I 90 numeri, l'ultimo estratto e lo stato della partita");
+            return readText(ReadText::BoardDescription);
         return QAccessibleWidget::text(t);
     }
 
@@ -189,7 +179,7 @@ QString PartInterface::text(QAccessible::Text t) const
     case QAccessible::Description:
         if (m_part == LastNumber)
             return picture.lastMeaning;
-        return isNumber() ? QStringLiteral("Premi per segnarlo come estratto") : QString();
+        return isNumber() ? readText(ReadText::PressToMark) : QString();
     default: break;
     }
     return {};
