@@ -139,6 +139,8 @@ private:
     void buildMovement();
     void stackAndOrder();
     void connectHandlers();
+    // Names and descriptions for screen readers; frmscegli_accessible.cpp.
+    void describeForScreenReaders();
     void moveCardPicture(float dx, float dy);
     // Shows the card's picture as the style has it, and Command4's caption.
     void showCardPicture();

@@ -1,7 +1,7 @@
 #include "printing/printrun.h"
 
+#include "countreader/rounding.h"
 #include "platform/platform.h"
-#include "printing/rounding.h"
 
 #include <QWidget>
 
