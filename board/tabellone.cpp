@@ -247,7 +247,7 @@ void Tabellone::reportRegisterProblems(const LoadedCards &loaded)
 {
     if (loaded.problems.isEmpty())
         return;
-    const QString outcome = loaded.set.files.isEmpty()
+    const QString outcome = loaded.set.cards.empty()
         ? (chosenOptions().boardBlocks ? QStringLiteral("Si gioca con i soli blocchi del tabellone.")
                                        : QStringLiteral("Nessuna cartella è in gioco."))
         : QStringLiteral("Si gioca con le %1 cartelle valide.").arg(loaded.set.cards.size());

@@ -368,6 +368,24 @@ TEST_F(BoardWindow, ADamagedRegisterIsToldAndItsGoodCardsPlay)
     EXPECT_EQ(window->session().cards().cards.size(), 11u);
 }
 
+// A register of a run that printed its first line only: told, not played
+// as "0 cartelle" without a word.
+TEST_F(BoardWindow, ARegisterWithNoCardsIsTold)
+{
+    testing::writeRegister(folder.registers + "/run.csv", {});
+    open();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].title, QStringLiteral("Registro delle cartelle"));
+    const QString outcome = game().options().boardBlocks
+        ? QStringLiteral("Si gioca con i soli blocchi del tabellone.")
+        : QStringLiteral("Nessuna cartella è in gioco.");
+    EXPECT_EQ(
+        platform.messages[0].text,
+        QStringLiteral("Nel registro delle cartelle ci sono problemi:\n• run.csv: il registro non contiene "
+                       "cartelle\n\n")
+            + outcome);
+}
+
 TEST_F(BoardWindow, AnotherRegisterChosenStartsANewGameWithIt)
 {
     open();
