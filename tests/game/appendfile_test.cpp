@@ -148,8 +148,12 @@ TEST_F(AppendFileTest, ANewFileAndTheWritersLock)
         EXPECT_TRUE(beingWritten(fresh));
         // Still readable by others while locked.
         EXPECT_EQ(readWholeFile(fresh, 100), "riga\n");
-        AppendFile other(fresh);
-        EXPECT_FALSE(other.lockForWriting());
+        // A second writer does not get the lock; Windows lets it not even
+        // open the file.
+        try {
+            AppendFile other(fresh);
+            EXPECT_FALSE(other.lockForWriting());
+        } catch (const FileError &) {}
     }
     EXPECT_FALSE(beingWritten(fresh));
     EXPECT_THROW(beingWritten(m_folder / "assente.csv"), FileError);
