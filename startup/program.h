@@ -35,7 +35,8 @@ StartRequest parseArguments(const QStringList &arguments);
 
 // Shows the board window with the real voice and the system's entropy, its
 // registers and journals in the user's data folder, and runs until it is
-// closed; the exit code.
+// closed; the exit code. While a board holds the data folder another one
+// says so and ends at once.
 int runBoard(QApplication &app, Platform &platform);
 
 } // namespace tombola
