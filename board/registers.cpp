@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tombola::board {
@@ -34,6 +35,50 @@ QString latestRegister(const QString &folder)
         }
     }
     return latest;
+}
+
+namespace {
+
+// The sheet window a register's run came from; empty when it cannot be
+// read or does not say (version 1).
+std::string sheetWindowOf(const QString &file)
+{
+    try {
+        return game::readRegister(
+                   game::readWholeFile(std::filesystem::path(file.toStdU16String()), game::kMaxRegisterBytes))
+            .sheetWindow;
+    } catch (const game::FileError &) {
+        return {};
+    }
+}
+
+} // namespace
+
+QStringList latestWindowRegisters(const QString &folder)
+{
+    const QString latest = latestRegister(folder);
+    if (latest.isEmpty())
+        return {};
+    const std::string window = sheetWindowOf(latest);
+    if (window.empty())
+        return {latest};
+    const QDateTime newest = QFileInfo(latest).lastModified();
+    QList<QFileInfo> runs;
+    for (const QFileInfo &file :
+         QDir(folder).entryInfoList({QStringLiteral("*.csv")}, QDir::Files | QDir::Readable, QDir::Name)) {
+        if (file.absoluteFilePath() == latest
+            || (file.lastModified() >= newest.addSecs(-12 * 3600)
+                && sheetWindowOf(file.absoluteFilePath()) == window))
+            runs.append(file);
+    }
+    // In the order they were written, as their serials run.
+    std::stable_sort(runs.begin(), runs.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() < b.lastModified();
+    });
+    QStringList files;
+    for (const QFileInfo &file : runs)
+        files.append(file.absoluteFilePath());
+    return files;
 }
 
 LoadedCards loadRegisters(const QStringList &files,

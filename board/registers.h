@@ -36,6 +36,13 @@ struct LoadedCards
 // together the one named last. Empty when there is none.
 QString latestRegister(const QString &folder);
 
+// The runs of the sheet window that printed the newest register: that
+// register and the others of the same window (its session, from version 2
+// of the register) written in the twelve hours before it, oldest first.
+// The runs of one window have serials of their own, so they play together.
+// Just the newest for a register of version 1; empty when there is none.
+QStringList latestWindowRegisters(const QString &folder);
+
 // Reads the registers, keeping the valid cards of each; a file that cannot
 // be read, is no register, or has serials that clash with those before it
 // is left out and said why. With extents (one for each file, or none), each

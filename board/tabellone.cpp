@@ -230,7 +230,8 @@ bool Tabellone::tryResume()
 
 void Tabellone::loadLatestRegister()
 {
-    const QString latest = latestRegister(m_folders.registers);
+    // Every run of the sheet window that printed last plays.
+    const QStringList latest = latestWindowRegisters(m_folders.registers);
     if (latest.isEmpty()) {
         startGame({});
         setStatus(
@@ -238,7 +239,7 @@ void Tabellone::loadLatestRegister()
                 .arg(m_folders.registers));
         return;
     }
-    const LoadedCards loaded = loadRegisters({latest});
+    const LoadedCards loaded = loadRegisters(latest);
     reportRegisterProblems(loaded);
     startGame(loaded.set);
 }

@@ -90,6 +90,47 @@ TEST(Registers, TheLatestRunIsTheOneWrittenLast)
     EXPECT_EQ(latestRegister(folder.registers), QFileInfo(older).absoluteFilePath());
 }
 
+// A register as a print run of a sheet window writes it (version 2).
+QString writeWindowRun(const QString &path, const std::string &window, const std::vector<game::Card> &cards)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    std::string text = game::registerHeader(game::RunOrigin{"2026-12-18 21:05:33", window, std::nullopt});
+    for (const game::Card &card : cards)
+        text += game::registerLine(card);
+    text += game::runEndLine();
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), qint64(text.size()));
+    file.close();
+    QThread::msleep(20); // the next file is written later, as the runs are
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// Print, then print again in the same sheet window: both runs play, the
+// serials of the second going on from the first; a run of another window
+// (its serials start at 1 again) does not join them.
+TEST(Registers, EveryRunOfTheLatestSheetWindowPlays)
+{
+    BoardFolder folder;
+    EXPECT_TRUE(latestWindowRegisters(folder.registers).isEmpty());
+    writeWindowRun(folder.registers + "/registro-a.csv", "altra", test::printedCards(2, 1));
+    const QString first
+        = writeWindowRun(folder.registers + "/registro-b.csv", "questa", test::printedCards(4, 2));
+    const QString second
+        = writeWindowRun(folder.registers + "/registro-c.csv", "questa", test::printedCards(4, 3, 25));
+    EXPECT_EQ(latestWindowRegisters(folder.registers), (QStringList{first, second}));
+    const LoadedCards loaded = loadRegisters(latestWindowRegisters(folder.registers));
+    EXPECT_TRUE(loaded.problems.isEmpty()) << loaded.problems.join('\n').toStdString();
+    ASSERT_EQ(loaded.set.cards.size(), 48u);
+    EXPECT_EQ(loaded.set.cards.front().serial, 1);
+    EXPECT_EQ(loaded.set.cards.back().serial, 48);
+
+    // A register of the first version says no window: it plays alone.
+    const QString old
+        = testing::writeRegister(folder.registers + "/registro-d.csv", test::printedCards(1, 4));
+    EXPECT_EQ(latestWindowRegisters(folder.registers), (QStringList{QFileInfo(old).absoluteFilePath()}));
+}
+
 TEST(Registers, APageCutOffWhileSentPlaysAndIsNamed)
 {
     BoardFolder folder;
