@@ -120,7 +120,19 @@ LoadedCards loadRegisters(const QStringList &files,
             loaded.refused.append(file);
             continue;
         }
-        if (!contents.unconfirmed.empty()) {
+        // A run still printing holds its register's lock: its last page is
+        // on its way, not cut off.
+        bool printing = false;
+        try {
+            printing = !contents.ended && game::beingWritten(std::filesystem::path(file.toStdU16String()));
+        } catch (const game::FileError &) {}
+        if (printing) {
+            loaded.stillPrinting.append(file);
+            loaded.problems.append(QStringLiteral("%1: la stampa è ancora in corso: sono in gioco le %2 "
+                                                  "cartelle inviate finora alla stampante")
+                                       .arg(name)
+                                       .arg(contents.cards.size()));
+        } else if (!contents.unconfirmed.empty()) {
             loaded.problems.append(
                 QStringLiteral(
                     "%1: la stampa si è interrotta mentre si inviava una pagina: le cartelle da %2 a %3 "

@@ -30,6 +30,9 @@ struct LoadedCards
     QStringList problems;
     // Files named but not played: unreadable, no register, or clashing.
     QStringList refused;
+    // Files whose print run was still going when they were read: they will
+    // have more cards once it ends.
+    QStringList stillPrinting;
 };
 
 // The newest register (a .csv file) in the folder: the one written last, of two written

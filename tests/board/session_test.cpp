@@ -5,6 +5,7 @@
 #include "board/session.h"
 
 #include "board/board_fixture.h"
+#include "game/appendfile.h"
 #include "support/file_size_limit.h"
 
 #include <QDir>
@@ -129,6 +130,44 @@ TEST(Registers, EveryRunOfTheLatestSheetWindowPlays)
     const QString old
         = testing::writeRegister(folder.registers + "/registro-d.csv", test::printedCards(1, 4));
     EXPECT_EQ(latestWindowRegisters(folder.registers), (QStringList{QFileInfo(old).absoluteFilePath()}));
+}
+
+// A board opened while a run prints: the register is known to be still
+// written (its writer holds the lock), and said so, not taken for a run
+// cut off; once the writer is gone, what is left is a run cut off.
+TEST(Registers, ARunStillPrintingIsToldAsSuch)
+{
+    BoardFolder folder;
+    QDir().mkpath(folder.registers);
+    const QString path = folder.registers + "/registro.csv";
+    const std::vector<game::Card> cards = test::printedCards(2, 5);
+    {
+        game::AppendFile writer(std::filesystem::path(path.toStdU16String()),
+                                game::AppendFile::Opening::CreateNew);
+        ASSERT_TRUE(writer.lockForWriting());
+        std::string text = game::registerHeader(game::RunOrigin{"2026-12-18 21:05:33", "w", std::nullopt})
+            + game::pageLine(1, game::PageState::Sending);
+        for (std::size_t k = 0; k < 6; ++k)
+            text += game::registerLine(cards[k]);
+        text += game::pageLine(1, game::PageState::Printed) + game::pageLine(2, game::PageState::Sending);
+        for (std::size_t k = 6; k < 12; ++k)
+            text += game::registerLine(cards[k]);
+        writer.append(text);
+
+        const LoadedCards printing = loadRegisters({path});
+        EXPECT_EQ(printing.stillPrinting, QStringList{path});
+        EXPECT_EQ(printing.set.cards.size(), 12u);
+        EXPECT_EQ(
+            printing.problems,
+            QStringList{
+                "registro.csv: la stampa è ancora in corso: sono in gioco le 12 cartelle inviate finora alla "
+                "stampante"});
+    }
+    const LoadedCards cut = loadRegisters({path});
+    EXPECT_TRUE(cut.stillPrinting.isEmpty());
+    ASSERT_EQ(cut.problems.size(), 1);
+    EXPECT_TRUE(
+        cut.problems[0].startsWith("registro.csv: la stampa si è interrotta mentre si inviava una pagina"));
 }
 
 TEST(Registers, APageCutOffWhileSentPlaysAndIsNamed)
