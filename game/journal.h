@@ -17,9 +17,10 @@ namespace tombola::game {
 // checksum, and made durable before the board shows it. docs/FORMATS.md
 // describes both versions and the lines set aside for later ones.
 
-// The largest journal worth reading: a game of 90 draws takes about 2 KB,
-// even a host undoing every draw a hundred times stays far below this.
-inline constexpr std::uintmax_t kMaxJournalBytes = 4 * 1024 * 1024;
+// The largest journal read, by the board and by every other reader: a game
+// of 90 draws takes about 2 KB, and even a host undoing every draw
+// thousands of times stays far below this.
+inline constexpr std::uintmax_t kMaxJournalBytes = 16 * 1024 * 1024;
 
 struct JournalStart
 {

@@ -57,18 +57,6 @@ int runProgram(QApplication &app, Platform &platform)
     return exitCode;
 }
 
-StartRequest parseArguments(const QStringList &arguments)
-{
-    StartRequest request;
-    for (const QString &argument : arguments) {
-        if (argument == QLatin1String("--tabellone"))
-            request.board = true;
-        else
-            request.unknown.append(argument);
-    }
-    return request;
-}
-
 std::unique_ptr<game::FolderLock> takeDataFolder(const QString &folder)
 {
     QDir().mkpath(folder);

@@ -326,6 +326,73 @@ TEST_F(Session, RefusalsLeaveTheJournalAlone)
     EXPECT_EQ(found->contents.events.size(), 2u);
 }
 
+// A refused number is told by the game's own reason, whichever others
+// hold too: a number drawn already while a prize waits, or after the end,
+// is told as the prize waiting or the game over.
+TEST_F(Session, ARefusalGivesTheGamesOwnReason)
+{
+    const QString awaiting = QStringLiteral("Prima si conferma il premio dell'ultima estrazione.");
+    const QString over = QStringLiteral("La partita è finita: «Nuova partita» per giocarne un'altra.");
+    GameSession session(folder.journals);
+    session.start(cards, {});
+    const std::vector<int> order = shuffledNumbers(3);
+    int first = 0;
+    for (const int number : order) {
+        ASSERT_TRUE(session.draw(number).done());
+        first = first == 0 ? number : first;
+        if (!session.game().pendingWinners().empty())
+            break;
+    }
+    ASSERT_FALSE(session.game().pendingWinners().empty());
+    const int fresh
+        = *std::find_if(order.begin(), order.end(), [&](int n) { return !session.game().isDrawn(n); });
+    const std::size_t events = session.game().draws().size();
+    EXPECT_EQ(session.draw(first).message, awaiting);
+    EXPECT_EQ(session.draw(fresh).message, awaiting);
+    EXPECT_EQ(session.draw(0).message,
+              QStringLiteral("Il numero 0 non è sul tabellone: i numeri vanno da 1 a 90."));
+
+    while (!session.game().finished())
+        ASSERT_TRUE(nextEvent(session, order).done());
+    EXPECT_EQ(session.draw(first).message, over);
+    EXPECT_EQ(session.draw(91).message,
+              QStringLiteral("Il numero 91 non è sul tabellone: i numeri vanno da 1 a 90."));
+    EXPECT_GT(session.game().draws().size(), events);
+}
+
+// A new game in place of one left unfinished is journaled at once: the game
+// left is no longer offered, even before the new game's first draw. Where
+// no journal can be made the new game starts all the same, and says so.
+TEST_F(Session, AGameStartedInsteadOfAnotherIsJournaledAtOnce)
+{
+    GameSession session(folder.journals);
+    session.start(cards, {});
+    ASSERT_TRUE(session.draw(47).done());
+    ASSERT_TRUE(findUnfinished(folder.journals));
+    EXPECT_TRUE(session.startInstead(cards, {}).done());
+    EXPECT_FALSE(session.journalPath().isEmpty());
+    EXPECT_FALSE(findUnfinished(folder.journals));
+    EXPECT_EQ(folder.journalFiles().size(), 2);
+    // The new game goes on in the journal made for it.
+    ASSERT_TRUE(session.draw(8).done());
+    EXPECT_EQ(folder.journalFiles().size(), 2);
+    const std::optional<Unfinished> found = findUnfinished(folder.journals);
+    ASSERT_TRUE(found && found->game);
+    EXPECT_EQ(found->game->draws(), std::vector<int>{8});
+
+    QFile notAFolder(folder.root.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    GameSession nowhere(notAFolder.fileName());
+    nowhere.start(cards, {});
+    const Outcome outcome = nowhere.startInstead(cards, {});
+    EXPECT_EQ(outcome.kind, Outcome::Kind::NotSaved);
+    EXPECT_TRUE(
+        outcome.message.startsWith(QStringLiteral("Il giornale della partita non si può scrivere: ")));
+    EXPECT_TRUE(nowhere.game().draws().empty());
+    EXPECT_EQ(nowhere.cards().cards.size(), cards.cards.size());
+}
+
 // The journal's tail was torn by a power cut: the game resumes from what
 // is whole, and goes on in a new journal so nothing is written after the
 // damage.

@@ -175,17 +175,6 @@ TEST(Program, FineEndsAtOnceAndLeavesNoWindow)
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
-TEST(Program, TheCommandLineOpensTheBoardAndReportsWhatItDoesNotKnow)
-{
-    EXPECT_FALSE(parseArguments({}).board);
-    EXPECT_TRUE(parseArguments({QStringLiteral("--tabellone")}).board);
-    const StartRequest odd
-        = parseArguments({QStringLiteral("%U"), QStringLiteral("--tabellone"), QStringLiteral("-x")});
-    EXPECT_TRUE(odd.board);
-    EXPECT_EQ(odd.unknown, (QStringList{QStringLiteral("%U"), QStringLiteral("-x")}));
-    EXPECT_FALSE(parseArguments({QStringLiteral("--tabelone")}).board);
-}
-
 // Two boards over one data folder would write into one journal: while one
 // holds the folder (here the test stands for it: the lock is taken through
 // another opening of the folder, as another process would), a second says
