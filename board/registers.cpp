@@ -147,8 +147,12 @@ LoadedCards loadRegisters(const QStringList &files,
             loaded.refused.append(file);
             continue;
         }
-        if (loaded.set.files.isEmpty())
+        if (loaded.set.files.isEmpty()) {
             loaded.set.runStart = fromUtf8(contents.runStart);
+            loaded.set.sheetWindow = fromUtf8(contents.sheetWindow);
+        } else if (loaded.set.sheetWindow != fromUtf8(contents.sheetWindow)) {
+            loaded.set.sheetWindow.clear();
+        }
         loaded.set.files.append(QFileInfo(file).absoluteFilePath());
         loaded.set.extents.push_back(game::extentOf(read, contents));
     }
@@ -165,6 +169,18 @@ QString cardSetText(const CardSet &set, bool boardBlocks)
                                                 : QStringLiteral("%1 cartelle").arg(set.cards.size());
     const QString run = set.runStart.isEmpty() ? QFileInfo(set.files.first()).fileName()
                                                : QStringLiteral("stampa del %1").arg(set.runStart);
+    if (set.files.size() > 1 && !set.sheetWindow.isEmpty() && !set.cards.empty()) {
+        // The runs of one window: their serials run on from one to the next.
+        const auto [low, high] = std::minmax_element(
+            set.cards.begin(), set.cards.end(),
+            [](const game::Card &a, const game::Card &b) { return a.serial < b.serial; });
+        return QStringLiteral("Registro: %1 stampe, %2: %3-%4%5")
+            .arg(set.files.size())
+            .arg(cards)
+            .arg(low->serial)
+            .arg(high->serial)
+            .arg(blocks);
+    }
     const QString more = set.files.size() > 1
         ? QStringLiteral(" (e altri %1 registri)").arg(set.files.size() - 1)
         : QString();

@@ -20,6 +20,9 @@ struct CardSet
     // whose run goes on grows past it.
     std::vector<game::RegisterExtent> extents;
     QString runStart; // the first register's print run, as it wrote it
+    // The sheet window all the registers' runs came from; empty when they
+    // do not say (version 1) or came from different windows.
+    QString sheetWindow;
 };
 
 // Registers read for a game: the cards of every file that could be read,
@@ -54,8 +57,9 @@ QStringList latestWindowRegisters(const QString &folder);
 LoadedCards loadRegisters(const QStringList &files,
                           const std::vector<std::optional<game::RegisterExtent>> &extents = {});
 
-// What the board says about the cards in play: "Stampa del 2026-12-18
-// 21:05:33: 78 cartelle", or that only its blocks play.
+// What the board says about the cards in play: "Registro: stampa del
+// 2026-12-18 21:05:33 — 78 cartelle", for the runs of one sheet window
+// "Registro: 3 stampe, 48 cartelle: 1-48", or that only its blocks play.
 QString cardSetText(const CardSet &set, bool boardBlocks);
 
 } // namespace tombola::board

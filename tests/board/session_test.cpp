@@ -125,6 +125,7 @@ TEST(Registers, EveryRunOfTheLatestSheetWindowPlays)
     ASSERT_EQ(loaded.set.cards.size(), 48u);
     EXPECT_EQ(loaded.set.cards.front().serial, 1);
     EXPECT_EQ(loaded.set.cards.back().serial, 48);
+    EXPECT_EQ(cardSetText(loaded.set, false), QStringLiteral("Registro: 2 stampe, 48 cartelle: 1-48"));
 
     // A register of the first version says no window: it plays alone.
     const QString old

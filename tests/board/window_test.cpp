@@ -531,6 +531,9 @@ TEST_F(BoardWindow, BothRunsOfOneSheetWindowPlay)
     EXPECT_EQ(window->session().cards().files.size(), 2);
     EXPECT_TRUE(game().check(48).has_value());
     EXPECT_TRUE(game().check(1).has_value());
+    EXPECT_TRUE(
+        view().picture().registerInfo.startsWith(QStringLiteral("Registro: 2 stampe, 48 cartelle: 1-48")))
+        << view().picture().registerInfo.toStdString();
 }
 
 // A register of a run that printed its first line only: told, not played
