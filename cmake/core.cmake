@@ -6,7 +6,7 @@ set(TOMBOLA_BENCH OFF)
 add_subdirectory(card)
 add_subdirectory(generation)
 add_subdirectory(game)
-add_subdirectory(printing)
+add_subdirectory(countreader)
 
 if(TOMBOLA_TESTS)
   enable_testing()

@@ -1,9 +1,11 @@
 #include "platform/qtprinter.h"
 
+#include "platform/foldersync.h"
 #include "platform/printerjobs.h"
 #include "platform/units.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
@@ -190,8 +192,17 @@ int QtPrinter::endFile(bool pageLeftOpen)
             QStringLiteral("Il documento PDF non è stato completato: il file «%1» non è stato salvato.")
                 .arg(name)
                 .toStdString());
+    // The save file syncs its data before it moves it into place; the
+    // folder, then, keeps the new name.
     if (!file->commit())
         throw fileFailure(*file);
+    QString reason;
+    if (!syncFolder(QFileInfo(file->fileName()).absolutePath(), reason))
+        throw PlatformFailure(
+            QStringLiteral(
+                "Il file «%1» è stato scritto, ma la cartella non ha potuto registrarlo sul disco: %2")
+                .arg(name, reason)
+                .toStdString());
     return m_filePages;
 }
 

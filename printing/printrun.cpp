@@ -1,6 +1,6 @@
 #include "printing/printrun.h"
 
-#include "printing/rounding.h"
+#include "countreader/rounding.h"
 
 #include <QWidget>
 

@@ -36,6 +36,23 @@ QString fromText(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+std::uint32_t rgbOf(const QColor &color)
+{
+    return static_cast<std::uint32_t>(color.rgb()) & 0xFFFFFFu;
+}
+
+// The look of the cards as the register keeps it, for screens that show
+// the cards again.
+game::RunStyle runStyleOf(const CardStyle &style)
+{
+    game::RunStyle run;
+    run.phrase = style.phrase.toStdString();
+    run.phraseColor = rgbOf(style.phraseColor);
+    for (std::size_t r = 0; r < run.rowColors.size(); ++r)
+        run.rowColors[r] = rgbOf(style.rows[r].color);
+    return run;
+}
+
 QString indexed(const QString &name, int index)
 {
     return QStringLiteral("%1(%2)").arg(name).arg(index);
@@ -49,6 +66,8 @@ constexpr const char *kCellArrays[3] = {"lblC", "Lbl2", "Lbl3"};
 frmCart::frmCart(Platform &platform, const CardStyle &style, std::unique_ptr<RandomSource> random,
                  QWidget *parent)
     : QWidget(parent)
+    , m_session(newSheetSession())
+    , m_runStyle(runStyleOf(style))
     , m_random(random ? std::move(random) : std::make_unique<ClockRandomSource>())
     , m_generator(*m_random)
     , m_printRun(platform, m_commonDialog, *this)
@@ -74,6 +93,7 @@ frmCart::~frmCart() = default;
 void frmCart::keepRegisters(const QString &folder)
 {
     m_register = std::make_unique<RegisterFile>(folder);
+    m_register->setOrigin(m_session, m_runStyle);
     m_printRun.setRecord(m_register.get());
 }
 

@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace tombola {
 
@@ -71,8 +72,12 @@ public:
     Generator &generator() { return m_generator; }
     PrintRun &printRun() { return m_printRun; }
     // From now on every print run adds the cards it printed to a register
-    // in the folder (by default no register is kept).
+    // in the folder (by default no register is kept), naming this window's
+    // session and its cards' style.
     void keepRegisters(const QString &folder);
+    // The session of this window: the same for all its print runs, whose
+    // serials go on from run to run, and another for every window loaded.
+    const std::string &session() const { return m_session; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -88,6 +93,8 @@ private:
     // Writes the sheet into the cells and the serial labels.
     void showSheet(const SheetCards &sheet);
 
+    std::string m_session;
+    game::RunStyle m_runStyle;
     std::unique_ptr<RandomSource> m_random;
     Generator m_generator;
     CommonDialog m_commonDialog;
