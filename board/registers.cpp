@@ -1,5 +1,7 @@
 #include "board/registers.h"
 
+#include "board/texts.h"
+
 #include "game/appendfile.h"
 #include "game/register.h"
 
@@ -45,16 +47,13 @@ LoadedCards loadRegisters(const QStringList &files)
         try {
             text = game::readWholeFile(std::filesystem::path(file.toStdU16String()), game::kMaxRegisterBytes);
         } catch (const game::FileError &error) {
-            loaded.problems.append(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(error.what())));
+            loaded.problems.append(registerProblem(name, 0, QString::fromUtf8(error.what())));
             loaded.refused.append(file);
             continue;
         }
         const game::RegisterContents contents = game::readRegister(text);
         for (const game::ReadProblem &problem : contents.problems) {
-            loaded.problems.append(
-                problem.line > 0 ? QStringLiteral("%1, riga %2: %3")
-                                       .arg(name, QString::number(problem.line), fromUtf8(problem.message))
-                                 : QStringLiteral("%1: %2").arg(name, fromUtf8(problem.message)));
+            loaded.problems.append(registerProblem(name, problem.line, fromUtf8(problem.message)));
         }
         if (!contents.readable) {
             loaded.refused.append(file);
@@ -62,16 +61,11 @@ LoadedCards loadRegisters(const QStringList &files)
         }
         if (!contents.unconfirmed.empty()) {
             loaded.problems.append(
-                QStringLiteral(
-                    "%1: la stampa si è interrotta mentre si inviava una pagina: le cartelle da %2 a %3 "
-                    "sono in gioco, ma forse non sono state stampate")
-                    .arg(name)
-                    .arg(contents.unconfirmed.front())
-                    .arg(contents.unconfirmed.back()));
+                unconfirmedCardsProblem(name, contents.unconfirmed.front(), contents.unconfirmed.back()));
         }
         const std::string clash = game::mergeCards(loaded.set.cards, contents.cards);
         if (!clash.empty()) {
-            loaded.problems.append(QStringLiteral("%1: %2").arg(name, fromUtf8(clash)));
+            loaded.problems.append(registerProblem(name, 0, fromUtf8(clash)));
             loaded.refused.append(file);
             continue;
         }
@@ -80,22 +74,6 @@ LoadedCards loadRegisters(const QStringList &files)
         loaded.set.files.append(QFileInfo(file).absoluteFilePath());
     }
     return loaded;
-}
-
-QString cardSetText(const CardSet &set, bool boardBlocks)
-{
-    const QString blocks = boardBlocks ? QStringLiteral(" e i blocchi del tabellone") : QString();
-    if (set.files.isEmpty())
-        return boardBlocks ? QStringLiteral("Nessun registro: giocano i soli blocchi del tabellone")
-                           : QStringLiteral("Nessun registro e nessun blocco in gioco");
-    const QString cards = set.cards.size() == 1 ? QStringLiteral("1 cartella")
-                                                : QStringLiteral("%1 cartelle").arg(set.cards.size());
-    const QString run = set.runStart.isEmpty() ? QFileInfo(set.files.first()).fileName()
-                                               : QStringLiteral("stampa del %1").arg(set.runStart);
-    const QString more = set.files.size() > 1
-        ? QStringLiteral(" (e altri %1 registri)").arg(set.files.size() - 1)
-        : QString();
-    return QStringLiteral("Registro: %1%2 — %3%4").arg(run, more, cards, blocks);
 }
 
 } // namespace tombola::board

@@ -36,8 +36,4 @@ QString latestRegister(const QString &folder);
 // is left out and said why.
 LoadedCards loadRegisters(const QStringList &files);
 
-// What the board says about the cards in play: "Stampa del 2026-12-18
-// 21:05:33: 78 cartelle", or that only its blocks play.
-QString cardSetText(const CardSet &set, bool boardBlocks);
-
 } // namespace tombola::board
