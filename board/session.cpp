@@ -27,16 +27,21 @@ QString fromUtf8(const std::string &text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Named by the time it is made, to the millisecond, so that names sort as
-// the games were played; a name taken already moves on a millisecond.
-QString newJournalPath(const QString &folder)
+// A new journal, named by the time it is made, to the millisecond, so that
+// names sort as the games were played; a name taken already (by a file or
+// anything else) moves on a millisecond, and nothing there is written into.
+std::unique_ptr<game::AppendFile> newJournal(const QString &folder)
 {
     QDateTime when = QDateTime::currentDateTime();
-    for (;;) {
+    for (int tries = 0;; ++tries) {
         const QString path = QDir(folder).filePath(
             QStringLiteral("partita-%1.txt").arg(when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss-zzz"))));
-        if (!QFile::exists(path))
-            return path;
+        try {
+            return std::make_unique<game::AppendFile>(toPath(path), game::AppendFile::Opening::CreateNew);
+        } catch (const game::NameTaken &) {
+            if (tries == 1000)
+                throw;
+        }
         when = when.addMSecs(1);
     }
 }
@@ -85,7 +90,9 @@ std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
     QStringList files;
     for (const std::string &file : found.contents.start.registers)
         files.append(fromUtf8(file));
-    found.cards = loadRegisters(files);
+    // Each register as far as the game read it: a run that went on since
+    // does not change the game's cards.
+    found.cards = loadRegisters(files, found.contents.start.extents);
     const game::JournalStart &start = found.contents.start;
     if (!found.cards.refused.isEmpty() || static_cast<int>(found.cards.set.cards.size()) != start.cardCount
         || game::cardsFingerprint(found.cards.set.cards) != start.cardsFingerprint) {
@@ -122,6 +129,8 @@ void GameSession::start(CardSet cards, game::GameOptions options)
     m_start.options = options;
     for (const QString &file : m_cards.files)
         m_start.registers.push_back(file.toStdString());
+    if (m_cards.extents.size() == std::size_t(m_cards.files.size()))
+        m_start.extents.assign(m_cards.extents.begin(), m_cards.extents.end());
     m_start.cardCount = static_cast<int>(m_cards.cards.size());
     m_start.cardsFingerprint = game::cardsFingerprint(m_cards.cards);
     m_start.started
@@ -169,21 +178,26 @@ Outcome GameSession::notSaved(const char *why)
 
 Outcome GameSession::writeWholeJournal(const game::JournalEvent *event)
 {
-    const QString path = newJournalPath(m_folder);
     std::string text = game::journalHeader(m_start);
     for (const game::JournalEvent &before : m_events)
         text += game::journalLine(before);
     if (event)
         text += game::journalLine(*event);
+    std::unique_ptr<game::AppendFile> journal;
     try {
-        auto journal = std::make_unique<game::AppendFile>(toPath(path));
+        journal = newJournal(m_folder);
         journal->appendDurably(text);
         m_journal = std::move(journal);
         m_rewrite = false;
     } catch (const game::FileError &error) {
-        // Half a new journal would be taken for the newest game.
-        std::error_code ignored;
-        std::filesystem::remove(toPath(path), ignored);
+        // Half a new journal would be taken for the newest game; only the
+        // one made here goes.
+        if (journal) {
+            const std::filesystem::path made = journal->path();
+            journal.reset();
+            std::error_code ignored;
+            std::filesystem::remove(made, ignored);
+        }
         return notSaved(error.what());
     }
     return {};

@@ -1,6 +1,7 @@
 #include "platform/pictures.h"
 
 #include "platform/pictureformats.h"
+#include "platform/regularfile.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -12,8 +13,8 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <cstdio>
 #include <exception>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <string>
@@ -58,31 +59,31 @@ private:
 
 QByteArray readPictureBytes(const std::filesystem::path &file, const std::atomic<bool> &cancelled)
 {
-    // Only a regular file (or a link to one) is opened: reading a named
+    // Only a regular file (or a link to one) is read: reading a named
     // pipe, or a device behind a link named like a picture, would block or
-    // never end.
+    // never end. What is opened is what is checked, without waiting on it.
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
+        refuse("not a file", file);
+    const FileHandle in = openRegularFile(file);
+    if (!in)
         refuse("not a file", file);
     const auto size = std::filesystem::file_size(file, error);
     if (error || size > std::uintmax_t(kMaxPictureFileBytes))
         refuse("file too large", file);
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        refuse("cannot open", file);
     QByteArray bytes;
     bytes.reserve(qsizetype(size) + 1);
     constexpr qsizetype kChunk = 1 << 20;
     // In chunks, so that a file that grows meanwhile is still capped.
-    while (in && !cancelled) {
+    while (!std::feof(in.get()) && !std::ferror(in.get()) && !cancelled) {
         const qsizetype used = bytes.size();
         if (used > kMaxPictureFileBytes)
             refuse("file too large", file);
         bytes.resize(used + kChunk);
-        in.read(bytes.data() + used, kChunk);
-        bytes.resize(used + qsizetype(in.gcount()));
+        const std::size_t got = std::fread(bytes.data() + used, 1, std::size_t(kChunk), in.get());
+        bytes.resize(used + qsizetype(got));
     }
-    if (in.bad())
+    if (std::ferror(in.get()))
         refuse("read error", file);
     if (cancelled)
         refuse("too slow to read", file);

@@ -404,6 +404,44 @@ TEST_F(Session, ChangedRegistersCannotResumeTheGame)
     EXPECT_TRUE(gone->problem.contains(QStringLiteral("run.csv"))) << gone->problem.toStdString();
 }
 
+// The print run went on after the game began (the board was opened while
+// it printed): its register grew, and the game still resumes exactly, over
+// the cards it was played with.
+TEST_F(Session, ARegisterThatGrewSinceTheGameBeganStillResumesIt)
+{
+    const std::vector<int> order = shuffledNumbers(6);
+    GameSession session(folder.journals);
+    session.start(cards, {});
+    play(session, 20, order);
+
+    std::string more;
+    for (const game::Card &card : test::printedCards(2, 12, 79))
+        more += game::registerLine(card);
+    QFile file(cards.files.first());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(more.data(), qint64(more.size()));
+    file.close();
+
+    const std::optional<Unfinished> found = findUnfinished(folder.journals);
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(found->game) << found->problem.toStdString();
+    expectSameGame(*found->game, session.game());
+    GameSession resumed(folder.journals);
+    resumed.resume(*found);
+    ASSERT_TRUE(nextEvent(resumed, order).done());
+    const std::optional<Unfinished> after = findUnfinished(folder.journals);
+    ASSERT_TRUE(after && after->game) << (after ? after->problem.toStdString() : "");
+    expectSameGame(*after->game, resumed.game());
+
+    // What the game read cannot change under it, though.
+    testing::replaceLine(cards.files.first(), 3, "rovinata");
+    const std::optional<Unfinished> changed = findUnfinished(folder.journals);
+    ASSERT_TRUE(changed);
+    EXPECT_FALSE(changed->game);
+    EXPECT_TRUE(changed->problem.contains(QStringLiteral("non comincia più con le righe lette")))
+        << changed->problem.toStdString();
+}
+
 TEST_F(Session, OptionsChangeOnlyBeforeTheFirstEvent)
 {
     GameSession session(folder.journals);
