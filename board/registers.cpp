@@ -1,5 +1,7 @@
 #include "board/registers.h"
 
+#include "board/texts.h"
+
 #include "game/appendfile.h"
 #include "game/register.h"
 
@@ -92,7 +94,7 @@ LoadedCards loadRegisters(const QStringList &files,
         try {
             text = game::readWholeFile(std::filesystem::path(file.toStdU16String()), game::kMaxRegisterBytes);
         } catch (const game::FileError &error) {
-            loaded.problems.append(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(error.what())));
+            loaded.problems.append(registerProblem(name, 0, QString::fromUtf8(error.what())));
             loaded.refused.append(file);
             continue;
         }
@@ -100,10 +102,7 @@ LoadedCards loadRegisters(const QStringList &files,
         if (std::size_t(i) < extents.size() && extents[std::size_t(i)]) {
             const std::optional<std::string_view> before = game::textAsItWas(text, *extents[std::size_t(i)]);
             if (!before) {
-                loaded.problems.append(
-                    QStringLiteral(
-                        "%1: il registro non comincia più con le righe lette all'inizio della partita")
-                        .arg(name));
+                loaded.problems.append(registerChangedProblem(name));
                 loaded.refused.append(file);
                 continue;
             }
@@ -111,10 +110,7 @@ LoadedCards loadRegisters(const QStringList &files,
         }
         const game::RegisterContents contents = game::readRegister(read);
         for (const game::ReadProblem &problem : contents.problems) {
-            loaded.problems.append(
-                problem.line > 0 ? QStringLiteral("%1, riga %2: %3")
-                                       .arg(name, QString::number(problem.line), fromUtf8(problem.message))
-                                 : QStringLiteral("%1: %2").arg(name, fromUtf8(problem.message)));
+            loaded.problems.append(registerProblem(name, problem.line, fromUtf8(problem.message)));
         }
         if (!contents.readable) {
             loaded.refused.append(file);
@@ -128,22 +124,14 @@ LoadedCards loadRegisters(const QStringList &files,
         } catch (const game::FileError &) {}
         if (printing) {
             loaded.stillPrinting.append(file);
-            loaded.problems.append(QStringLiteral("%1: la stampa è ancora in corso: sono in gioco le %2 "
-                                                  "cartelle inviate finora alla stampante")
-                                       .arg(name)
-                                       .arg(contents.cards.size()));
+            loaded.problems.append(stillPrintingProblem(name, int(contents.cards.size())));
         } else if (!contents.unconfirmed.empty()) {
             loaded.problems.append(
-                QStringLiteral(
-                    "%1: la stampa si è interrotta mentre si inviava una pagina: le cartelle da %2 a %3 "
-                    "sono in gioco, ma forse non sono state stampate")
-                    .arg(name)
-                    .arg(contents.unconfirmed.front())
-                    .arg(contents.unconfirmed.back()));
+                unconfirmedCardsProblem(name, contents.unconfirmed.front(), contents.unconfirmed.back()));
         }
         const std::string clash = game::mergeCards(loaded.set.cards, contents.cards);
         if (!clash.empty()) {
-            loaded.problems.append(QStringLiteral("%1: %2").arg(name, fromUtf8(clash)));
+            loaded.problems.append(registerProblem(name, 0, fromUtf8(clash)));
             loaded.refused.append(file);
             continue;
         }
@@ -157,34 +145,6 @@ LoadedCards loadRegisters(const QStringList &files,
         loaded.set.extents.push_back(game::extentOf(read, contents));
     }
     return loaded;
-}
-
-QString cardSetText(const CardSet &set, bool boardBlocks)
-{
-    const QString blocks = boardBlocks ? QStringLiteral(" e i blocchi del tabellone") : QString();
-    if (set.files.isEmpty())
-        return boardBlocks ? QStringLiteral("Nessun registro: giocano i soli blocchi del tabellone")
-                           : QStringLiteral("Nessun registro e nessun blocco in gioco");
-    const QString cards = set.cards.size() == 1 ? QStringLiteral("1 cartella")
-                                                : QStringLiteral("%1 cartelle").arg(set.cards.size());
-    const QString run = set.runStart.isEmpty() ? QFileInfo(set.files.first()).fileName()
-                                               : QStringLiteral("stampa del %1").arg(set.runStart);
-    if (set.files.size() > 1 && !set.sheetWindow.isEmpty() && !set.cards.empty()) {
-        // The runs of one window: their serials run on from one to the next.
-        const auto [low, high] = std::minmax_element(
-            set.cards.begin(), set.cards.end(),
-            [](const game::Card &a, const game::Card &b) { return a.serial < b.serial; });
-        return QStringLiteral("Registro: %1 stampe, %2: %3-%4%5")
-            .arg(set.files.size())
-            .arg(cards)
-            .arg(low->serial)
-            .arg(high->serial)
-            .arg(blocks);
-    }
-    const QString more = set.files.size() > 1
-        ? QStringLiteral(" (e altri %1 registri)").arg(set.files.size() - 1)
-        : QString();
-    return QStringLiteral("Registro: %1%2 — %3%4").arg(run, more, cards, blocks);
 }
 
 } // namespace tombola::board

@@ -57,9 +57,4 @@ QStringList latestWindowRegisters(const QString &folder);
 LoadedCards loadRegisters(const QStringList &files,
                           const std::vector<std::optional<game::RegisterExtent>> &extents = {});
 
-// What the board says about the cards in play: "Registro: stampa del
-// 2026-12-18 21:05:33 — 78 cartelle", for the runs of one sheet window
-// "Registro: 3 stampe, 48 cartelle: 1-48", or that only its blocks play.
-QString cardSetText(const CardSet &set, bool boardBlocks);
-
 } // namespace tombola::board

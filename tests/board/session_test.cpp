@@ -3,6 +3,7 @@
 // journal that cannot be written never passes for one that was.
 #include "board/registers.h"
 #include "board/session.h"
+#include "board/texts.h"
 
 #include "board/board_fixture.h"
 #include "game/appendfile.h"
