@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tombola::board {
@@ -34,6 +35,50 @@ QString latestRegister(const QString &folder)
         }
     }
     return latest;
+}
+
+namespace {
+
+// The sheet window a register's run came from; empty when it cannot be
+// read or does not say (version 1).
+std::string sheetWindowOf(const QString &file)
+{
+    try {
+        return game::readRegister(
+                   game::readWholeFile(std::filesystem::path(file.toStdU16String()), game::kMaxRegisterBytes))
+            .sheetWindow;
+    } catch (const game::FileError &) {
+        return {};
+    }
+}
+
+} // namespace
+
+QStringList latestWindowRegisters(const QString &folder)
+{
+    const QString latest = latestRegister(folder);
+    if (latest.isEmpty())
+        return {};
+    const std::string window = sheetWindowOf(latest);
+    if (window.empty())
+        return {latest};
+    const QDateTime newest = QFileInfo(latest).lastModified();
+    QList<QFileInfo> runs;
+    for (const QFileInfo &file :
+         QDir(folder).entryInfoList({QStringLiteral("*.csv")}, QDir::Files | QDir::Readable, QDir::Name)) {
+        if (file.absoluteFilePath() == latest
+            || (file.lastModified() >= newest.addSecs(-12 * 3600)
+                && sheetWindowOf(file.absoluteFilePath()) == window))
+            runs.append(file);
+    }
+    // In the order they were written, as their serials run.
+    std::stable_sort(runs.begin(), runs.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() < b.lastModified();
+    });
+    QStringList files;
+    for (const QFileInfo &file : runs)
+        files.append(file.absoluteFilePath());
+    return files;
 }
 
 LoadedCards loadRegisters(const QStringList &files,
@@ -75,7 +120,19 @@ LoadedCards loadRegisters(const QStringList &files,
             loaded.refused.append(file);
             continue;
         }
-        if (!contents.unconfirmed.empty()) {
+        // A run still printing holds its register's lock: its last page is
+        // on its way, not cut off.
+        bool printing = false;
+        try {
+            printing = !contents.ended && game::beingWritten(std::filesystem::path(file.toStdU16String()));
+        } catch (const game::FileError &) {}
+        if (printing) {
+            loaded.stillPrinting.append(file);
+            loaded.problems.append(QStringLiteral("%1: la stampa è ancora in corso: sono in gioco le %2 "
+                                                  "cartelle inviate finora alla stampante")
+                                       .arg(name)
+                                       .arg(contents.cards.size()));
+        } else if (!contents.unconfirmed.empty()) {
             loaded.problems.append(
                 QStringLiteral(
                     "%1: la stampa si è interrotta mentre si inviava una pagina: le cartelle da %2 a %3 "
@@ -90,8 +147,12 @@ LoadedCards loadRegisters(const QStringList &files,
             loaded.refused.append(file);
             continue;
         }
-        if (loaded.set.files.isEmpty())
+        if (loaded.set.files.isEmpty()) {
             loaded.set.runStart = fromUtf8(contents.runStart);
+            loaded.set.sheetWindow = fromUtf8(contents.sheetWindow);
+        } else if (loaded.set.sheetWindow != fromUtf8(contents.sheetWindow)) {
+            loaded.set.sheetWindow.clear();
+        }
         loaded.set.files.append(QFileInfo(file).absoluteFilePath());
         loaded.set.extents.push_back(game::extentOf(read, contents));
     }
@@ -108,6 +169,18 @@ QString cardSetText(const CardSet &set, bool boardBlocks)
                                                 : QStringLiteral("%1 cartelle").arg(set.cards.size());
     const QString run = set.runStart.isEmpty() ? QFileInfo(set.files.first()).fileName()
                                                : QStringLiteral("stampa del %1").arg(set.runStart);
+    if (set.files.size() > 1 && !set.sheetWindow.isEmpty() && !set.cards.empty()) {
+        // The runs of one window: their serials run on from one to the next.
+        const auto [low, high] = std::minmax_element(
+            set.cards.begin(), set.cards.end(),
+            [](const game::Card &a, const game::Card &b) { return a.serial < b.serial; });
+        return QStringLiteral("Registro: %1 stampe, %2: %3-%4%5")
+            .arg(set.files.size())
+            .arg(cards)
+            .arg(low->serial)
+            .arg(high->serial)
+            .arg(blocks);
+    }
     const QString more = set.files.size() > 1
         ? QStringLiteral(" (e altri %1 registri)").arg(set.files.size() - 1)
         : QString();
