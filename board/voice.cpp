@@ -1,5 +1,7 @@
 #include "board/voice.h"
 
+#include "board/speechengine.h"
+
 #include <QLocale>
 #include <QTextToSpeech>
 #include <QVoice>
@@ -14,13 +16,14 @@ public:
     void start()
     {
         // The engine is named: the list of engines comes back in no fixed
-        // order, and only speech-dispatcher has Italian voices here.
-        if (!QTextToSpeech::availableEngines().contains(QStringLiteral("speechd"))) {
+        // order, and only one of them has Italian voices on each system.
+        const QString engine = speechEngineName();
+        if (engine.isEmpty() || !QTextToSpeech::availableEngines().contains(engine)) {
             emit unavailable(QStringLiteral("Nessuna voce disponibile (manca il motore di sintesi vocale): "
                                             "il tabellone funziona in silenzio."));
             return;
         }
-        m_speech = new QTextToSpeech(QStringLiteral("speechd"), this);
+        m_speech = new QTextToSpeech(engine, this);
         if (m_speech->state() == QTextToSpeech::Error) {
             // Qt's reason is in English; the host is told in Italian.
             emit unavailable(QStringLiteral("Nessuna voce disponibile (il servizio di sintesi vocale non "
