@@ -66,7 +66,9 @@ def decade(number):
     return min(number // 10, 8)
 
 
-def read_page(html):
+def read_page(html, serials_needed=True):
+    """The page's cards as (serial, 3 x 9 cells), sorted; with serials_needed
+    false a card whose serial number is not on the page has serial None."""
     pages = re.findall(r'<page [^>]*>(.*?)</page>', html, re.S)
     if len(pages) != 1:
         raise Misread(f"{len(pages)} pages, not one")
@@ -119,7 +121,7 @@ def read_page(html):
             card = cells.get((across, down), [[0] * CARD_COLUMNS for _ in range(CARD_ROWS)])
             serial = serial_of.get((across, down))
             name = f"card {across + 1},{down + 1}" if serial is None else f"card {serial}"
-            if serial is None:
+            if serial is None and serials_needed:
                 problems.append(f"{name} has no serial number")
             for r, row in enumerate(card):
                 if sum(1 for n in row if n) != 5:
@@ -132,7 +134,7 @@ def read_page(html):
         problems.append(f"the page's numbers are not 1 to 90 once each: missing {missing}, repeated {repeated}")
     if problems:
         raise Misread("; ".join(problems))
-    return sorted(cards)
+    return sorted(cards, key=lambda card: (card[0] is None, card[0] or 0, card[1]))
 
 
 def main():
