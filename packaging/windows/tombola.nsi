@@ -4,7 +4,8 @@
 ; list what the folder holds, to install and to remove, and tombola.ico. Installs for the user who runs it,
 ; without administrator rights, into %LOCALAPPDATA%\Programs\Tombola; the
 ; registers and games the program keeps in %APPDATA% are never touched.
-Unicode true
+; A 64-bit installer for a 64-bit program (and a 64-bit-only Wine runs it).
+Target amd64-unicode
 !include "MUI2.nsh"
 
 Name "Tombola ${VERSION}"

@@ -66,9 +66,11 @@ def decade(number):
     return min(number // 10, 8)
 
 
-def read_page(html, serials_needed=True):
+def read_page(html, serials_needed=True, cell_word_height=CELL_WORD_HEIGHT):
     """The page's cards as (serial, 3 x 9 cells), sorted; with serials_needed
-    false a card whose serial number is not on the page has serial None."""
+    false a card whose serial number is not on the page has serial None.
+    cell_word_height tells the cells' words from the serials' where another
+    printing path sets them in other fonts."""
     pages = re.findall(r'<page [^>]*>(.*?)</page>', html, re.S)
     if len(pages) != 1:
         raise Misread(f"{len(pages)} pages, not one")
@@ -78,12 +80,12 @@ def read_page(html, serials_needed=True):
             continue
         x1, y1, x2, y2 = float(x1), float(y1), float(x2), float(y2)
         word = ((x1 + x2) / 2, (y1 + y2) / 2, int(text))
-        (numbers if y2 - y1 > CELL_WORD_HEIGHT else serials).append(word)
+        (numbers if y2 - y1 > cell_word_height else serials).append(word)
     if not numbers:
         raise Misread("no cell numbers on the page")
     # Numbers of one cell line stand far closer together than a cell's
     # height; neighbouring lines a cell and its margin apart.
-    gap = CELL_WORD_HEIGHT / 2
+    gap = cell_word_height / 2
     columns = card_lines([x for x, _, _ in numbers], gap, CARD_COLUMNS, CARDS_ACROSS, "columns")
     rows = card_lines([y for _, y, _ in numbers], gap, CARD_ROWS, CARDS_DOWN, "rows")
     all_columns = [x for card in columns for x in card]

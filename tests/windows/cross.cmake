@@ -17,7 +17,7 @@ tombola_add_test(sheet_layout SOURCES ${tests}/sheet/sheetlayout_test.cpp LIBS t
 tombola_add_test(sheet_frmcart QT
   SOURCES ${tests}/sheet/frmcart_load_test.cpp ${tests}/sheet/frmcart_print_test.cpp
   LIBS tombola_sheet tombola_designer tombola_settings Qt6::Test)
-tombola_add_test(board_window_test SOURCES ${tests}/board/window_test.cpp ${tombola_file_size_limit}
+tombola_add_test(board_window_test SOURCES ${tests}/board/window_test.cpp ${tests}/board/fake_voice.h ${tombola_file_size_limit}
   LIBS tombola_board tombola_platform tombola_generation Qt6::Test QT)
 tombola_add_test(startup_program SOURCES ${tests}/startup/program_test.cpp
   LIBS tombola_startup tombola_platform tombola_resources Qt6::Test QT)

@@ -5,10 +5,9 @@
 # - the start-up window, "AVANTI" to the designer, " GENERA LE CARTELLE!" to
 #   the sheet window, 13 cards printed through Windows' print system (Wine's,
 #   whose printer is the queue of a CUPS scheduler of the test's own): three
-#   jobs must arrive, and every page's six cards, read back from Wine's
-#   PostScript, must be six cards of the run's register (read by the
-#   program's own reader), the eighteen cards of the register printed once
-#   each;
+#   jobs must arrive, and the six cards of page k, read back from Wine's
+#   PostScript, must be the run's register's cards 6k-5 to 6k cell by cell
+#   (the register read by the program's own reader);
 # - the board started, numbers drawn, the process killed (-9) and started
 #   again: the game is resumed with the numbers drawn so far.
 # Wine's PostScript driver loses the glyphs of the OpenType stand-in for the
@@ -46,13 +45,13 @@ readonly BOARD_TITLE="Tabellone della tombola"
 shot() { [ -z "${TOMBOLA_SCREENSHOTS:-}" ] || import -window root "$TOMBOLA_SCREENSHOTS/$1.png"; }
 
 # Wine finds the printers of the scheduler named by CUPS_SERVER as its
-# prefix starts.
+# prefix starts; its desktop process, started with the prefix, needs the
+# display already there, or the program's windows never appear.
 start_private_cups
-lpadmin -d "$PRINT_QUEUE"
+start_display 1600x1200
 start_wine "$E2E_WORK/wine"
 at_exit stop_wine
 registers=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/tombola/registri
-start_display 1600x1200
 
 start_app
 splash=$(wait_app_window)
@@ -81,7 +80,7 @@ for job in "${PRINTED_JOBS[@]}"; do
     pdftotext -bbox "$E2E_WORK/page$page.pdf" "$E2E_WORK/page$page.html" || fail "pdftotext cannot read page $page"
     python3 "$here/ps_cards.py" "$E2E_WORK/page$page.html" "$E2E_WORK/register.txt" >"$E2E_WORK/page$page.txt" ||
         fail "page $page: $(cat "$E2E_WORK/page$page.txt")"
-    expect_eq "cards on page $page" 6 "$(wc -l <"$E2E_WORK/page$page.txt")"
+    expect_eq "the register's cards on page $page" "$(seq $((6 * page - 5)) $((6 * page)))" "$(cat "$E2E_WORK/page$page.txt")"
     cat "$E2E_WORK/page$page.txt" >>"$E2E_WORK/printed.txt"
 done
 expect_eq "the register's cards printed, once each" "$(seq 1 18)" "$(sort -n "$E2E_WORK/printed.txt")"

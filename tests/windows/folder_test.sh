@@ -2,7 +2,8 @@
 # The program's Windows folder as a user gets it (the portable zip), checked
 # for running on a Windows machine with nothing else installed:
 # - every DLL that tombola.exe, Qt's plugins and those DLLs import is in the
-#   folder or is Windows' own (one of Wine's system DLLs);
+#   folder or is Windows' own (one of Wine's system DLLs, or an API set,
+#   api-ms-win-*, which Windows' loader resolves with no file);
 # - one C++ library in the process: tombola.exe imports libstdc++-6.dll, the
 #   one Qt's DLLs import, rather than carrying a copy of its own;
 # - tombola.exe is a GUI program (no console window opens with it) with its
@@ -26,7 +27,10 @@ xvfb_pid=
 app_pid=
 cleanup()
 {
-    [ -z "$app_pid" ] || kill -9 "$app_pid" 2>/dev/null || true
+    if [ -n "$app_pid" ]; then
+        kill -9 "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+    fi
     stop_wine
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
     if [ "${E2E_KEEP:-0}" = 1 ]; then echo "# work folder kept: $work"; else rm -rf "$work"; fi
@@ -51,6 +55,14 @@ folder=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 # A fault to try on purpose: TOMBOLA_FOLDER_FAULT=NAME.dll leaves NAME.dll out.
 [ -z "${TOMBOLA_FOLDER_FAULT:-}" ] || rm -f "$folder/$TOMBOLA_FOLDER_FAULT"
 
+# The display first: Wine's desktop process, started with the prefix,
+# needs it there, or the program's windows never appear.
+: >"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 start_wine "$work/wine"
 system32=$WINEPREFIX/drive_c/windows/system32
 
@@ -58,6 +70,7 @@ system32=$WINEPREFIX/drive_c/windows/system32
 missing=()
 while IFS= read -r -d '' binary; do
     while read -r dll; do
+        case ${dll,,} in api-ms-win-* | ext-ms-*) continue ;; esac
         [ -n "$(find "$folder" "$system32" -maxdepth 1 -iname "$dll" -print -quit)" ] ||
             missing+=("${binary#"$folder"/} imports $dll")
     done < <($mingw-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p')
@@ -87,12 +100,6 @@ done
 echo "# one C++ library, a GUI program with its icon and version, its licences"
 
 # Started from the unpacked folder with nothing else reachable.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
 (cd "$folder" && exec env -u WINEPATH -u QT_PLUGIN_PATH TOMBOLA_SPEECH=off "$WINE" tombola.exe >"$work/app.log" 2>&1) &
 app_pid=$!
 app_window() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1 | grep .; }

@@ -30,7 +30,10 @@ xvfb_pid=
 app_pid=
 cleanup()
 {
-    [ -z "$app_pid" ] || kill -9 "$app_pid" 2>/dev/null || true
+    if [ -n "$app_pid" ]; then
+        kill -9 "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+    fi
     stop_wine
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
     if [ "${E2E_KEEP:-0}" = 1 ]; then echo "# work folder kept: $work"; else rm -rf "$work"; fi
@@ -47,6 +50,14 @@ wait_until() # SECONDS COMMAND...
     done
 }
 
+# The display first: Wine's desktop process, started with the prefix,
+# needs it there, or the program's windows never appear.
+: >"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 start_wine "$work/wine"
 user_dir=$WINEPREFIX/drive_c/users/$(id -un)
 installed=$user_dir/AppData/Local/Programs/Tombola
@@ -69,7 +80,7 @@ check_shortcut() # NAME ARGUMENTS
     target=$(python3 "$here/lnk.py" "$link" | sed -n 1p)
     arguments=$(python3 "$here/lnk.py" "$link" | sed -n 2p)
     local unix
-    unix=$(WINEDEBUG=-all "$WINE" winepath -u "$target" 2>/dev/null | tr -d '\r')
+    unix=$(WINEDEBUG=-all "$WINE" winepath -u "$target" 2>/dev/null | tr -d '\r\0')
     [ "$(realpath -m "$unix")" = "$(realpath "$installed/tombola.exe")" ] ||
         fail "shortcut \"$1\" points at $target, not the installed tombola.exe"
     [ -f "$unix" ] || fail "shortcut \"$1\" points at $target, which does not exist"
@@ -82,12 +93,6 @@ check_shortcut "Tabellone della tombola" "--tabellone"
     fail "no entry in the list of programs: $(cat "$work/reg.log")"
 
 # The installed program, started as the shortcut starts it, on a display.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
 target=$(python3 "$here/lnk.py" "$menu/Tombola.lnk" | sed -n 1p)
 (cd "$installed" && exec env TOMBOLA_SPEECH=off "$WINE" "$target" >"$work/app.log" 2>&1) &
 app_pid=$!

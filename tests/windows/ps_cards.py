@@ -19,6 +19,10 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import pdf_cards  # noqa: E402
 
+# Wine draws the cells' numbers about 10 points high (its stand-ins for the
+# cards' fonts), the serials' far smaller.
+CELL_WORD_HEIGHT = 8
+
 
 def main():
     if len(sys.argv) != 3:
@@ -31,7 +35,7 @@ def main():
             fields = [int(x) for x in line.split()]
             register[tuple(fields[1:])] = fields[0]
     try:
-        cards = pdf_cards.read_page(html, serials_needed=False)
+        cards = pdf_cards.read_page(html, serials_needed=False, cell_word_height=CELL_WORD_HEIGHT)
     except pdf_cards.Misread as misread:
         sys.exit(f"{sys.argv[1]}: {misread}")
     printed = []
