@@ -8,6 +8,7 @@
 #   jobs must arrive, and the six cards of page k, read back from Wine's
 #   PostScript, must be the run's register's cards 6k-5 to 6k cell by cell
 #   (the register read by the program's own reader);
+# - the phrase's font dialog opened and closed on the designer;
 # - the board started, numbers drawn, the process killed (-9) and started
 #   again: the game is resumed with the numbers drawn so far.
 # Wine's PostScript driver loses the glyphs of the OpenType stand-in for the
@@ -59,6 +60,16 @@ shot startup
 click_at "$splash" "$AVANTI_X" "$AVANTI_Y"
 DESIGNER=$(wait_window "$DESIGNER_TITLE")
 shot designer
+# The phrase's font dialog opens and closes: Qt's font matching crashed on a
+# family Wine lists with no styles.
+readonly CMDCAR_X=$(((6360 + 375 / 2) / 15)) CMDCAR_Y=$(((5280 + 375 / 2) / 15))
+click_at "$DESIGNER" "$CMDCAR_X" "$CMDCAR_Y"
+fonts=$(wait_window "Carattere")
+shot font-dialog
+focus "$fonts"
+press Escape
+wait_gone "$fonts"
+app_running || fail "the program ended with the font dialog"
 open_sheet
 answer_count 13
 shot sheet
@@ -78,8 +89,9 @@ for job in "${PRINTED_JOBS[@]}"; do
     head -c 4 "$job" | grep -q '^%!' || fail "page $page is not PostScript"
     ps2pdf "$job" "$E2E_WORK/page$page.pdf" || fail "page $page does not read as PostScript"
     pdftotext -bbox "$E2E_WORK/page$page.pdf" "$E2E_WORK/page$page.html" || fail "pdftotext cannot read page $page"
-    python3 "$here/ps_cards.py" "$E2E_WORK/page$page.html" "$E2E_WORK/register.txt" >"$E2E_WORK/page$page.txt" ||
-        fail "page $page: $(cat "$E2E_WORK/page$page.txt")"
+    python3 "$here/ps_cards.py" "$E2E_WORK/page$page.html" "$E2E_WORK/register.txt" >"$E2E_WORK/page$page.txt" \
+        2>"$E2E_WORK/page$page.err" || fail "page $page: $(cat "$E2E_WORK/page$page.err")"
+    cat "$E2E_WORK/page$page.err"
     expect_eq "the register's cards on page $page" "$(seq $((6 * page - 5)) $((6 * page)))" "$(cat "$E2E_WORK/page$page.txt")"
     cat "$E2E_WORK/page$page.txt" >>"$E2E_WORK/printed.txt"
 done

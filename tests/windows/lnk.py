@@ -46,8 +46,8 @@ def main():
             at += count * width
     if not target:
         sys.exit(f"{sys.argv[1]}: the shortcut has no target")
-    print(target)
-    print(strings.get(HAS_ARGUMENTS, ""))
+    print(target.split("\0")[0])
+    print(strings.get(HAS_ARGUMENTS, "").split("\0")[0])
 
 
 if __name__ == "__main__":
