@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, makes the Qt for Windows of the Windows tests
 # when its cache has none (tools/windows-kit.sh), builds, and runs every
-# test: once in a plain build (build/, g++), once under AddressSanitizer
-# and UndefinedBehaviorSanitizer (build-asan/, clang), then the fuzzing of
-# the readers in that build, and last the house style (tools/check-style.sh).
-# The builds are CMakePresets.json's workflows "plain", "sanitize" and "fuzz".
+# test, each build for what it shows:
+#   plain     build/, g++: every test, the package, the Windows cross builds
+#             (the core's, and the whole program's against that Qt, with its
+#             folder and installer under Wine) and the package's build of its
+#             own among them;
+#   (tidy)    clang-tidy over the files it checks cleanly (tools/check-tidy.sh),
+#             with the plain build's compile commands;
+#   sanitize  build-asan/, clang, AddressSanitizer and UndefinedBehaviorSanitizer:
+#             the unit tests, and the end-to-end tests that exercise memory;
+#   fuzz      the readers' libFuzzer targets in that build;
+#   tsan      build-tsan/, clang, ThreadSanitizer: only the tests labelled
+#             "threads" and what they need;
+# then the house style (tools/check-style.sh), and last that the tests left
+# the system's CUPS set-up as they found it (tools/cups-system-state.sh).
+# The builds are CMakePresets.json's workflows of those names.
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the parallel jobs
 # (default: one a processor).
 set -euo pipefail
@@ -19,7 +30,13 @@ export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
 # the program against: made once into its cache, served from it after.
 JOBS=$CMAKE_BUILD_PARALLEL_LEVEL tools/windows-kit.sh >/dev/null
 
-for workflow in plain sanitize fuzz; do
+cups_state=$(mktemp "${TMPDIR:-/tmp}/tombola-cups-state.XXXXXX")
+trap 'rm -f "$cups_state"' EXIT
+tools/cups-system-state.sh save "$cups_state"
+cmake --workflow --preset plain
+tools/check-tidy.sh build
+for workflow in sanitize fuzz tsan; do
   cmake --workflow --preset "$workflow"
 done
 tools/check-style.sh
+tools/cups-system-state.sh check "$cups_state"

@@ -10,8 +10,8 @@ set(tests ${PROJECT_SOURCE_DIR}/tests)
 
 add_subdirectory(${tests}/generation ${CMAKE_CURRENT_BINARY_DIR}/generation)
 add_subdirectory(${tests}/game ${CMAKE_CURRENT_BINARY_DIR}/game)
+add_subdirectory(${tests}/countreader ${CMAKE_CURRENT_BINARY_DIR}/countreader)
 
-tombola_add_test(printing_leadingnumber SOURCES ${tests}/printing/leadingnumber_test.cpp LIBS tombola_countreader)
 tombola_add_test(printing_count SOURCES ${tests}/printing/count_test.cpp LIBS tombola_printing)
 tombola_add_test(printing_countprompt SOURCES ${tests}/printing/countprompt_test.cpp LIBS tombola_printing QT)
 tombola_add_test(sheet_layout SOURCES ${tests}/sheet/sheetlayout_test.cpp LIBS tombola_sheet)
