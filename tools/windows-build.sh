@@ -96,7 +96,11 @@ licence=$root/LICENSE
 mkdir -p "$folder/licenze"
 cp "$licence" "$folder/licenze/tombola-GPL-3.0-or-later.txt"
 cp -r "$kit/licenses/." "$folder/licenze/qt/"
-cp "$kit/SOURCES.txt" "$folder/licenze/qt/SOURCES.txt"
+{
+    cat "$kit/SOURCES.txt"
+    echo "  with the security fixes of that package's debian/patches/cve-* applied,"
+    echo "  and built with Debian 12's MinGW-w64 (tools/windows-kit.sh of tombola's sources)."
+} >"$folder/licenze/qt/SOURCES.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$folder/licenze/mingw-w64-gcc-runtime.txt" 2>/dev/null ||
     cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$folder/licenze/mingw-w64-gcc-runtime.txt"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$folder/licenze/mingw-w64-winpthreads.txt"
