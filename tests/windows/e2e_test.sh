@@ -112,15 +112,14 @@ draw_one()
 {
     press space
     wait_until "$E2E_TIMEOUT" drawn_is $(($1 + 1)) || fail "no number drawn after $1: $(title)"
+    # A prize waits on the board; the key C confirms it once its second of
+    # lock-out after the draw is over.
     local winners
     winners=$(pending)
     if [ -n "$winners" ]; then
-        local question
-        question=$(wait_window "${winners%%!*}!")
-        focus "$question"
-        press Return
+        sleep 1.2
+        press c
         wait_until "$E2E_TIMEOUT" nothing_pending || fail "the ${winners%%!*} was not confirmed"
-        focus "$BOARD"
     fi
 }
 start_app --tabellone
