@@ -25,3 +25,6 @@ tombola_add_test(board_window_test SOURCES ${tests}/board/window_test.cpp ${test
 # The program's flow (startup_program) gives each step 5 s, which Wine's
 # first windows overrun on a busy machine; windows_e2e runs that flow with
 # the real program instead.
+# Its full-disk case needs a limit of file sizes, which Windows lacks.
+set_property(TEST board_window_test APPEND PROPERTY ENVIRONMENT
+  "GTEST_FILTER=-BoardWindow.ADrawThatCannotBeJournaledIsNotShown")
