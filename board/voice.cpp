@@ -1,6 +1,7 @@
 #include "board/voice.h"
 
 #include "board/speechengine.h"
+#include "board/texts.h"
 
 #include <QLocale>
 #include <QTextToSpeech>
@@ -19,27 +20,24 @@ public:
         // order, and only one of them has Italian voices on each system.
         const QString engine = speechEngineName();
         if (engine.isEmpty() || !QTextToSpeech::availableEngines().contains(engine)) {
-            emit unavailable(QStringLiteral("Nessuna voce disponibile (manca il motore di sintesi vocale): "
-                                            "il tabellone funziona in silenzio."));
+            emit unavailable(text(Text::VoiceNoEngine));
             return;
         }
         m_speech = new QTextToSpeech(engine, this);
         if (m_speech->state() == QTextToSpeech::Error) {
             // Qt's reason is in English; the host is told in Italian.
-            emit unavailable(QStringLiteral("Nessuna voce disponibile (il servizio di sintesi vocale non "
-                                            "risponde): il tabellone funziona in silenzio."));
+            emit unavailable(text(Text::VoiceNoService));
             return;
         }
         if (!chooseItalian()) {
-            emit unavailable(
-                QStringLiteral("Nessuna voce italiana disponibile: il tabellone funziona in silenzio."));
+            emit unavailable(text(Text::VoiceNoItalian));
             return;
         }
         connect(m_speech, &QTextToSpeech::errorOccurred, this, [this] {
             if (m_reported)
                 return;
             m_reported = true;
-            emit unavailable(QStringLiteral("La voce non risponde più: il tabellone continua in silenzio."));
+            emit unavailable(text(Text::VoiceStopped));
         });
         emit ready();
     }
