@@ -1,5 +1,9 @@
 // Print jobs through Qt's own printer, where no print system of our own is
-// reached (Windows): a job counts as accepted when Qt ends it without error.
+// reached (Windows): a job counts as accepted when Qt ends it without error,
+// which on Windows is when the spooler has taken the whole document (its
+// StartDoc, EndPage and EndDoc all succeeded). What the printer does with a
+// spooled job afterwards (out of paper, jammed, deleted from the queue) is
+// not seen here.
 #include "platform/printerjobs.h"
 
 #include "platform/platform.h"
@@ -25,7 +29,7 @@ public:
 
     void end(QPainter &painter) override
     {
-        if (!painter.end())
+        if (!painter.end() || m_printer.printerState() == QPrinter::Error)
             throw PlatformFailure("La stampante non ha accettato il lavoro.");
     }
 

@@ -31,6 +31,10 @@ packages=(
   dpkg-dev debhelper lintian appstream man-db groff-base
   # the Qt-free core cross-built for Windows, its tests run under Wine
   g++-mingw-w64-x86-64-posix googletest wine64
+  # Qt for Windows built from Debian's qt6-base source (tools/windows-kit.sh),
+  # the whole program cross-built, its installer and portable zip, and the
+  # PostScript pages Wine prints read back
+  ninja-build dpkg-dev xz-utils patch nsis zip unzip ghostscript
 )
 
 missing=()
