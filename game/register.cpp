@@ -16,7 +16,20 @@ constexpr std::string_view kEmptyCell = "-";
 // The serial, then the 27 cells row by row.
 constexpr std::size_t kCardFields = 1 + kCardRows * kCardColumns;
 constexpr std::string_view kPage = "pagina";
-constexpr std::array<std::string_view, 3> kPageStates = {"in stampa", "stampata", "non stampata"};
+// Each page state as written, in the order of PageState.
+constexpr std::array<std::string_view, 8> kPageStates = {"in stampa",
+                                                         "stampata",
+                                                         "non stampata",
+                                                         "stampata alla stampante",
+                                                         "annullata alla stampante",
+                                                         "interrotta alla stampante",
+                                                         "esito sconosciuto",
+                                                         "annullata dal programma"};
+
+bool isVerdict(PageState state)
+{
+    return state >= PageState::PrintedAtPrinter;
+}
 // More pages than a run can have: 32,767 cards make 5462 sheets.
 constexpr int kMaxPage = 9999;
 
@@ -158,11 +171,18 @@ RegisterContents readRegister(std::string_view text)
             }
             const auto said = static_cast<PageState>(state - kPageStates.begin());
             std::optional<PageState> &known = pages[static_cast<std::size_t>(*number)];
-            if (said == PageState::Sending ? known.has_value() : known != PageState::Sending) {
-                problems.add(
-                    line.number,
-                    "la pagina " + std::to_string(*number)
-                        + (said == PageState::Sending ? " compare già prima" : " non era stata inviata"));
+            // A verdict follows a page the print service took, or one given
+            // up while sent; every other state follows only its sending.
+            const bool follows = said == PageState::Sending ? !known.has_value()
+                : isVerdict(said) ? known == PageState::Sending || known == PageState::Printed
+                                  : known == PageState::Sending;
+            if (!follows) {
+                problems.add(line.number,
+                             "la pagina " + std::to_string(*number)
+                                 + (said == PageState::Sending ? " compare già prima"
+                                        : isVerdict(said) && known && isVerdict(*known)
+                                        ? " ha già un esito dalla stampante"
+                                        : " non era stata inviata"));
                 continue;
             }
             known = said;
@@ -200,10 +220,16 @@ RegisterContents readRegister(std::string_view text)
         const int p = pageOfCard[i];
         const std::optional<PageState> state
             = p == 0 ? PageState::Printed : pages[static_cast<std::size_t>(p)];
-        if (state == PageState::NotPrinted)
+        if (state == PageState::NotPrinted || state == PageState::CanceledByProgram)
             continue;
+        if (state == PageState::CanceledAtPrinter) {
+            contents.canceledAtPrinter.push_back(contents.cards[i]);
+            continue;
+        }
         if (state == PageState::Sending)
             contents.unconfirmed.push_back(contents.cards[i].serial);
+        if (state == PageState::AbortedAtPrinter || state == PageState::UnknownAtPrinter)
+            contents.unconfirmedByPrinter.push_back(contents.cards[i].serial);
         contents.cards[kept++] = contents.cards[i];
     }
     contents.cards.resize(kept);

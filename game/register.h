@@ -19,7 +19,12 @@ namespace tombola::game {
 // "pagina;N;in stampa", so that a program killed while the print service
 // takes the page in still has them; a later "pagina;N;stampata" confirms
 // the page, "pagina;N;non stampata" takes its cards back. Cards outside any
-// page count as printed.
+// page count as printed. Once the run has ended, what the printer did with a
+// page may follow as a verdict: "stampata alla stampante", "annullata alla
+// stampante" (its cards go), "interrotta alla stampante" or "esito
+// sconosciuto" (its cards stay, named as perhaps not printed), or for a
+// page given up while sent whose job reached the print service later,
+// "annullata dal programma" (its cards go).
 
 // The largest register worth reading: the longest run, 32,767 cards, takes
 // about 3.5 MB.
@@ -49,6 +54,11 @@ struct RegisterContents
     // stopped without a word (a crash): they are among the cards, and were
     // perhaps not printed.
     std::vector<int> unconfirmed;
+    // The serials of the cards whose page the printer interrupted, or of
+    // which it said nothing final: among the cards, perhaps not printed.
+    std::vector<int> unconfirmedByPrinter;
+    // The cards whose page the printer cancelled: not among the cards.
+    std::vector<Card> canceledAtPrinter;
 };
 
 // The first line of a register, its end of line included.
@@ -57,7 +67,17 @@ std::string registerHeader(std::string_view runStart);
 std::string registerLine(const Card &card);
 
 // What becomes of a page (1 for the first of the run).
-enum class PageState { Sending, Printed, NotPrinted };
+enum class PageState {
+    Sending,
+    Printed, // taken by the print service
+    NotPrinted,
+    // The verdicts heard from the print service after the run.
+    PrintedAtPrinter,
+    CanceledAtPrinter,
+    AbortedAtPrinter,
+    UnknownAtPrinter,
+    CanceledByProgram,
+};
 // The line that says it, its end of line included.
 std::string pageLine(int page, PageState state);
 

@@ -24,9 +24,9 @@ class AppendFile;
 // killed in the middle of a run leaves every card that reached the printer,
 // at most the last page's marked as perhaps not printed. Into a file the
 // cards are written once the file is complete. The register reaches the
-// disk when the run ends. A run that prints no page leaves no file. A file
-// that cannot be written throws with the reason in Italian, which stops the
-// run.
+// disk when the run ends. A page given up while sent stays as being sent;
+// what the printer says of the pages later is added to the run's file. A run that prints no page leaves no
+// file. A file that cannot be written throws with the reason in Italian, which stops the run.
 class RegisterFile : public PrintRecord
 {
 public:
@@ -38,7 +38,9 @@ public:
     void runStarted(int pages) override;
     void sheetSending(const SheetCards &cards) override;
     void sheetsPrinted(std::span<const SheetCards> sheets) override;
+    void sheetInDoubt() override;
     void runEnded() override;
+    std::unique_ptr<PageVerdicts> verdictsOfRun() override;
 
 private:
     // Makes the run's file, or throws with the reason for the user.
@@ -56,6 +58,8 @@ private:
     int m_pagesSent = 0;
     bool m_printed = false; // a page of the run reached paper
     std::deque<int> m_pending; // pages sent and not yet heard of, oldest first
+    bool m_inDoubt = false; // a page was given up while sent
+    QString m_endedPath; // the file of the run ended last, kept
 };
 
 } // namespace tombola

@@ -51,8 +51,11 @@ protected:
 
 PrivateCups *CupsRun::s_cups = nullptr;
 
-const QString kRefused = QStringLiteral("La stampante ha rifiutato il lavoro: ");
-const QString kGone = QStringLiteral("Il servizio di stampa non risponde: ");
+// The reason in Italian, the scheduler's own words after it as a detail.
+const QString kRefused
+    = QStringLiteral("La stampante «tombola-test» non accetta lavori in questo momento. (dettaglio: «");
+const QString kGone
+    = QStringLiteral("Il servizio di stampa non è in funzione o non si raggiunge. (dettaglio: «");
 
 // The message of a run of `pages` that failed at `page` after `printed`
 // pages, for the kind of reason given.

@@ -107,9 +107,10 @@ TEST(PrintToPdf, AFileThatCannotBeWrittenIsAFailure)
         printer.printForm(window);
         ADD_FAILURE() << "printed into a folder that does not exist";
     } catch (const PlatformFailure &failure) {
-        EXPECT_TRUE(
-            QString::fromStdString(failure.what())
-                .startsWith(QStringLiteral("Il file «/nonexistent-folder/run.pdf» non è stato salvato: ")))
+        EXPECT_TRUE(QString::fromStdString(failure.what())
+                        .startsWith(QStringLiteral(
+                            "La cartella del file «/nonexistent-folder/run.pdf» non esiste: il file "
+                            "non è stato salvato. (dettaglio: «")))
             << failure.what();
     }
     EXPECT_EQ(printer.endRun(), 0);
