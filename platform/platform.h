@@ -106,11 +106,15 @@ struct PageNews
 };
 
 // What a printer hears of a run's pages after the run has ended, in
-// batches; finished on the last one, after which nothing more comes.
+// batches; finished on the last one, after which nothing more comes. The
+// batch in which the deadline of no change passed says so: its pages still
+// waiting come as StillWaiting, and only a page given up while sent may
+// follow.
 struct RunNews
 {
     std::vector<PageNews> pages;
     bool finished = false;
+    bool deadlinePassed = false;
 };
 
 // Follows one run's jobs for as long as it lives.

@@ -48,6 +48,9 @@ constexpr int kConnectMs = 5000;
 constexpr double kLookSeconds = 0.2;
 // How often the jobs of an ended run are asked about.
 constexpr auto kFollowEvery = std::chrono::milliseconds(500);
+// How long a scheduler that answers is asked for the job of a page given up
+// while sent before the page is taken for never having reached it.
+constexpr auto kGivenUpSearch = std::chrono::seconds(5);
 
 // The jobs this program made, in every run: a job found by its title is
 // taken for a page given up only if it is none of these.
@@ -211,12 +214,20 @@ struct Service
             if (!options.has(name.constData()))
                 options.set(name, value);
         }
+        if (call->givenUp())
+            return {false, PrintProblem::NoAnswer, QString()};
         const int id
             = cupsCreateJob(http, queue.constData(), title.constData(), options.count(), options.options());
         if (id == 0)
             return lastAnswer();
-        noteOurJob(id);
         job = id;
+        if (call->givenUp()) {
+            // Nobody waits for the page any more: a scheduler that answers
+            // late gets its job cancelled at once.
+            cupsCancelJob2(http, queue.constData(), id, 0);
+            return {false, PrintProblem::NoAnswer, QString()};
+        }
+        noteOurJob(id);
         if (cupsStartDocument(http, queue.constData(), id, title.constData(), CUPS_FORMAT_PDF, 1)
                 != HTTP_STATUS_CONTINUE
             || cupsWriteRequestData(http, document.constData(), size_t(document.size()))
@@ -351,12 +362,16 @@ private:
         service.call = &call;
         std::map<int, Service::JobState> seen;
         Clock::time_point lastChange = Clock::now();
+        bool pastDeadline = false;
+        // Since when the scheduler answers without listing the job of the
+        // page given up.
+        std::optional<Clock::time_point> answeredWithout;
         const auto tell = [&](RunNews news) {
-            if (!news.pages.empty() || news.finished)
+            if (!news.pages.empty() || news.finished || news.deadlinePassed)
                 call.deliver([onNews, news = std::move(news)] { onNews(news); });
         };
         while (!call.givenUp()) {
-            service.giveUpAt = lastChange + unchanged;
+            service.giveUpAt = pastDeadline ? Clock::time_point::max() : lastChange + unchanged;
             const std::optional<std::map<int, Service::JobState>> jobs = service.listJobs();
             if (call.givenUp())
                 break;
@@ -379,23 +394,32 @@ private:
                     lastChange = Clock::now();
                     it = pages.erase(it);
                 }
-                if (givenUp && lookForGivenUp(service, *givenUp, *jobs, news))
-                    givenUp.reset();
+                if (givenUp) {
+                    if (lookForGivenUp(service, *givenUp, *jobs, news)) {
+                        givenUp.reset();
+                    } else if (!answeredWithout) {
+                        answeredWithout = Clock::now();
+                    } else if (Clock::now() - *answeredWithout >= kGivenUpSearch) {
+                        // A scheduler that has answered for a while has long
+                        // read every request it held: the page's job never
+                        // came, and the page stays as being sent.
+                        givenUp.reset();
+                    }
+                }
             } else {
                 service.disconnect();
             }
-            const bool waitedEnough = Clock::now() - lastChange >= unchanged;
-            if (pages.empty() && (!givenUp || waitedEnough)) {
-                news.finished = true;
-                tell(std::move(news));
-                return;
-            }
-            if (waitedEnough) {
+            if (!pastDeadline && Clock::now() - lastChange >= unchanged) {
                 for (const auto &[page, job] : pages)
                     news.pages.push_back({page, PageVerdict::StillWaiting});
+                pages.clear();
+                news.deadlinePassed = true;
+                pastDeadline = true;
+            }
+            if (pages.empty() && !givenUp) {
                 news.finished = true;
                 tell(std::move(news));
-                return;
+                break;
             }
             tell(std::move(news));
             // Asked again a little later, unless given up meanwhile.
@@ -403,6 +427,7 @@ private:
                  slept += std::chrono::milliseconds(50))
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        service.call = nullptr;
     }
 
     // Cancels the job of a page given up while sent, if the scheduler has
@@ -428,7 +453,10 @@ private:
         if (id == 0 || found == jobs.end())
             return false;
         if (const std::optional<PageVerdict> verdict = verdictOf(found->second)) {
-            news.pages.push_back({givenUp.page, *verdict});
+            // Cancelled, it was by the call that made it too late.
+            news.pages.push_back(
+                {givenUp.page,
+                 *verdict == PageVerdict::CanceledAtPrinter ? PageVerdict::CanceledByProgram : *verdict});
             return true;
         }
         if (cupsCancelJob2(service.http, service.queue.constData(), id, 0) > IPP_STATUS_OK_EVENTS_COMPLETE)
@@ -492,8 +520,14 @@ public:
     {
         if (!m_thread || (m_accepted.empty() && !m_givenUp))
             return nullptr;
-        return std::make_unique<CupsWatch>(std::move(m_thread), m_service, std::move(m_accepted), m_givenUp,
-                                           std::move(onNews));
+        // A thread and a connection of their own: a page given up may still
+        // hold the run's, stuck in a scheduler that does not answer.
+        auto service = std::make_shared<Service>();
+        service->queue = m_service->queue;
+        service->instance = m_service->instance;
+        m_thread.reset();
+        return std::make_unique<CupsWatch>(std::make_unique<ServiceThread>(), std::move(service),
+                                           std::move(m_accepted), m_givenUp, std::move(onNews));
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/units.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPicture>
 #include <QPrinter>
@@ -32,11 +33,12 @@ PrintFailure fileFailure(const QSaveFile &file)
     const QString name = QDir::toNativeSeparators(file.fileName());
     const QString said = file.errorString();
     const auto is = [&said](std::errc error) { return said == qt_error_string(int(error)); };
+    const QFileInfo target(file.fileName());
     if (is(std::errc::no_space_on_device))
         return PrintFailure(PrintProblem::DiskFull, name);
-    if (is(std::errc::is_a_directory))
+    if (target.isDir() || is(std::errc::is_a_directory))
         return PrintFailure(PrintProblem::IsFolder, name, said);
-    if (is(std::errc::no_such_file_or_directory) || is(std::errc::not_a_directory))
+    if (!target.dir().exists() || is(std::errc::no_such_file_or_directory) || is(std::errc::not_a_directory))
         return PrintFailure(PrintProblem::NoFolder, name, said);
     if (is(std::errc::permission_denied) || is(std::errc::read_only_file_system))
         return PrintFailure(PrintProblem::NotAllowed, name, said);

@@ -10,8 +10,10 @@ namespace {
 
 // How often a wait looks at the user's cancel and the deadline.
 constexpr int kLookMs = 50;
-// How long the end of the thread waits for a call that was given up.
-constexpr auto kEndWait = std::chrono::seconds(3);
+// How long the end of the thread waits for a call that was given up: a
+// call stuck in a print service that does not answer is left to end alone,
+// rather than freeze the window.
+constexpr auto kEndWait = std::chrono::milliseconds(300);
 
 } // namespace
 

@@ -47,7 +47,8 @@ public:
 
     ServiceThread();
     // Gives every call up and waits for the one running to end, at most a
-    // few seconds; a call that does not heed its flag is left to end alone.
+    // fraction of a second; a call that does not end by then is left to end
+    // alone, holding what it uses.
     ~ServiceThread();
     ServiceThread(const ServiceThread &) = delete;
     ServiceThread &operator=(const ServiceThread &) = delete;

@@ -227,11 +227,17 @@ void PrintRun::hear(Followed &run, const RunNews &news)
             run.verdicts.reset();
         }
     }
-    if (!news.finished)
+    if (!news.finished && !news.deadlinePassed)
         return;
-    run.finished = true;
-    run.verdicts.reset();
+    if (news.finished) {
+        run.finished = true;
+        run.verdicts.reset();
+    }
+    // Told when the news is complete, or as far as it goes when the jobs
+    // have not changed for the deadline; what comes later is told apart.
     const QString text = printerNewsMessage(run.heard, run.pages, run.registerFailure);
+    run.heard.clear();
+    run.registerFailure.clear();
     if (text.isEmpty())
         return;
     m_heldMessages.push_back(text);

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include <csignal>
+
 namespace tombola::testing {
 
 class PrivateCups
@@ -52,6 +54,16 @@ public:
     {
         QProcess::execute(QStringLiteral(TOMBOLA_QUEUE_TOOL),
                           {QStringLiteral("private-stop"), m_folder.path()});
+    }
+    // Sends the scheduler a signal: SIGSTOP leaves it holding its socket
+    // without an answer, as a scheduler that hangs would, until SIGCONT.
+    bool signal(int number) const
+    {
+        QFile file(m_folder.filePath(QStringLiteral("cupsd.pid")));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const int pid = QString::fromLatin1(file.readAll()).trimmed().toInt();
+        return pid > 0 && ::kill(pid, number) == 0;
     }
     // What the tool said as it started.
     QString output() const { return m_output; }

@@ -63,6 +63,14 @@ public:
     }
     int endRun() override { return real().endRun(); }
     bool printsToFile() const override { return real().printsToFile(); }
+    void setCancelCheck(std::function<bool()> cancelled) override
+    {
+        real().setCancelCheck(std::move(cancelled));
+    }
+    std::unique_ptr<RunWatch> watchRun(std::function<void(const RunNews &)> onNews) override
+    {
+        return real().watchRun(std::move(onNews));
+    }
 
 private:
     Printer &real() const { return m_platform.printer(); }
