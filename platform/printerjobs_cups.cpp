@@ -314,9 +314,9 @@ struct Service
 std::optional<PageVerdict> verdictOf(const Service::JobState &job)
 {
     switch (job.state) {
-    case IPP_JSTATE_COMPLETED:
-        return job.reasons.contains("job-completed-with-errors") ? PageVerdict::AbortedAtPrinter
-                                                                 : PageVerdict::Printed;
+    // The scheduler's word, as it gives it: a job it calls completed may
+    // still have met a fault at a printer that did not say so.
+    case IPP_JSTATE_COMPLETED: return PageVerdict::Printed;
     case IPP_JSTATE_CANCELED: return PageVerdict::CanceledAtPrinter;
     case IPP_JSTATE_ABORTED: return PageVerdict::AbortedAtPrinter;
     default: return std::nullopt;

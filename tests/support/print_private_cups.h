@@ -40,12 +40,17 @@ public:
 
     // Starts the scheduler with an empty queue that accepts jobs. Returns
     // the tool's exit status: 0, or kCannotRun where CUPS cannot be run.
-    int start()
+    // With history the scheduler keeps the jobs that ended, to be asked
+    // about.
+    int start(bool history = false)
     {
         QDir(jobsFolder()).removeRecursively();
         QProcess tool;
         tool.setProcessChannelMode(QProcess::MergedChannels);
-        tool.start(QStringLiteral(TOMBOLA_QUEUE_TOOL), {QStringLiteral("private-start"), m_folder.path()});
+        QStringList arguments = {QStringLiteral("private-start"), m_folder.path()};
+        if (history)
+            arguments << QStringLiteral("history");
+        tool.start(QStringLiteral(TOMBOLA_QUEUE_TOOL), arguments);
         tool.waitForFinished(60000);
         m_output = QString::fromLocal8Bit(tool.readAll());
         return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
@@ -74,6 +79,7 @@ public:
         return QProcess::execute(program, arguments) == 0;
     }
 
+    QString folder() const { return m_folder.path(); }
     QString jobsFolder() const { return m_folder.filePath(QStringLiteral("jobs")); }
 
     // The files of the jobs that arrived, oldest first.
