@@ -69,12 +69,32 @@ LoadedCards loadRegisters(const QStringList &files)
                     .arg(contents.unconfirmed.front())
                     .arg(contents.unconfirmed.back()));
         }
+        if (!contents.unconfirmedByPrinter.empty()) {
+            loaded.problems.append(
+                QStringLiteral("%1: la stampante non ha confermato di aver stampato le cartelle da %2 a %3 "
+                               "(%4): sono in gioco, ma forse non sono state stampate")
+                    .arg(name)
+                    .arg(contents.unconfirmedByPrinter.front())
+                    .arg(contents.unconfirmedByPrinter.back())
+                    .arg(contents.unconfirmedByPrinter.size()));
+        }
+        if (!contents.canceledAtPrinter.empty()) {
+            loaded.problems.append(
+                QStringLiteral(
+                    "%1: la stampante ha annullato la pagina delle cartelle da %2 a %3: non sono state "
+                    "stampate e non sono in gioco")
+                    .arg(name)
+                    .arg(contents.canceledAtPrinter.front().serial)
+                    .arg(contents.canceledAtPrinter.back().serial));
+        }
         const std::string clash = game::mergeCards(loaded.set.cards, contents.cards);
         if (!clash.empty()) {
             loaded.problems.append(QStringLiteral("%1: %2").arg(name, fromUtf8(clash)));
             loaded.refused.append(file);
             continue;
         }
+        loaded.cardsWithCanceled.insert(loaded.cardsWithCanceled.end(), contents.cardsWithCanceled.begin(),
+                                        contents.cardsWithCanceled.end());
         if (loaded.set.files.isEmpty())
             loaded.set.runStart = fromUtf8(contents.runStart);
         loaded.set.files.append(QFileInfo(file).absoluteFilePath());

@@ -25,6 +25,10 @@ struct LoadedCards
     QStringList problems;
     // Files named but not played: unreadable, no register, or clashing.
     QStringList refused;
+    // The cards of set with those the printer cancelled after the run put
+    // back where they were: the cards a game begun before the printer's
+    // word was played with.
+    std::vector<game::Card> cardsWithCanceled;
 };
 
 // The newest register (a .csv file) in the folder: the one written last, of two written

@@ -89,6 +89,17 @@ std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
         files.append(fromUtf8(file));
     found.cards = loadRegisters(files);
     const game::JournalStart &start = found.contents.start;
+    // Cards already in play when the printer cancelled their page stay in
+    // play, named as perhaps not printed: the game goes on as it was, and
+    // a prize it confirmed is never taken back.
+    if (found.cards.refused.isEmpty() && found.cards.cardsWithCanceled.size() != found.cards.set.cards.size()
+        && static_cast<int>(found.cards.cardsWithCanceled.size()) == start.cardCount
+        && game::cardsFingerprint(found.cards.cardsWithCanceled) == start.cardsFingerprint) {
+        found.cards.set.cards = found.cards.cardsWithCanceled;
+        found.cards.problems.append(QStringLiteral(
+            "le cartelle della pagina annullata dalla stampante erano già in gioco in questa partita: "
+            "restano in gioco, ma forse non sono state stampate"));
+    }
     if (!found.cards.refused.isEmpty() || static_cast<int>(found.cards.set.cards.size()) != start.cardCount
         || game::cardsFingerprint(found.cards.set.cards) != start.cardsFingerprint) {
         found.problem

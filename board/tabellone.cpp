@@ -221,6 +221,11 @@ bool Tabellone::tryResume()
                 .arg(listed(problems))
                 .arg(m_session.game().draws().size()));
     }
+    // What the printer said of the cards since the game began.
+    if (!unfinished->cards.problems.isEmpty())
+        m_platform.showMessage(this, QStringLiteral("Registro delle cartelle"),
+                               QStringLiteral("Le cartelle della partita ripresa:\n%1")
+                                   .arg(listed(unfinished->cards.problems)));
     setStatus(QStringLiteral("Partita ripresa: %1.")
                   .arg(drawnCountText(static_cast<int>(m_session.game().draws().size()))));
     if (!m_session.game().pendingWinners().empty())

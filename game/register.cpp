@@ -222,13 +222,16 @@ RegisterContents readRegister(std::string_view text)
             = p == 0 ? PageState::Printed : pages[static_cast<std::size_t>(p)];
         if (state == PageState::NotPrinted || state == PageState::CanceledByProgram)
             continue;
+        contents.cardsWithCanceled.push_back(contents.cards[i]);
         if (state == PageState::CanceledAtPrinter) {
             contents.canceledAtPrinter.push_back(contents.cards[i]);
             continue;
         }
         if (state == PageState::Sending)
             contents.unconfirmed.push_back(contents.cards[i].serial);
-        if (state == PageState::AbortedAtPrinter || state == PageState::UnknownAtPrinter)
+        // A page whose end the service never told was taken, as every page
+        // before the printer's word was: it plays without a word.
+        if (state == PageState::AbortedAtPrinter)
             contents.unconfirmedByPrinter.push_back(contents.cards[i].serial);
         contents.cards[kept++] = contents.cards[i];
     }

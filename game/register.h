@@ -21,10 +21,11 @@ namespace tombola::game {
 // the page, "pagina;N;non stampata" takes its cards back. Cards outside any
 // page count as printed. Once the run has ended, what the printer did with a
 // page may follow as a verdict: "stampata alla stampante", "annullata alla
-// stampante" (its cards go), "interrotta alla stampante" or "esito
-// sconosciuto" (its cards stay, named as perhaps not printed), or for a
-// page given up while sent whose job reached the print service later,
-// "annullata dal programma" (its cards go).
+// stampante" (its cards go), "interrotta alla stampante" (its cards stay,
+// named as perhaps not printed), "esito sconosciuto" (the service said
+// nothing final: its cards stay), or for a page given up while sent whose
+// job reached the print service later, "annullata dal programma" (its cards
+// go).
 
 // The largest register worth reading: the longest run, 32,767 cards, takes
 // about 3.5 MB.
@@ -54,11 +55,14 @@ struct RegisterContents
     // stopped without a word (a crash): they are among the cards, and were
     // perhaps not printed.
     std::vector<int> unconfirmed;
-    // The serials of the cards whose page the printer interrupted, or of
-    // which it said nothing final: among the cards, perhaps not printed.
+    // The serials of the cards whose page the printer interrupted: among
+    // the cards, perhaps not printed.
     std::vector<int> unconfirmedByPrinter;
     // The cards whose page the printer cancelled: not among the cards.
     std::vector<Card> canceledAtPrinter;
+    // The cards with those the printer cancelled in their places, as they
+    // stood before its word: what a game begun earlier played with.
+    std::vector<Card> cardsWithCanceled;
 };
 
 // The first line of a register, its end of line included.
