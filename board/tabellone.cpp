@@ -223,9 +223,9 @@ bool Tabellone::tryResume()
     }
     // What the printer said of the cards since the game began.
     if (!unfinished->cards.problems.isEmpty())
-        m_platform.showMessage(this, QStringLiteral("Registro delle cartelle"),
-                               QStringLiteral("Le cartelle della partita ripresa:\n%1")
-                                   .arg(listed(unfinished->cards.problems)));
+        m_platform.showMessage(
+            this, QStringLiteral("Registro delle cartelle"),
+            QStringLiteral("Le cartelle della partita ripresa:\n%1").arg(listed(unfinished->cards.problems)));
     setStatus(QStringLiteral("Partita ripresa: %1.")
                   .arg(drawnCountText(static_cast<int>(m_session.game().draws().size()))));
     if (!m_session.game().pendingWinners().empty())
