@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tombola::board {
@@ -36,10 +37,12 @@ QString latestRegister(const QString &folder)
     return latest;
 }
 
-LoadedCards loadRegisters(const QStringList &files)
+LoadedCards loadRegisters(const QStringList &files,
+                          const std::vector<std::optional<game::RegisterExtent>> &extents)
 {
     LoadedCards loaded;
-    for (const QString &file : files) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString &file = files[i];
         const QString name = QFileInfo(file).fileName();
         std::string text;
         try {
@@ -49,7 +52,40 @@ LoadedCards loadRegisters(const QStringList &files)
             loaded.refused.append(file);
             continue;
         }
-        const game::RegisterContents contents = game::readRegister(text);
+        std::string_view read = text;
+        if (std::size_t(i) < extents.size() && extents[std::size_t(i)]) {
+            const std::optional<std::string_view> before = game::textAsItWas(text, *extents[std::size_t(i)]);
+            if (!before) {
+                loaded.problems.append(
+                    QStringLiteral(
+                        "%1: il registro non comincia più con le righe lette all'inizio della partita")
+                        .arg(name));
+                loaded.refused.append(file);
+                continue;
+            }
+            read = *before;
+        }
+        const game::RegisterContents contents = game::readRegister(read);
+        // A game in progress keeps the cards it read; the printer may have
+        // cancelled the page of some of them since: they stay in play, named.
+        if (read.size() != text.size()) {
+            const game::RegisterContents now = game::readRegister(text);
+            std::vector<int> inPlay;
+            for (const game::Card &canceled : now.canceledAtPrinter) {
+                if (std::any_of(
+                        contents.cards.begin(), contents.cards.end(),
+                        [&canceled](const game::Card &card) { return card.serial == canceled.serial; }))
+                    inPlay.push_back(canceled.serial);
+            }
+            if (!inPlay.empty())
+                loaded.problems.append(
+                    QStringLiteral(
+                        "%1: la stampante ha annullato la pagina delle cartelle da %2 a %3 quando erano "
+                        "già in gioco: restano in gioco, ma forse non sono state stampate")
+                        .arg(name)
+                        .arg(inPlay.front())
+                        .arg(inPlay.back()));
+        }
         for (const game::ReadProblem &problem : contents.problems) {
             loaded.problems.append(
                 problem.line > 0 ? QStringLiteral("%1, riga %2: %3")
@@ -93,11 +129,10 @@ LoadedCards loadRegisters(const QStringList &files)
             loaded.refused.append(file);
             continue;
         }
-        loaded.cardsWithCanceled.insert(loaded.cardsWithCanceled.end(), contents.cardsWithCanceled.begin(),
-                                        contents.cardsWithCanceled.end());
         if (loaded.set.files.isEmpty())
             loaded.set.runStart = fromUtf8(contents.runStart);
         loaded.set.files.append(QFileInfo(file).absoluteFilePath());
+        loaded.set.extents.push_back(game::extentOf(read, contents));
     }
     return loaded;
 }

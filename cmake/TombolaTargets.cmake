@@ -6,10 +6,17 @@
 add_library(tombola_flags INTERFACE)
 target_compile_options(tombola_flags INTERFACE
   $<IF:$<CXX_COMPILER_ID:MSVC>,/W4,-Wall;-Wextra;-Wpedantic>)
+if(TOMBOLA_SANITIZE AND TOMBOLA_TSAN)
+  message(FATAL_ERROR "TOMBOLA_SANITIZE and TOMBOLA_TSAN exclude each other: one sanitizer build each")
+endif()
 if(TOMBOLA_SANITIZE)
   target_compile_options(tombola_flags INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(tombola_flags INTERFACE -fsanitize=address,undefined)
+endif()
+if(TOMBOLA_TSAN)
+  target_compile_options(tombola_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(tombola_flags INTERFACE -fsanitize=thread)
 endif()
 
 # tombola_add_library(<name> [INTERFACE] [<source>...])

@@ -55,18 +55,6 @@ int runProgram(QApplication &app, Platform &platform)
     return exitCode;
 }
 
-StartRequest parseArguments(const QStringList &arguments)
-{
-    StartRequest request;
-    for (const QString &argument : arguments) {
-        if (argument == QLatin1String("--tabellone"))
-            request.board = true;
-        else
-            request.unknown.append(argument);
-    }
-    return request;
-}
-
 int runBoard(QApplication &app, Platform &platform)
 {
     // Desktops match the window to its own entry, "Tabellone della tombola".

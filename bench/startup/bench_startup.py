@@ -1,22 +1,31 @@
 #!/usr/bin/env python3
 """Times the real program from its start to its first window on an Xvfb
 display of its own, and reads at that moment its peak memory and the image
-plugins it has loaded. Given two programs (say, builds before and after a
-change), it alternates them run by run, so that both meet the same machine.
+plugins it has loaded. Given two programs or more (say, builds before and
+after a change, or the program against the Qt hello-world
+bench_startup_hello), it alternates them run by run, so that all meet the
+same machine. Each run starts with a home and data folders of its own, empty.
+A program with arguments is given as one quoted word.
 
     bench_startup.py [--runs N] PROGRAM [PROGRAM ...]
+    bench_startup.py --runs 11 build/bench/startup/bench_startup_hello \
+        build/startup/tombola "build/startup/tombola --tabellone"
 
 For each program: the median time to the first window being mapped, the
 processor time its threads had used by then (less disturbed by a busy
 machine than the wall-clock time), the median peak resident memory (VmHWM)
 and resident memory (VmRSS) then, and the image-format plugins mapped into
-the process."""
+the process, and the resident memory at idle, half a second after the
+window. Every program after the first is also given as ratios of its
+medians to the first one's."""
 
 import argparse
 import ctypes
 import ctypes.util
 import os
 import select
+import shlex
+import shutil
 import signal
 import statistics
 import subprocess
@@ -25,6 +34,7 @@ import tempfile
 import time
 
 MAP_NOTIFY = 19
+IDLE_AFTER = 0.5  # seconds after the first window
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 
 
@@ -77,8 +87,12 @@ def first_window(xlib, display, program, environment, timeout=20.0):
     event = Event()
     while xlib.XPending(display):
         xlib.XNextEvent(display, ctypes.byref(event))
+    home = tempfile.mkdtemp(prefix="tombola-home-")
+    environment = dict(environment, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
+                       XDG_CONFIG_HOME=os.path.join(home, "config"),
+                       XDG_CACHE_HOME=os.path.join(home, "cache"))
     started = time.monotonic()
-    child = subprocess.Popen([program], env=environment,
+    child = subprocess.Popen(shlex.split(program), env=environment,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     connection = xlib.XConnectionNumber(display)
     try:
@@ -88,6 +102,11 @@ def first_window(xlib, display, program, environment, timeout=20.0):
                 if event.type == MAP_NOTIFY:
                     elapsed = time.monotonic() - started
                     status, plugins = process_figures(child.pid)
+                    # At idle: once the window has been drawn and the
+                    # program waits for the user.
+                    time.sleep(IDLE_AFTER)
+                    idle, _ = process_figures(child.pid)
+                    status["idle"] = idle["VmRSS"]
                     return elapsed, status, plugins
             left = timeout - (time.monotonic() - started)
             if left <= 0 or child.poll() is not None:
@@ -100,6 +119,7 @@ def first_window(xlib, display, program, environment, timeout=20.0):
         except subprocess.TimeoutExpired:
             child.kill()
             child.wait()
+        shutil.rmtree(home, ignore_errors=True)
 
 
 def main():
@@ -136,18 +156,29 @@ def main():
         for _ in range(arguments.runs):
             for program in arguments.programs:
                 results[program].append(first_window(xlib, display, program, environment))
+        yardstick = arguments.programs[0]
         for program, runs in results.items():
             times = [run[0] * 1000 for run in runs]
             cpu = [run[1]["cpu"] / 1e6 for run in runs]
             peak = statistics.median(run[1]["VmHWM"] for run in runs)
             resident = statistics.median(run[1]["VmRSS"] for run in runs)
+            idle = statistics.median(run[1]["idle"] for run in runs)
             plugins = sorted({plugin for run in runs for plugin in run[2]})
             print(f"{program}\n  first window: median {statistics.median(times):.1f} ms "
                   f"(min {min(times):.1f}, max {max(times):.1f}) over {len(runs)} runs\n"
                   f"  processor time by then: median {statistics.median(cpu):.1f} ms "
                   f"(min {min(cpu):.1f}, max {max(cpu):.1f})\n"
-                  f"  memory then: peak {peak / 1024:.2f} MB, resident {resident / 1024:.2f} MB\n"
+                  f"  memory then: peak {peak / 1024:.2f} MB, resident {resident / 1024:.2f} MB; "
+                  f"resident at idle {idle / 1024:.2f} MB\n"
                   f"  image plugins: {len(plugins)} {' '.join(plugins)}")
+            if program != yardstick:
+                base = results[yardstick]
+                # Ratios of medians to the first program's.
+                time_ratio = statistics.median(times) / statistics.median(run[0] * 1000 for run in base)
+                peak_ratio = peak / statistics.median(run[1]["VmHWM"] for run in base)
+                idle_ratio = idle / statistics.median(run[1]["idle"] for run in base)
+                print(f"  against {yardstick}: first window x{time_ratio:.2f}, "
+                      f"peak memory x{peak_ratio:.2f}, resident at idle x{idle_ratio:.2f}")
     finally:
         xvfb.terminate()
         xvfb.wait()

@@ -7,17 +7,24 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextToSpeech>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 
 namespace tombola::board {
 namespace {
@@ -48,11 +55,11 @@ public:
     }
     ~SpeechHome()
     {
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.terminate();
-            if (!m_daemon.waitForFinished(5000)) {
-                m_daemon.kill();
-                m_daemon.waitForFinished(2000);
+        if (running()) {
+            ::kill(m_daemon, SIGTERM);
+            if (!waitForExit(5000)) {
+                ::kill(m_daemon, SIGKILL);
+                waitForExit(2000);
             }
         }
     }
@@ -71,15 +78,29 @@ public:
             why = QStringLiteral("speech-dispatcher is not installed");
             return false;
         }
-        m_daemon.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        m_daemon.setStandardOutputFile(m_dir.filePath("speechd.log"));
-        m_daemon.setStandardErrorFile(m_dir.filePath("speechd.log"), QIODevice::Append);
-        m_daemon.start(program, {QStringLiteral("-s"), QStringLiteral("-t"), QStringLiteral("0")});
+        // Spawned rather than started with QProcess, whose clone() the
+        // ThreadSanitizer build cannot follow.
+        const QByteArray path = QFile::encodeName(program);
+        const QByteArray logFile = QFile::encodeName(m_dir.filePath("speechd.log"));
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, logFile.constData(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+        char *arguments[] = {const_cast<char *>(path.constData()), const_cast<char *>("-s"),
+                             const_cast<char *>("-t"), const_cast<char *>("0"), nullptr};
+        const int failed = posix_spawn(&m_daemon, path.constData(), &files, nullptr, arguments, environ);
+        posix_spawn_file_actions_destroy(&files);
+        if (failed != 0) {
+            m_daemon = -1;
+            why = QStringLiteral("speech-dispatcher did not start: ")
+                + QString::fromLocal8Bit(std::strerror(failed));
+            return false;
+        }
         const QString socket = runtime() + "/speech-dispatcher/speechd.sock";
         QElapsedTimer waited;
         waited.start();
-        while (!QFileInfo::exists(socket) && waited.elapsed() < 10000
-               && m_daemon.state() != QProcess::NotRunning)
+        while (!QFileInfo::exists(socket) && waited.elapsed() < 10000 && running())
             QTest::qWait(50);
         if (!QFileInfo::exists(socket)) {
             why = QStringLiteral("speech-dispatcher did not start: ") + log();
@@ -102,8 +123,27 @@ private:
         file.write(text);
     }
 
+    bool running()
+    {
+        if (m_daemon <= 0)
+            return false;
+        int status = 0;
+        if (::waitpid(m_daemon, &status, WNOHANG) == 0)
+            return true;
+        m_daemon = -1;
+        return false;
+    }
+    bool waitForExit(int ms)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (running() && waited.elapsed() < ms)
+            QThread::msleep(20);
+        return !running();
+    }
+
     QTemporaryDir m_dir;
-    QProcess m_daemon;
+    pid_t m_daemon = -1;
 };
 
 bool speechdPlugin()

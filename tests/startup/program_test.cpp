@@ -171,17 +171,6 @@ TEST(Program, FineEndsAtOnceAndLeavesNoWindow)
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
-TEST(Program, TheCommandLineOpensTheBoardAndReportsWhatItDoesNotKnow)
-{
-    EXPECT_FALSE(parseArguments({}).board);
-    EXPECT_TRUE(parseArguments({QStringLiteral("--tabellone")}).board);
-    const StartRequest odd
-        = parseArguments({QStringLiteral("%U"), QStringLiteral("--tabellone"), QStringLiteral("-x")});
-    EXPECT_TRUE(odd.board);
-    EXPECT_EQ(odd.unknown, (QStringList{QStringLiteral("%U"), QStringLiteral("-x")}));
-    EXPECT_FALSE(parseArguments({QStringLiteral("--tabelone")}).board);
-}
-
 TEST(Program, QtSpeaksItalian)
 {
     ASSERT_TRUE(installItalianTranslations(*qApp));

@@ -5,6 +5,7 @@
 // test may act just before each page's job is sent.
 
 #include "platform/platform.h"
+#include "support/forwarding_platform.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -41,52 +41,30 @@ inline void whenOpen(const char *className, std::function<void(QDialog &)> actio
 }
 
 // The real printer, with a chance to act just before a page's job is sent.
-// Asked for only when needed: the Qt printer looks for its default printer
-// as it is made.
-class WatchedPrinter : public Printer
+class WatchedPrinter : public ForwardingPrinter
 {
 public:
-    explicit WatchedPrinter(Platform &real) : m_platform(real) {}
+    using ForwardingPrinter::ForwardingPrinter;
 
     std::function<void(int page)> beforeJob;
 
-    qint32 pageWidth() const override { return real().pageWidth(); }
-    qint32 pageHeight() const override { return real().pageHeight(); }
-    void setOrientation(Orientation orientation) override { real().setOrientation(orientation); }
-    void setOrigin(float left, float top) override { real().setOrigin(left, top); }
-    void printForm(QWidget &window) override { real().printForm(window); }
     int endDoc() override
     {
         if (beforeJob)
             beforeJob(++m_page);
-        return real().endDoc();
-    }
-    int endRun() override { return real().endRun(); }
-    bool printsToFile() const override { return real().printsToFile(); }
-    void setCancelCheck(std::function<bool()> cancelled) override
-    {
-        real().setCancelCheck(std::move(cancelled));
-    }
-    std::unique_ptr<RunWatch> watchRun(std::function<void(const RunNews &)> onNews) override
-    {
-        return real().watchRun(std::move(onNews));
+        return ForwardingPrinter::endDoc();
     }
 
 private:
-    Printer &real() const { return m_platform.printer(); }
-
-    Platform &m_platform;
     int m_page = 0;
 };
 
 // The Qt platform as the program has it, with the printer dialog confirmed
 // as it opens (on the default printer unless whileDialogOpen chooses
 // another), no count asked, and the message noted rather than shown.
-class RealPlatform : public Platform
+class RealPlatform : public UnattendedPlatform
 {
 public:
-    bool showFont(CommonDialog &d, QWidget *o) override { return m_real->showFont(d, o); }
-    bool showColor(CommonDialog &d, QWidget *o) override { return m_real->showColor(d, o); }
     bool showPrinter(CommonDialog &dialog, QWidget *owner) override
     {
         whenOpen("QPrintDialog", [this](QDialog &open) {
@@ -96,23 +74,14 @@ public:
                 whileDialogOpen(printDialog);
             printDialog.accept();
         });
-        return m_real->showPrinter(dialog, owner);
+        return UnattendedPlatform::showPrinter(dialog, owner);
     }
-    QString inputBox(QWidget *, const QString &, const QString &) override { return QString(); }
     void showMessage(QWidget *, const QString &, const QString &text) override { messages << text; }
     Printer &printer() override { return m_printer; }
     std::unique_ptr<Progress> openProgress(QWidget *owner) override
     {
         m_progressOwner = owner;
-        return m_real->openProgress(owner);
-    }
-    void openWebPage(const QString &) override {}
-    PicturePtr loadPicture(const std::filesystem::path &file) override { return m_real->loadPicture(file); }
-    void beep() override {}
-    bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
-    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
+        return UnattendedPlatform::openProgress(owner);
     }
 
     QString chosenPrinter;
@@ -126,8 +95,7 @@ public:
     }
 
 private:
-    std::unique_ptr<Platform> m_real = makeQtPlatform();
-    WatchedPrinter m_printer{*m_real};
+    WatchedPrinter m_printer{target()};
     QPointer<QWidget> m_progressOwner;
 };
 
