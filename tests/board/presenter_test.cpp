@@ -29,7 +29,8 @@ protected:
     void start(bool blocks = true)
     {
         presenter.session().start(
-            {kCards, {QStringLiteral("/registri/run.csv")}, {}, QStringLiteral("2026-12-18")}, {blocks, false});
+            {kCards, {QStringLiteral("/registri/run.csv")}, {}, QStringLiteral("2026-12-18")},
+            {blocks, false});
     }
     void draw(std::initializer_list<int> numbers)
     {

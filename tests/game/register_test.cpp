@@ -411,8 +411,8 @@ TEST(RegisterTest, Version2PagesAndLinesOfANewerVersion)
          true,
          {}},
         {"a state of a newer version",
-         page(1) + pageLine(1, PageState::Printed) + lines::sealed("pagina;1;smarrita dal corriere")
-             + page(2) + pageLine(2, PageState::Printed),
+         page(1) + pageLine(1, PageState::Printed) + lines::sealed("pagina;1;smarrita dal corriere") + page(2)
+             + pageLine(2, PageState::Printed),
          both,
          page1,
          false,

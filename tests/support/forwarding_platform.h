@@ -96,7 +96,10 @@ public:
     int endDoc() override { return target().endDoc(); }
     int endRun() override { return target().endRun(); }
     bool printsToFile() const override { return target().printsToFile(); }
-    void setCancelCheck(std::function<bool()> cancelled) override { target().setCancelCheck(std::move(cancelled)); }
+    void setCancelCheck(std::function<bool()> cancelled) override
+    {
+        target().setCancelCheck(std::move(cancelled));
+    }
     std::unique_ptr<RunWatch> watchRun(std::function<void(const RunNews &)> onNews) override
     {
         return target().watchRun(std::move(onNews));
