@@ -13,7 +13,7 @@ constexpr int kLookMs = 50;
 // How long the end of the thread waits for a call that was given up: a
 // call stuck in a print service that does not answer is left to end alone,
 // rather than freeze the window.
-constexpr auto kEndWait = std::chrono::milliseconds(300);
+constexpr auto kEndWait = std::chrono::milliseconds(100);
 
 } // namespace
 

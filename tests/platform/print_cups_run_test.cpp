@@ -334,6 +334,8 @@ TEST_F(StoppedService, TheWindowAnswersAndAnnullaTakesEffectAtOnce)
     EXPECT_LT(m_longestGap, 1000);
     EXPECT_GE(cancelTook, 0);
     EXPECT_LT(cancelTook, 1000);
+    std::cout << "[ NOTE     ] longest wait for a tick: " << m_longestGap << " ms; Annulla took "
+              << cancelTook << " ms\n";
     EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(window.cmdOK().isHidden());
     // The page being sent stays as being sent.
@@ -362,6 +364,8 @@ TEST_F(StoppedService, NoAnswerForTheDeadlineEndsTheRunWithThePagesCounted)
     ASSERT_TRUE(m_stopped) << platform.messages.join(QLatin1Char(' ')).toStdString();
     EXPECT_LT(m_longestGap, 1000);
     EXPECT_GE(m_ticks, 20);
+    std::cout << "[ NOTE     ] longest wait for a tick: " << m_longestGap << " ms; the run took "
+              << run.elapsed() << " ms\n";
     expectTold(platform.messages, 4, 10, 3,
                QStringLiteral("Il servizio di stampa non risponde da 3 secondi: "));
     EXPECT_EQ(
