@@ -1,5 +1,7 @@
 #include "board/boardview.h"
 
+#include "board/boardaccessible.h"
+
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEngine>
@@ -60,13 +62,15 @@ BoardView::BoardView(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     m_layout = boardLayout(size());
     fitFonts();
+    describeBoardToAssistiveTechnologies();
 }
 
 void BoardView::setPicture(BoardPicture picture)
 {
-    m_picture = std::move(picture);
+    std::swap(m_picture, picture);
     fitFonts();
     update(changedRegion());
+    tellBoardChanged(*this, picture);
 }
 
 void BoardView::resizeEvent(QResizeEvent *)

@@ -374,4 +374,40 @@ QString lastInTitle(int number)
     return QStringLiteral("Ultimo: %1").arg(number);
 }
 
+QString numberStateText(int number, bool drawn, bool last)
+{
+    if (last)
+        return QStringLiteral("%1, estratto per ultimo").arg(number);
+    return (drawn ? QStringLiteral("%1, estratto") : QStringLiteral("%1, non estratto")).arg(number);
+}
+
+QString lastNumberReadText(int last)
+{
+    return last == 0 ? QStringLiteral("Ultimo numero: nessuno")
+                     : QStringLiteral("Ultimo numero: %1").arg(last);
+}
+
+QString previousNumbersReadText(const std::vector<int> &numbers)
+{
+    QStringList written;
+    for (const int number : numbers)
+        written.append(QString::number(number));
+    return QStringLiteral("Numeri precedenti: ")
+        + (written.isEmpty() ? QStringLiteral("nessuno") : written.join(QStringLiteral(", ")));
+}
+
+QString readText(ReadText which)
+{
+    switch (which) {
+    case ReadText::Board: return QStringLiteral("Tabellone");
+    case ReadText::BoardDescription:
+        return QStringLiteral("I 90 numeri, l'ultimo estratto e lo stato della partita");
+    case ReadText::PressToMark: return QStringLiteral("Premi per segnarlo come estratto");
+    case ReadText::NoPrize: return QStringLiteral("Nessun premio in gioco");
+    case ReadText::NoWinner: return QStringLiteral("Nessun vincitore");
+    case ReadText::NoCards: break;
+    }
+    return QStringLiteral("Nessuna cartella in gioco");
+}
+
 } // namespace tombola::board

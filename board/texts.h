@@ -137,4 +137,21 @@ QString typedRefusalText(const QString &typed);
 QString typedText(const QString &typed);
 QString lastInTitle(int number);
 
+// What a screen reader hears of the board: a number ("17, estratto", "17,
+// non estratto", "90, estratto per ultimo"), the last number ("Ultimo
+// numero: 17", "Ultimo numero: nessuno"), the numbers before it, and the
+// board's own texts.
+QString numberStateText(int number, bool drawn, bool last);
+QString lastNumberReadText(int last);
+QString previousNumbersReadText(const std::vector<int> &numbers);
+enum class ReadText : std::uint8_t {
+    Board, // "Tabellone"
+    BoardDescription,
+    PressToMark,
+    NoPrize,
+    NoWinner,
+    NoCards,
+};
+QString readText(ReadText which);
+
 } // namespace tombola::board

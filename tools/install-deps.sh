@@ -23,6 +23,8 @@ packages=(
   cups cups-client poppler-utils cups-ipp-utils dbus-daemon
   # end-to-end tests, some under a real window manager
   xvfb xdotool imagemagick x11-utils python3 openbox
+  # what a screen reader finds: AT-SPI on a session bus of the test's own
+  python3-pyatspi at-spi2-core dbus-bin dbus-daemon
   # checks of the installed desktop entry
   desktop-file-utils
   # the Debian source package, its build, and the checks a distribution

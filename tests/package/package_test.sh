@@ -29,12 +29,16 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)
 arch=$(dpkg --print-architecture)
 TOMBOLA=/usr/games/tombola
+# The work folder inside the build folder, out of the way of whatever tidies /tmp.
+export TMPDIR="$build/tmp"
+mkdir -p "$TMPDIR"
 . "$source/tests/e2e/lib.sh"
 
 # make_deb LOG: builds the packages into the build folder.
 make_deb()
 {
     "$source/tools/make-deb.sh" --no-deps "$build" >"$1" 2>&1 || { cat "$1"; fail "the package was not built"; }
+    [ -s "$1" ] || fail "the package build left no log in $1"
     ! grep -A3 'warning:' "$1" || fail "the package build has warnings"
 }
 
