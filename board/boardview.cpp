@@ -1,6 +1,7 @@
 #include "board/boardview.h"
 
 #include "board/boardaccessible.h"
+#include "board/texts.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -143,7 +144,7 @@ BoardView::Text BoardView::textOf(Item item) const
     switch (item) {
     case LastNumber:
         if (m_picture.last == 0)
-            return {QStringLiteral("Tombola!"), boardFont(m_layout.textFontPx * 1.5), kText,
+            return {text(board::Text::Greeting), boardFont(m_layout.textFontPx * 1.5), kText,
                     m_layout.lastNumber};
         return {QString::number(m_picture.last), boardFont(m_layout.lastFontPx), kCellOn,
                 m_layout.lastNumber};
