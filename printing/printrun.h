@@ -2,6 +2,7 @@
 
 #include "card/card.h"
 #include "generation/int16.h"
+#include "platform/printnews.h"
 
 #include <QString>
 
