@@ -8,12 +8,32 @@
 
 #include "platform/platform.h"
 
+#include <QObject>
 #include <QPainter>
 #include <QPrinter>
+#include <QTimer>
 
 namespace tombola {
 
 namespace {
+
+// Qt tells nothing of a job after it took it: every page's end is unknown,
+// and said so at once.
+class UnknownEnds : public RunWatch
+{
+public:
+    UnknownEnds(int pages, std::function<void(const RunNews &)> onNews)
+    {
+        RunNews news;
+        for (int page = 1; page <= pages; ++page)
+            news.pages.push_back({page, PageVerdict::Unknown});
+        news.finished = true;
+        QTimer::singleShot(0, &m_context, [onNews = std::move(onNews), news] { onNews(news); });
+    }
+
+private:
+    QObject m_context;
+};
 
 class QtPrinterJobs : public PrinterJobs
 {
@@ -30,7 +50,8 @@ public:
     void end(QPainter &painter) override
     {
         if (!painter.end() || m_printer.printerState() == QPrinter::Error)
-            throw PlatformFailure("La stampante non ha accettato il lavoro.");
+            throw PrintFailure(PrintProblem::Other, m_printer.printerName());
+        ++m_accepted;
     }
 
     void abandon(QPainter &painter) override
@@ -41,8 +62,18 @@ public:
         painter.end();
     }
 
+    void setCancelCheck(std::function<bool()>) override {}
+
+    std::unique_ptr<RunWatch> watch(std::function<void(const RunNews &)> onNews) override
+    {
+        if (m_accepted == 0)
+            return nullptr;
+        return std::make_unique<UnknownEnds>(m_accepted, std::move(onNews));
+    }
+
 private:
     QPrinter &m_printer;
+    int m_accepted = 0;
 };
 
 } // namespace
