@@ -20,6 +20,9 @@ constexpr std::string_view kExtentKey = "parte";
 // Fields of a newer version whose names begin so change how the game is
 // played: a reader that does not know one cannot replay the game.
 constexpr std::string_view kRulePrefix = "regola-";
+// The house rules this version plays, each written only when on, so that a
+// game without them stays readable by the programs before them.
+constexpr std::string_view kRowWinsOnce = "regola-riga-una-volta";
 constexpr std::string_view kDraw = "estratto";
 constexpr std::string_view kUndo = "annulla";
 constexpr std::string_view kConfirm = "conferma";
@@ -75,7 +78,8 @@ std::optional<JournalStart> parseStart(std::string_view body, bool version1, std
     const std::optional<std::string_view> started = valueOf(fields[6], "inizio");
     if (!blocks || !tombolino || !cardCount || !fingerprint || !started)
         return std::nullopt;
-    start.options = {*blocks, *tombolino};
+    start.options.boardBlocks = *blocks;
+    start.options.tombolino = *tombolino;
     const std::optional<int> cards = lines::decimal(*cardCount, kMaxSerial);
     const std::optional<std::uint32_t> print = lines::parseHex8(*fingerprint);
     std::optional<std::string> when = lines::unescaped(*started);
@@ -94,6 +98,10 @@ std::optional<JournalStart> parseStart(std::string_view body, bool version1, std
                 if (!extent || start.registers.empty() || start.extents.back())
                     return std::nullopt;
                 start.extents.back() = extent;
+            } else if (valueOf(fields[i], kRowWinsOnce)) {
+                if (parseFlag(fields[i], kRowWinsOnce) != true || start.options.rowWinsOnce)
+                    return std::nullopt;
+                start.options.rowWinsOnce = true;
             } else if (fields[i].starts_with(kRulePrefix)) {
                 rule = fields[i].substr(0, fields[i].find('='));
                 return std::nullopt;
@@ -136,6 +144,10 @@ std::optional<JournalEvent> parseEvent(std::string_view body)
 class EventCheck
 {
 public:
+    // Under the house rule a row prize's confirmation may leave the tombola
+    // pending on the same draw: a confirmation then follows another.
+    explicit EventCheck(bool confirmsInARow) : m_confirmsInARow(confirmsInARow) {}
+
     // Empty when the event can follow the ones before; otherwise why not.
     std::string apply(const JournalEvent &event)
     {
@@ -155,7 +167,8 @@ public:
             m_draws.pop_back();
             return {};
         case JournalEvent::Kind::Confirm:
-            if (previous != JournalEvent::Kind::Draw)
+            if (previous != JournalEvent::Kind::Draw
+                && !(m_confirmsInARow && previous == JournalEvent::Kind::Confirm))
                 return "una conferma che non segue un'estrazione";
             return {};
         }
@@ -163,6 +176,7 @@ public:
     }
 
 private:
+    bool m_confirmsInARow = false;
     std::bitset<kNumbers + 1> m_drawn;
     std::vector<int> m_draws;
     // Undo stands for "nothing yet" as well: neither can be confirmed.
@@ -192,6 +206,11 @@ std::string journalHeader(const JournalStart &start)
     body += ";cartelle=" + std::to_string(start.cardCount);
     body += ";impronta=" + lines::hex8(start.cardsFingerprint);
     body += ";inizio=" + lines::escaped(start.started);
+    if (start.options.rowWinsOnce) {
+        body += ';';
+        body += kRowWinsOnce;
+        body += "=1";
+    }
     for (std::size_t i = 0; i < start.registers.size(); ++i) {
         body += ";registro=" + lines::escaped(start.registers[i]);
         if (i < start.extents.size() && start.extents[i]) {
@@ -256,7 +275,7 @@ JournalContents readJournal(std::string_view text)
     contents.readable = true;
     contents.start = std::move(*start);
 
-    EventCheck check;
+    EventCheck check(contents.start.options.rowWinsOnce);
     while (reader.next(line)) {
         std::string problem;
         const std::optional<std::string_view> eventBody = lines::unsealed(line.text);

@@ -212,13 +212,24 @@ TEST(JournalTest, Version2AndTheVersionBefore)
     };
     const Case cases[] = {
         {"version 1", "tombola-partita;1;" + fixed, old, ""},
-        {"fields of a newer version", "tombola-partita;2;" + fixed + ";prezzo=150;quote=5,10,20,25,40", old,
-         ""},
-        {"a house rule of a newer version", "tombola-partita;2;" + fixed + ";regola-riga-una-volta=1",
+        {"fields of a newer version", "tombola-partita;2;" + fixed + ";sfondo=blu;carattere=Serif", old, ""},
+        {"a house rule of a newer version", "tombola-partita;2;" + fixed + ";regola-tombola-doppia=1",
          std::nullopt,
-         "la partita segue una regola sconosciuta «regola-riga-una-volta»: viene da una versione più recente "
+         "la partita segue una regola sconosciuta «regola-tombola-doppia»: viene da una versione più recente "
          "del "
          "programma"},
+        {"the row rule", "tombola-partita;2;" + fixed + ";regola-riga-una-volta=1",
+         [&] {
+             JournalStart ruled = old;
+             ruled.options.rowWinsOnce = true;
+             return ruled;
+         }(),
+         ""},
+        {"the row rule twice",
+         "tombola-partita;2;" + fixed + ";regola-riga-una-volta=1;regola-riga-una-volta=1", std::nullopt,
+         "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"the row rule with another value", "tombola-partita;2;" + fixed + ";regola-riga-una-volta=0",
+         std::nullopt, "la prima riga è danneggiata: la partita non si può riprendere"},
         {"a part before any register",
          "tombola-partita;2;" + fixed.substr(0, fixed.rfind(';')) + ";parte=1,00000000", std::nullopt,
          "la prima riga è danneggiata: la partita non si può riprendere"},
@@ -237,6 +248,48 @@ TEST(JournalTest, Version2AndTheVersionBefore)
             EXPECT_EQ(read.problems, (std::vector<ReadProblem>{{1, c.problem}}));
         }
     }
+}
+
+// The house rule is written only when on, read back, and its games replay
+// exactly, a row prize and the tombola confirmed on one draw included.
+TEST(JournalTest, TheRowRuleIsKeptAndReplayed)
+{
+    JournalStart start{{true, false, true}, {"a.csv"}, 0, 0, "x", {}};
+    EXPECT_NE(journalHeader(start).find(";inizio=x;regola-riga-una-volta=1;registro=a.csv;"),
+              std::string::npos);
+    start.options.rowWinsOnce = false;
+    EXPECT_EQ(journalHeader(start).find("regola"), std::string::npos);
+
+    int confirmsInARow = 0;
+    for (std::uint32_t seed = 1; seed <= 150; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::vector<Card> cards = test::printedCards(1, seed);
+        cards.resize(1 + seed % 3);
+        const GameOptions options{
+            .boardBlocks = seed % 2 == 0, .tombolino = seed % 5 == 0, .rowWinsOnce = true};
+        const JournalStart ruled{options, {"r.csv"}, static_cast<int>(cards.size()), cardsFingerprint(cards),
+                                 "x",     {}};
+        const std::vector<Event> events = test::scriptedEvents(cards, options, seed);
+        std::string text = journalHeader(ruled);
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            text += journalLine(events[i]);
+            confirmsInARow += i > 0 && events[i] == kConfirm && events[i - 1] == kConfirm;
+        }
+        const JournalContents read = readJournal(text);
+        ASSERT_EQ(read.problems, std::vector<ReadProblem>{});
+        EXPECT_EQ(read.start, ruled);
+        EXPECT_EQ(read.events, events);
+        const Game resumed = replay(read.start, cards, read.events);
+        EXPECT_EQ(resumed, test::playedDirectly(cards, options, events, events.size()));
+        EXPECT_TRUE(resumed.finished());
+    }
+    EXPECT_GT(confirmsInARow, 0);
+
+    // Without the rule two confirmations in a row are still refused.
+    const std::string text
+        = journalHeader({}) + journalLine(kDraw17) + journalLine(kConfirm) + journalLine(kConfirm);
+    EXPECT_EQ(readJournal(text).problems,
+              (std::vector<ReadProblem>{{4, "una conferma che non segue un'estrazione"}}));
 }
 
 TEST(JournalTest, ReplayRefusesOtherCardsAndEventsThatDoNotApply)
