@@ -167,6 +167,7 @@ QString text(Text which)
     case Text::VoiceOn: return QStringLiteral("Voce: sì");
     case Text::VoiceOff: return QStringLiteral("Voce: no");
     case Text::GameOver: return QStringLiteral("Partita finita");
+    case Text::ReadyForFirstDraw: return QStringLiteral("Pronti per la prima estrazione");
     case Text::JournalTitle: return QStringLiteral("Giornale della partita");
     case Text::RegisterTitle: return QStringLiteral("Registro delle cartelle");
     case Text::OpenRegisterTitle: return QStringLiteral("Apri registro");

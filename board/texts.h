@@ -65,6 +65,7 @@ enum class Text : std::uint8_t {
     VoiceOn,
     VoiceOff,
     GameOver, // "Partita finita", where the prize played stands
+    ReadyForFirstDraw, // "Pronti per la prima estrazione", where the last number stands
     JournalTitle,
     RegisterTitle,
     OpenRegisterTitle,
