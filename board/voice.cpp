@@ -1,5 +1,7 @@
 #include "board/voice.h"
 
+#include "board/texts.h"
+
 #include <QLocale>
 #include <QTextToSpeech>
 #include <QVoice>
@@ -16,27 +18,24 @@ public:
         // The engine is named: the list of engines comes back in no fixed
         // order, and only speech-dispatcher has Italian voices here.
         if (!QTextToSpeech::availableEngines().contains(QStringLiteral("speechd"))) {
-            emit unavailable(QStringLiteral("Nessuna voce disponibile (manca il motore di sintesi vocale): "
-                                            "il tabellone funziona in silenzio."));
+            emit unavailable(text(Text::VoiceNoEngine));
             return;
         }
         m_speech = new QTextToSpeech(QStringLiteral("speechd"), this);
         if (m_speech->state() == QTextToSpeech::Error) {
             // Qt's reason is in English; the host is told in Italian.
-            emit unavailable(QStringLiteral("Nessuna voce disponibile (il servizio di sintesi vocale non "
-                                            "risponde): il tabellone funziona in silenzio."));
+            emit unavailable(text(Text::VoiceNoService));
             return;
         }
         if (!chooseItalian()) {
-            emit unavailable(
-                QStringLiteral("Nessuna voce italiana disponibile: il tabellone funziona in silenzio."));
+            emit unavailable(text(Text::VoiceNoItalian));
             return;
         }
         connect(m_speech, &QTextToSpeech::errorOccurred, this, [this] {
             if (m_reported)
                 return;
             m_reported = true;
-            emit unavailable(QStringLiteral("La voce non risponde più: il tabellone continua in silenzio."));
+            emit unavailable(text(Text::VoiceStopped));
         });
         emit ready();
     }

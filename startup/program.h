@@ -22,7 +22,8 @@ int runProgram(QApplication &app, Platform &platform);
 
 // Shows the board window with the real voice and the system's entropy, its
 // registers and journals in the user's data folder, and runs until it is
-// closed; the exit code.
+// closed; the exit code. While a board holds the data folder another one
+// says so and ends at once.
 int runBoard(QApplication &app, Platform &platform);
 
 } // namespace tombola

@@ -29,7 +29,7 @@ protected:
     void start(bool blocks = true)
     {
         presenter.session().start(
-            {kCards, {QStringLiteral("/registri/run.csv")}, {}, QStringLiteral("2026-12-18")},
+            {kCards, {QStringLiteral("/registri/run.csv")}, {}, QStringLiteral("2026-12-18"), {}},
             {blocks, false});
     }
     void draw(std::initializer_list<int> numbers)
@@ -50,11 +50,11 @@ TEST_F(Presenter, TheBoardSaysWhatItWaitsFor)
     ASSERT_TRUE(presenter.session().undo().done());
     EXPECT_EQ(presenter.picture().waiting, QStringLiteral("Pronti per la prima estrazione"));
     draw({80, 29});
-    ASSERT_TRUE(
-        presenter.session()
-            .startInstead({kCards, {QStringLiteral("/registri/run.csv")}, {}, QStringLiteral("2026-12-18")},
-                          {true, false})
-            .done());
+    ASSERT_TRUE(presenter.session()
+                    .startInstead(
+                        {kCards, {QStringLiteral("/registri/run.csv")}, {}, QStringLiteral("2026-12-18"), {}},
+                        {true, false})
+                    .done());
     const BoardPicture picture = presenter.picture();
     EXPECT_EQ(picture.last, 0);
     EXPECT_EQ(picture.waiting, QStringLiteral("Pronti per la prima estrazione"));
@@ -165,7 +165,7 @@ TEST_F(Presenter, TheConfirmingKeyWaitsForTheLockOutAfterAWinningDraw)
     using namespace std::chrono_literals;
     auto now = std::chrono::steady_clock::time_point{} + 1h;
     BoardPresenter clocked(folder.journals, [&now] { return now; });
-    clocked.session().start({kCards, {QStringLiteral("/registri/run.csv")}, {}, {}}, {});
+    clocked.session().start({kCards, {QStringLiteral("/registri/run.csv")}, {}, {}, {}}, {});
     EXPECT_EQ(clocked.keyPressed(Qt::Key_C, false).kind, Kind::Ignored);
     ASSERT_TRUE(clocked.session().draw(1).done());
     ASSERT_TRUE(clocked.session().draw(12).done());
