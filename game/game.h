@@ -76,7 +76,7 @@ enum class DrawRefusal : std::uint8_t {
     OutOfRange, // not 1..90
     AlreadyDrawn, // drawn before in this game
     AwaitingConfirmation, // the last draw won a prize the host has not confirmed
-    GameOver, // every prize is won, or all 90 numbers are out
+    GameOver, // the last prize is won, or all 90 numbers are out
 };
 
 // A card as checked against the draws: which of its numbers are out, and
@@ -141,8 +141,8 @@ public:
     // rowWinsOnce), in the order they are played.
     std::vector<Prize> passedOver() const;
 
-    // Every prize won and confirmed, or all 90 numbers drawn, with nothing
-    // left to confirm.
+    // The last prize (the tombola, or the tombolino when played) won and
+    // confirmed, or all 90 numbers drawn, with nothing left to confirm.
     bool finished() const;
     const std::vector<int> &draws() const;
     bool isDrawn(int number) const;
