@@ -12,6 +12,9 @@ struct BoardPicture
 {
     std::array<bool, 91> drawn{}; // drawn[n] for number n
     int last = 0; // 0 before the first draw
+    // What the board waits for while nothing is drawn, shown where the last
+    // number stands: "Pronti per la prima estrazione".
+    QString waiting;
     QString lastMeaning;
     std::vector<int> previous; // up to five, the latest first
     QString drawnCount; // "Estratti: 23 su 90"

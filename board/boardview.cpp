@@ -1,7 +1,6 @@
 #include "board/boardview.h"
 
 #include "board/boardaccessible.h"
-#include "board/texts.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -89,6 +88,7 @@ void BoardView::forgetPictures()
 
 void BoardView::fitFonts()
 {
+    m_waitingFont = fittingFont(m_picture.waiting, m_layout.lastNumber, m_layout.textFontPx * 1.5, false);
     m_meaningFont = fittingFont(m_picture.lastMeaning, m_layout.meaning, m_layout.textFontPx * 1.3, false);
     const QString &winners = m_picture.winners.isEmpty() ? m_picture.typed : m_picture.winners;
     m_winnersFont = fittingFont(winners, m_layout.winners, m_layout.textFontPx, true);
@@ -144,8 +144,7 @@ BoardView::Text BoardView::textOf(Item item) const
     switch (item) {
     case LastNumber:
         if (m_picture.last == 0)
-            return {text(board::Text::Greeting), boardFont(m_layout.textFontPx * 1.5), kText,
-                    m_layout.lastNumber};
+            return {m_picture.waiting, m_waitingFont, kText, m_layout.lastNumber};
         return {QString::number(m_picture.last), boardFont(m_layout.lastFontPx), kCellOn,
                 m_layout.lastNumber};
     case Meaning: return {m_picture.lastMeaning, m_meaningFont, kText, m_layout.meaning};

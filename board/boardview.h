@@ -82,7 +82,7 @@ private:
     std::array<Text, kItems> m_shownTexts;
     // Each number's cell, off, lit and last, drawn when first needed.
     std::array<std::array<Sprite, 91>, 3> m_cells;
-    QFont m_meaningFont, m_winnersFont, m_registerFont;
+    QFont m_waitingFont, m_meaningFont, m_winnersFont, m_registerFont;
 };
 
 } // namespace tombola::board

@@ -143,6 +143,8 @@ BoardPicture BoardPresenter::picture() const
              ++it)
             picture.previous.push_back(*it);
     }
+    if (draws.empty())
+        picture.waiting = text(Text::ReadyForFirstDraw);
     picture.drawnCount = drawnCountText(static_cast<int>(draws.size()));
     const std::optional<game::Prize> prize = game.currentPrize();
     picture.playingFor = prize && !game.finished() ? playingForText(*prize) : text(Text::GameOver);

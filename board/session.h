@@ -71,6 +71,12 @@ public:
     void resume(const Unfinished &unfinished);
     // Options apply to a game that has no event yet.
     bool setOptions(game::GameOptions options);
+    // The prize money, or none, as setOptions: written into the journal's
+    // first line, so that a resumed game is paid as it began, and kept for
+    // the games started after it. False once the game has an event, or for
+    // settings game::moneyProblem refuses.
+    bool setMoney(std::optional<game::MoneySettings> money);
+    const std::optional<game::MoneySettings> &money() const { return m_start.money; }
 
     Outcome draw(int number);
     Outcome undo();

@@ -151,7 +151,6 @@ QString text(Text which)
 {
     switch (which) {
     case Text::Title: return QStringLiteral("Tabellone della tombola");
-    case Text::Greeting: return QStringLiteral("Tombola!");
     case Text::DrawButton: return QStringLiteral("Estrai");
     case Text::UndoButton: return QStringLiteral("Annulla l'ultimo");
     case Text::ConfirmButton: return QStringLiteral("Conferma premio");
@@ -169,6 +168,7 @@ QString text(Text which)
     case Text::VoiceOn: return QStringLiteral("Voce: sì");
     case Text::VoiceOff: return QStringLiteral("Voce: no");
     case Text::GameOver: return QStringLiteral("Partita finita");
+    case Text::ReadyForFirstDraw: return QStringLiteral("Pronti per la prima estrazione");
     case Text::JournalTitle: return QStringLiteral("Giornale della partita");
     case Text::RegisterTitle: return QStringLiteral("Registro delle cartelle");
     case Text::OpenRegisterTitle: return QStringLiteral("Apri registro");

@@ -49,7 +49,6 @@ QString refusalText(game::DrawRefusal refusal, int number);
 // titles of its questions and messages.
 enum class Text : std::uint8_t {
     Title, // "Tabellone della tombola"
-    Greeting, // "Tombola!", where the last number stands before the first draw
     DrawButton,
     UndoButton,
     ConfirmButton,
@@ -67,6 +66,7 @@ enum class Text : std::uint8_t {
     VoiceOn,
     VoiceOff,
     GameOver, // "Partita finita", where the prize played stands
+    ReadyForFirstDraw, // "Pronti per la prima estrazione", where the last number stands
     JournalTitle,
     RegisterTitle,
     OpenRegisterTitle,

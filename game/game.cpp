@@ -91,6 +91,7 @@ Game::Game(std::vector<Card> cards, GameOptions options) : m_cards(std::move(car
     const std::size_t owners = m_cards.size() + (m_options.boardBlocks ? kBlocks : 0);
     m_rowCounts.assign(owners * kCardRows, 0);
     m_ownerCounts.assign(owners, 0);
+    m_rowWon.assign(owners * kCardRows, 0);
 
     // Each number stands on one row of a card with it and on one row of its
     // block: count them, then fill every number's stretch in one pass.
@@ -136,9 +137,34 @@ const std::vector<Card> &Game::cards() const
     return m_cards;
 }
 
-int Game::prizesInPlay() const
+std::size_t Game::nextPrize() const
 {
-    return m_options.tombolino ? 6 : 5;
+    return m_awarded.empty() ? 0 : static_cast<std::size_t>(m_awarded.back().prize) + 1;
+}
+
+Prize Game::lastPrize() const
+{
+    return m_options.tombolino ? Prize::Tombolino : Prize::Tombola;
+}
+
+std::uint32_t Game::ownerOf(const Winner &winner) const
+{
+    if (winner.kind == Winner::Kind::Card)
+        return static_cast<std::uint32_t>(m_cardOfSerial[static_cast<std::size_t>(winner.id)]);
+    return static_cast<std::uint32_t>(m_cards.size()) + static_cast<std::uint32_t>(winner.id) - 1;
+}
+
+std::uint32_t Game::rowOf(const Winner &winner) const
+{
+    return ownerOf(winner) * kCardRows + static_cast<std::uint32_t>(winner.row) - 1;
+}
+
+void Game::pendFilled()
+{
+    m_pendingPrize = Prize::Tombola;
+    for (const std::uint32_t owner : m_filled)
+        m_pending.push_back(winnerOf(owner, 0));
+    m_filled.clear();
 }
 
 Winner Game::winnerOf(std::uint32_t owner, int row) const
@@ -169,20 +195,29 @@ std::optional<DrawRefusal> Game::draw(int number)
     m_drawn[number] = true;
     m_draws.push_back(number);
 
-    // No row holds more drawn numbers than the prize being played asks for
-    // less one, and a draw adds at most one to each: the rows this number
-    // brings to the count are exactly the winners.
-    const Prize prize = kPrizeOrder[m_awarded.size()];
+    // No row that may still win holds more drawn numbers than the prize
+    // being played asks for less one, and a draw adds at most one to each:
+    // the rows this number brings to the count are exactly the winners.
+    // Without the house rule no card fills while a row prize is in play: its
+    // rows would have won the cinquina before.
+    const Prize prize = kPrizeOrder[nextPrize()];
     const bool rowPrize = isRowPrize(prize);
     const int needed = prizeCount(prize);
+    const bool watchFills = rowPrize && m_options.rowWinsOnce;
     for (std::uint32_t i = m_rowsBegin[number]; i < m_rowsBegin[number + 1]; ++i) {
         const std::uint32_t row = m_rows[i];
         const std::uint32_t owner = row / kCardRows;
         const int onRow = ++m_rowCounts[row];
         const int onOwner = ++m_ownerCounts[owner];
-        if ((rowPrize ? onRow : onOwner) == needed)
+        if (rowPrize ? onRow == needed && m_rowWon[row] == 0 : onOwner == needed)
             m_pending.push_back(winnerOf(owner, rowPrize ? static_cast<int>(row % kCardRows) + 1 : 0));
+        if (watchFills && onOwner == kNumbersPerCard)
+            m_filled.push_back(owner);
     }
+    if (!m_pending.empty())
+        m_pendingPrize = prize;
+    else if (!m_filled.empty())
+        pendFilled();
     return std::nullopt;
 }
 
@@ -196,11 +231,18 @@ bool Game::undo()
         --m_rowCounts[row];
         --m_ownerCounts[row / kCardRows];
     }
-    if (!m_awarded.empty() && m_awarded.back().draw == static_cast<int>(m_draws.size()))
+    // A row prize and the tombola after it may both have come on this draw.
+    while (!m_awarded.empty() && m_awarded.back().draw == static_cast<int>(m_draws.size())) {
+        if (isRowPrize(m_awarded.back().prize))
+            for (const Winner &winner : m_awarded.back().winners)
+                m_rowWon[rowOf(winner)] = 0;
         m_awarded.pop_back();
+    }
     m_draws.pop_back();
     m_drawn[number] = false;
     m_pending.clear();
+    m_pendingPrize = Prize::Ambo;
+    m_filled.clear();
     return true;
 }
 
@@ -213,23 +255,41 @@ std::optional<Prize> Game::currentPrize() const
 {
     if (finished())
         return std::nullopt;
-    return kPrizeOrder[m_awarded.size()];
+    return m_pending.empty() ? kPrizeOrder[nextPrize()] : m_pendingPrize;
 }
 
 bool Game::confirm()
 {
     if (m_pending.empty())
         return false;
-    m_awarded.push_back(
-        {kPrizeOrder[m_awarded.size()], static_cast<int>(m_draws.size()), std::move(m_pending)});
+    if (m_options.rowWinsOnce && isRowPrize(m_pendingPrize))
+        for (const Winner &winner : m_pending)
+            m_rowWon[rowOf(winner)] = 1;
+    m_awarded.push_back({m_pendingPrize, static_cast<int>(m_draws.size()), std::move(m_pending)});
     m_pending.clear();
+    m_pendingPrize = Prize::Ambo;
+    if (!m_filled.empty())
+        pendFilled();
     return true;
+}
+
+std::vector<Prize> Game::passedOver() const
+{
+    std::vector<Prize> passed;
+    std::size_t awarded = 0;
+    for (std::size_t i = 0; i < nextPrize(); ++i) {
+        if (awarded < m_awarded.size() && m_awarded[awarded].prize == kPrizeOrder[i])
+            ++awarded;
+        else
+            passed.push_back(kPrizeOrder[i]);
+    }
+    return passed;
 }
 
 bool Game::finished() const
 {
     return m_pending.empty()
-        && (static_cast<int>(m_awarded.size()) == prizesInPlay() || m_draws.size() == kNumbers);
+        && ((!m_awarded.empty() && m_awarded.back().prize == lastPrize()) || m_draws.size() == kNumbers);
 }
 
 const std::vector<int> &Game::draws() const

@@ -40,6 +40,11 @@ struct GameOptions
     bool boardBlocks = true;
     // A second tombola is played after the first.
     bool tombolino = false;
+    // House rule: a row that has won a prize does not win a later one; the
+    // card's other rows play on, and so does the whole card for the
+    // tombola. A card may then fill while a row prize is still in play: the
+    // tombola is won there, and the row prizes left are passed over.
+    bool rowWinsOnce = false;
 
     friend bool operator==(const GameOptions &, const GameOptions &) = default;
 };
@@ -71,7 +76,7 @@ enum class DrawRefusal : std::uint8_t {
     OutOfRange, // not 1..90
     AlreadyDrawn, // drawn before in this game
     AwaitingConfirmation, // the last draw won a prize the host has not confirmed
-    GameOver, // every prize is won, or all 90 numbers are out
+    GameOver, // the last prize is won, or all 90 numbers are out
 };
 
 // A card as checked against the draws: which of its numbers are out, and
@@ -94,6 +99,13 @@ struct CardCheck
 // then waits for the host to confirm before the next draw, and moves on to
 // the next prize. A draw adds one number to at most one row of each card, so
 // no card can reach a later prize before the one being played.
+//
+// With the house rule rowWinsOnce, the rows that have won sit out the later
+// row prizes, so a card whose rows have all won can fill before the
+// cinquina: the first draw that fills a card wins the tombola, and the row
+// prizes not yet won are passed over (passedOver()). When that draw also
+// brings rows to the row prize in play, that prize is confirmed first and
+// the tombola is pending right after it, on the same draw.
 class Game
 {
 public:
@@ -122,11 +134,15 @@ public:
     // Empty once the game is over.
     std::optional<Prize> currentPrize() const;
     // Confirms the pending winners; the game moves on to the next prize.
-    // False when nothing is pending.
+    // False when nothing is pending. Under rowWinsOnce, confirming a row
+    // prize may leave the tombola pending at once (see above).
     bool confirm();
+    // The prizes the game has moved past without a winner (only under
+    // rowWinsOnce), in the order they are played.
+    std::vector<Prize> passedOver() const;
 
-    // Every prize won and confirmed, or all 90 numbers drawn, with nothing
-    // left to confirm.
+    // The last prize (the tombola, or the tombolino when played) won and
+    // confirmed, or all 90 numbers drawn, with nothing left to confirm.
     bool finished() const;
     const std::vector<int> &draws() const;
     bool isDrawn(int number) const;
@@ -143,13 +159,25 @@ private:
     // Whoever holds the rows numbered owner * 3 + 0..2: a card by its place
     // in m_cards, then the six blocks.
     Winner winnerOf(std::uint32_t owner, int row) const;
-    int prizesInPlay() const;
+    std::uint32_t rowOf(const Winner &winner) const;
+    std::uint32_t ownerOf(const Winner &winner) const;
+    // The prize played after the last one awarded.
+    std::size_t nextPrize() const;
+    Prize lastPrize() const;
+    // Under rowWinsOnce: the owners that filled while a row prize was in
+    // play become the tombola's pending winners.
+    void pendFilled();
 
     std::vector<Card> m_cards;
     GameOptions m_options;
     std::vector<int> m_draws;
     std::vector<AwardedPrize> m_awarded;
     std::vector<Winner> m_pending;
+    Prize m_pendingPrize = Prize::Ambo;
+    // Under rowWinsOnce: whether each row has won a prize, and the owners
+    // that filled on the last draw while a row prize was in play.
+    std::vector<std::uint8_t> m_rowWon;
+    std::vector<std::uint32_t> m_filled;
     // Numbers drawn on every row and on every owner's whole.
     std::vector<std::uint8_t> m_rowCounts;
     std::vector<std::uint8_t> m_ownerCounts;

@@ -20,9 +20,17 @@ constexpr std::string_view kExtentKey = "parte";
 // Fields of a newer version whose names begin so change how the game is
 // played: a reader that does not know one cannot replay the game.
 constexpr std::string_view kRulePrefix = "regola-";
+// The house rules this version plays, each written only when on, so that a
+// game without them stays readable by the programs before them.
+constexpr std::string_view kRowWinsOnce = "regola-riga-una-volta";
 constexpr std::string_view kDraw = "estratto";
 constexpr std::string_view kUndo = "annulla";
 constexpr std::string_view kConfirm = "conferma";
+// The prize money's fields, from version 2.
+constexpr std::string_view kPriceKey = "prezzo";
+constexpr std::string_view kSoldKey = "vendute";
+constexpr std::string_view kBlocksSoldKey = "blocchi-venduti";
+constexpr std::string_view kSharesKey = "quote";
 // Name, version, the two options, card count, fingerprint, start; then one
 // field per register.
 constexpr std::size_t kFixedFields = 7;
@@ -60,6 +68,84 @@ std::optional<RegisterExtent> parseExtent(std::string_view text)
     return RegisterExtent{static_cast<std::uint64_t>(*bytes), *crc};
 }
 
+// The money's fields as they are met; all but the blocks sold are needed
+// once any is there, and each comes at most once.
+struct MoneyFields
+{
+    std::optional<int> price;
+    std::optional<int> sold;
+    std::optional<int> blocksSold;
+    std::optional<std::vector<int>> shares;
+    bool any = false;
+
+    // False when the field is one of the money's but malformed or repeated;
+    // known tells whether it was one of them.
+    bool take(std::string_view field, bool &known)
+    {
+        known = true;
+        if (const std::optional<std::string_view> v = valueOf(field, kPriceKey))
+            return once(price, lines::decimal(*v, int(kMaxCardPriceCents)));
+        if (const std::optional<std::string_view> v = valueOf(field, kSoldKey))
+            return once(sold, lines::decimal(*v, kMaxCardsSold));
+        if (const std::optional<std::string_view> v = valueOf(field, kBlocksSoldKey))
+            return once(blocksSold, lines::decimal(*v, kBlocks));
+        if (const std::optional<std::string_view> v = valueOf(field, kSharesKey)) {
+            if (shares)
+                return false;
+            std::vector<int> parsed;
+            std::string_view rest = *v;
+            while (parsed.size() < 7) {
+                const std::size_t comma = rest.find(',');
+                const std::optional<int> share = lines::decimal(rest.substr(0, comma), 100);
+                if (!share)
+                    return false;
+                parsed.push_back(*share);
+                if (comma == std::string_view::npos)
+                    break;
+                rest = rest.substr(comma + 1);
+            }
+            if (parsed.size() != 5 && parsed.size() != 6)
+                return false;
+            shares = std::move(parsed);
+            any = true;
+            return true;
+        }
+        known = false;
+        return true;
+    }
+
+    // The settings, or empty when the journal has none; false when they are
+    // incomplete or out of bounds.
+    bool settings(std::optional<MoneySettings> &out) const
+    {
+        if (!any)
+            return true;
+        if (!price || !sold || !shares)
+            return false;
+        MoneySettings money;
+        money.priceCents = *price;
+        money.cardsSold = *sold;
+        money.blocksSold = blocksSold.value_or(0);
+        std::copy_n(shares->begin(), money.shares.size(), money.shares.begin());
+        if (shares->size() == 6)
+            money.tombolinoShare = (*shares)[5];
+        if (!moneyProblem(money).empty())
+            return false;
+        out = money;
+        return true;
+    }
+
+private:
+    bool once(std::optional<int> &slot, std::optional<int> value)
+    {
+        if (slot || !value)
+            return false;
+        slot = value;
+        any = true;
+        return true;
+    }
+};
+
 // The first line's fields; with a rule of a newer version, rule names it.
 std::optional<JournalStart> parseStart(std::string_view body, bool version1, std::string &rule)
 {
@@ -75,7 +161,8 @@ std::optional<JournalStart> parseStart(std::string_view body, bool version1, std
     const std::optional<std::string_view> started = valueOf(fields[6], "inizio");
     if (!blocks || !tombolino || !cardCount || !fingerprint || !started)
         return std::nullopt;
-    start.options = {*blocks, *tombolino};
+    start.options.boardBlocks = *blocks;
+    start.options.tombolino = *tombolino;
     const std::optional<int> cards = lines::decimal(*cardCount, kMaxSerial);
     const std::optional<std::uint32_t> print = lines::parseHex8(*fingerprint);
     std::optional<std::string> when = lines::unescaped(*started);
@@ -84,8 +171,14 @@ std::optional<JournalStart> parseStart(std::string_view body, bool version1, std
     start.cardCount = *cards;
     start.cardsFingerprint = *print;
     start.started = std::move(*when);
+    MoneyFields money;
     for (std::size_t i = kFixedFields; i < count; ++i) {
         const std::optional<std::string_view> field = valueOf(fields[i], "registro");
+        bool moneyField = false;
+        if (!version1 && !field && !money.take(fields[i], moneyField))
+            return std::nullopt;
+        if (moneyField)
+            continue;
         if (!version1 && !field) {
             // A register's part follows its name; other fields are of newer
             // versions, passed over unless they change the game.
@@ -94,6 +187,10 @@ std::optional<JournalStart> parseStart(std::string_view body, bool version1, std
                 if (!extent || start.registers.empty() || start.extents.back())
                     return std::nullopt;
                 start.extents.back() = extent;
+            } else if (valueOf(fields[i], kRowWinsOnce)) {
+                if (parseFlag(fields[i], kRowWinsOnce) != true || start.options.rowWinsOnce)
+                    return std::nullopt;
+                start.options.rowWinsOnce = true;
             } else if (fields[i].starts_with(kRulePrefix)) {
                 rule = fields[i].substr(0, fields[i].find('='));
                 return std::nullopt;
@@ -109,6 +206,8 @@ std::optional<JournalStart> parseStart(std::string_view body, bool version1, std
         if (!version1)
             start.extents.emplace_back();
     }
+    if (!money.settings(start.money))
+        return std::nullopt;
     // All unknown, as in version 1: no parts at all.
     if (std::none_of(start.extents.begin(), start.extents.end(),
                      [](const std::optional<RegisterExtent> &e) { return e.has_value(); }))
@@ -136,6 +235,10 @@ std::optional<JournalEvent> parseEvent(std::string_view body)
 class EventCheck
 {
 public:
+    // Under the house rule a row prize's confirmation may leave the tombola
+    // pending on the same draw: a confirmation then follows another.
+    explicit EventCheck(bool confirmsInARow) : m_confirmsInARow(confirmsInARow) {}
+
     // Empty when the event can follow the ones before; otherwise why not.
     std::string apply(const JournalEvent &event)
     {
@@ -155,7 +258,8 @@ public:
             m_draws.pop_back();
             return {};
         case JournalEvent::Kind::Confirm:
-            if (previous != JournalEvent::Kind::Draw)
+            if (previous != JournalEvent::Kind::Draw
+                && !(m_confirmsInARow && previous == JournalEvent::Kind::Confirm))
                 return "una conferma che non segue un'estrazione";
             return {};
         }
@@ -163,6 +267,7 @@ public:
     }
 
 private:
+    bool m_confirmsInARow = false;
     std::bitset<kNumbers + 1> m_drawn;
     std::vector<int> m_draws;
     // Undo stands for "nothing yet" as well: neither can be confirmed.
@@ -192,6 +297,24 @@ std::string journalHeader(const JournalStart &start)
     body += ";cartelle=" + std::to_string(start.cardCount);
     body += ";impronta=" + lines::hex8(start.cardsFingerprint);
     body += ";inizio=" + lines::escaped(start.started);
+    if (start.options.rowWinsOnce) {
+        body += ';';
+        body += kRowWinsOnce;
+        body += "=1";
+    }
+    if (const std::optional<MoneySettings> &money = start.money) {
+        // Settings the reader would refuse would lose the game on resume.
+        if (const std::string problem = moneyProblem(*money); !problem.empty())
+            throw std::invalid_argument(problem);
+        body += ';' + std::string(kPriceKey) + '=' + std::to_string(money->priceCents);
+        body += ';' + std::string(kSoldKey) + '=' + std::to_string(money->cardsSold);
+        body += ';' + std::string(kBlocksSoldKey) + '=' + std::to_string(money->blocksSold);
+        body += ';' + std::string(kSharesKey) + '=';
+        for (std::size_t i = 0; i < money->shares.size(); ++i)
+            body += (i == 0 ? "" : ",") + std::to_string(money->shares[i]);
+        if (money->tombolinoShare)
+            body += ',' + std::to_string(*money->tombolinoShare);
+    }
     for (std::size_t i = 0; i < start.registers.size(); ++i) {
         body += ";registro=" + lines::escaped(start.registers[i]);
         if (i < start.extents.size() && start.extents[i]) {
@@ -256,7 +379,7 @@ JournalContents readJournal(std::string_view text)
     contents.readable = true;
     contents.start = std::move(*start);
 
-    EventCheck check;
+    EventCheck check(contents.start.options.rowWinsOnce);
     while (reader.next(line)) {
         std::string problem;
         const std::optional<std::string_view> eventBody = lines::unsealed(line.text);

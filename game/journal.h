@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "game/prizemoney.h"
 #include "game/register.h"
 
 #include <cstdint>
@@ -38,6 +39,9 @@ struct JournalStart
     // still gives the game's cards; empty, or empty entries, where not
     // known (version 1).
     std::vector<std::optional<RegisterExtent>> extents;
+    // From version 2, the prize money as the game began; empty for a game
+    // played without money, and for every journal before it.
+    std::optional<MoneySettings> money = std::nullopt;
 
     friend bool operator==(const JournalStart &, const JournalStart &) = default;
 };
@@ -52,6 +56,8 @@ struct JournalEvent
 };
 
 // The journal's first line and one event's line, ends of line included.
+// journalHeader throws std::invalid_argument, with moneyProblem's reason,
+// for money settings that could not be read back.
 std::string journalHeader(const JournalStart &start);
 std::string journalLine(const JournalEvent &event);
 

@@ -39,11 +39,33 @@ protected:
     }
 };
 
+// Before the first draw the board says what it waits for, and a new game
+// says it again; once a number is out, the number stands there.
+TEST_F(Presenter, TheBoardSaysWhatItWaitsFor)
+{
+    start();
+    EXPECT_EQ(presenter.picture().waiting, QStringLiteral("Pronti per la prima estrazione"));
+    draw({80});
+    EXPECT_EQ(presenter.picture().waiting, QString());
+    ASSERT_TRUE(presenter.session().undo().done());
+    EXPECT_EQ(presenter.picture().waiting, QStringLiteral("Pronti per la prima estrazione"));
+    draw({80, 29});
+    ASSERT_TRUE(presenter.session()
+                    .startInstead(
+                        {kCards, {QStringLiteral("/registri/run.csv")}, {}, QStringLiteral("2026-12-18"), {}},
+                        {true, false})
+                    .done());
+    const BoardPicture picture = presenter.picture();
+    EXPECT_EQ(picture.last, 0);
+    EXPECT_EQ(picture.waiting, QStringLiteral("Pronti per la prima estrazione"));
+}
+
 TEST_F(Presenter, TheBoardTitleAndButtonsFollowTheGame)
 {
     start();
     BoardPicture picture = presenter.picture();
     EXPECT_EQ(picture.last, 0);
+    EXPECT_EQ(picture.waiting, QStringLiteral("Pronti per la prima estrazione"));
     EXPECT_EQ(picture.drawnCount, QStringLiteral("Estratti: 0 su 90"));
     EXPECT_EQ(picture.registerInfo,
               QStringLiteral("Registro: stampa del 2026-12-18 — 2 cartelle e i blocchi del tabellone"));
@@ -59,6 +81,7 @@ TEST_F(Presenter, TheBoardTitleAndButtonsFollowTheGame)
     draw({80, 29, 44, 57, 66, 1, 12});
     picture = presenter.picture();
     EXPECT_EQ(picture.last, 12);
+    EXPECT_EQ(picture.waiting, QString());
     const std::string_view meaning = game::smorfia(12);
     EXPECT_EQ(picture.lastMeaning, QString::fromUtf8(meaning.data(), qsizetype(meaning.size())));
     EXPECT_EQ(picture.previous, (std::vector<int>{1, 66, 57, 44, 29})); // five, the latest first

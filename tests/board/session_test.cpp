@@ -523,6 +523,36 @@ TEST_F(Session, ARegisterThatGrewSinceTheGameBeganStillResumesIt)
         << changed->problem.toStdString();
 }
 
+// The money and the house rule go into the journal with the game's start
+// and come back with the game; the money is kept for the next game.
+TEST_F(Session, TheMoneyAndTheHouseRuleAreResumed)
+{
+    const game::MoneySettings money{150, 40, 2, {5, 10, 20, 25, 40}, std::nullopt};
+    const game::GameOptions ruled{.boardBlocks = true, .tombolino = false, .rowWinsOnce = true};
+    GameSession session(folder.journals);
+    session.start(cards, ruled);
+    EXPECT_FALSE(session.setMoney(game::MoneySettings{0, 40, 0, {5, 10, 20, 25, 40}, std::nullopt}));
+    EXPECT_EQ(session.money(), std::nullopt);
+    EXPECT_TRUE(session.setMoney(money));
+    ASSERT_TRUE(session.draw(1).done());
+    EXPECT_FALSE(session.setMoney(std::nullopt));
+    EXPECT_EQ(session.money(), money);
+
+    const std::optional<Unfinished> found = findUnfinished(folder.journals);
+    ASSERT_TRUE(found && found->game);
+    EXPECT_EQ(found->contents.start.money, money);
+    EXPECT_EQ(found->game->options(), ruled);
+    GameSession resumed(folder.journals);
+    resumed.resume(*found);
+    EXPECT_EQ(resumed.money(), money);
+    EXPECT_EQ(resumed.game().options(), ruled);
+
+    session.start(cards, {});
+    EXPECT_EQ(session.money(), money);
+    EXPECT_TRUE(session.setMoney(std::nullopt));
+    EXPECT_EQ(session.money(), std::nullopt);
+}
+
 TEST_F(Session, OptionsChangeOnlyBeforeTheFirstEvent)
 {
     GameSession session(folder.journals);

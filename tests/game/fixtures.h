@@ -80,7 +80,8 @@ inline std::vector<game::JournalEvent> scriptedEvents(const std::vector<game::Ca
         events.push_back({Event::Kind::Draw, order[i]});
         // An undo before or after the confirmation, then the same number again.
         const auto chance = random() % 8;
-        if (chance != 0 && game.confirm())
+        // Under the house rule one draw may win a row prize and the tombola.
+        while (chance != 0 && game.confirm())
             events.push_back({Event::Kind::Confirm, 0});
         if (chance < 2) {
             game.undo();

@@ -377,5 +377,177 @@ TEST(GameTest, WholeGamesAgreeWithACountOverEveryRow)
     }
 }
 
+// The house rule against a count over every row, in small games where
+// cards fill early enough to meet the row prizes: rows that won sit out,
+// the first card to fill takes the tombola, and the row prizes left are
+// passed over. The same count with the rule off is today's game.
+TEST(GameTest, RowWinsOnceAgreesWithACountOverEveryRow)
+{
+    int fillsBeforeCinquina = 0;
+    int rowPrizeAndTombolaOnOneDraw = 0;
+    for (const bool rule : {false, true}) {
+        for (std::uint32_t seed = 1; seed <= 600; ++seed) {
+            SCOPED_TRACE(std::string(rule ? "rule on" : "rule off") + ", seed " + std::to_string(seed));
+            std::vector<Card> cards = test::printedCards(1, seed);
+            cards.resize(1 + seed % 4);
+            const GameOptions options{
+                .boardBlocks = seed % 3 == 0, .tombolino = seed % 2 == 0, .rowWinsOnce = rule};
+            std::vector<Holder> holders;
+            for (const Card &c : cards) {
+                Holder h{card(c.serial), {}};
+                for (int r = 0; r < 3; ++r)
+                    for (const int n : c.cells[r])
+                        if (n != 0)
+                            h.rows[r].push_back(n);
+                holders.push_back(h);
+            }
+            if (options.boardBlocks)
+                for (int b = 1; b <= 6; ++b) {
+                    Holder h{block(b), {}};
+                    const auto numbers = blockNumbers(b);
+                    for (int r = 0; r < 3; ++r)
+                        for (const int n : numbers[r])
+                            h.rows[r].push_back(n);
+                    holders.push_back(h);
+                }
+            std::sort(holders.begin(), holders.end(), [](const Holder &x, const Holder &y) {
+                return std::pair(x.who.kind, x.who.id) < std::pair(y.who.kind, y.who.id);
+            });
+
+            std::mt19937 random(seed);
+            std::vector<int> order(90);
+            for (int i = 0; i < 90; ++i)
+                order[i] = i + 1;
+            std::shuffle(order.begin(), order.end(), random);
+
+            const Prize last = options.tombolino ? Prize::Tombolino : Prize::Tombola;
+            Game game(cards, options);
+            int playing = 0; // the prize in play, as its place in the order
+            std::set<std::pair<int, int>> wonRows; // holder's place, row 1..3
+            std::vector<Prize> passed;
+            std::set<int> drawn;
+            bool over = false;
+            for (const int number : order) {
+                ASSERT_FALSE(over);
+                if (random() % 8 == 0) {
+                    const Game before = game;
+                    ASSERT_EQ(game.draw(number), std::nullopt);
+                    ASSERT_TRUE(game.confirm() || game.pendingWinners().empty());
+                    ASSERT_TRUE(game.undo());
+                    ASSERT_EQ(game, before);
+                }
+                ASSERT_EQ(game.draw(number), std::nullopt);
+                const std::set<int> previously = drawn;
+                drawn.insert(number);
+
+                std::vector<Winner> rows;
+                std::vector<Winner> fills;
+                std::vector<std::pair<int, int>> rowPlaces;
+                for (std::size_t i = 0; i < holders.size(); ++i) {
+                    const Holder &h = holders[i];
+                    int before = 0;
+                    int now = 0;
+                    for (int r = 0; r < 3; ++r) {
+                        const int k = drawnAmong(h.rows[r], drawn);
+                        const int k0 = drawnAmong(h.rows[r], previously);
+                        now += k;
+                        before += k0;
+                        const auto prize = static_cast<Prize>(playing);
+                        if (isRowPrize(prize) && k >= prizeCount(prize) && k0 < prizeCount(prize)
+                            && (!rule || wonRows.count({static_cast<int>(i), r + 1}) == 0)) {
+                            rows.push_back(Winner{h.who.kind, h.who.id, r + 1});
+                            rowPlaces.push_back({static_cast<int>(i), r + 1});
+                        }
+                    }
+                    if (now == 15 && before < 15)
+                        fills.push_back(Winner{h.who.kind, h.who.id, 0});
+                }
+                const auto prize = static_cast<Prize>(playing);
+                if (!isRowPrize(prize)) {
+                    ASSERT_EQ(game.pendingWinners(), fills);
+                    if (!fills.empty()) {
+                        ASSERT_EQ(game.currentPrize(), prize);
+                        ASSERT_TRUE(game.confirm());
+                        over = prize == last;
+                        ++playing;
+                    }
+                } else {
+                    if (!rule) {
+                        ASSERT_TRUE(fills.empty()) << "a card filled before the cinquina";
+                    }
+                    if (!rows.empty()) {
+                        ASSERT_EQ(game.pendingWinners(), rows);
+                        ASSERT_EQ(game.currentPrize(), prize);
+                        ASSERT_TRUE(game.confirm());
+                        wonRows.insert(rowPlaces.begin(), rowPlaces.end());
+                        ++playing;
+                        rowPrizeAndTombolaOnOneDraw += !fills.empty();
+                    }
+                    if (!fills.empty()) {
+                        ++fillsBeforeCinquina;
+                        for (; playing < static_cast<int>(Prize::Tombola); ++playing)
+                            passed.push_back(static_cast<Prize>(playing));
+                        ASSERT_EQ(game.pendingWinners(), fills);
+                        ASSERT_EQ(game.currentPrize(), Prize::Tombola);
+                        ASSERT_TRUE(game.confirm());
+                        over = last == Prize::Tombola;
+                        ++playing;
+                    } else if (rows.empty()) {
+                        ASSERT_TRUE(game.pendingWinners().empty());
+                    }
+                }
+                ASSERT_FALSE(game.confirm());
+                ASSERT_EQ(game.passedOver(), passed);
+                ASSERT_EQ(game.finished(), over || drawn.size() == 90);
+                if (over)
+                    break;
+            }
+            EXPECT_TRUE(game.finished());
+            ASSERT_EQ(game.awarded().size() + passed.size(), static_cast<std::size_t>(playing));
+        }
+    }
+    // The games above reach both turns of the rule.
+    EXPECT_GT(fillsBeforeCinquina, 50);
+    EXPECT_GT(rowPrizeAndTombolaOnOneDraw, 0);
+}
+
+TEST(GameTest, RowWinsOnceOnOneCard)
+{
+    // Each row wins once; no row is left for the cinquina, so the card's
+    // fill takes the tombola and the cinquina is passed over.
+    Game game({kCardC}, {.boardBlocks = false, .tombolino = false, .rowWinsOnce = true});
+    const Step steps[] = {{50},
+                          {60, Prize::Ambo, {card(3, 1)}},
+                          {70},
+                          {80},
+                          {51},
+                          {61},
+                          {71, Prize::Terno, {card(3, 2)}},
+                          {53},
+                          {63},
+                          {73},
+                          {83, Prize::Quaterna, {card(3, 3)}},
+                          {6},
+                          {7},
+                          {81},
+                          {8, Prize::Tombola, {card(3)}}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE("draw " + std::to_string(step.number));
+        ASSERT_EQ(game.draw(step.number), std::nullopt);
+        EXPECT_EQ(game.pendingWinners(), step.winners);
+        EXPECT_EQ(game.confirm(), step.prize.has_value());
+        if (step.prize) {
+            EXPECT_EQ(game.awarded().back().prize, *step.prize);
+        }
+    }
+    EXPECT_TRUE(game.finished());
+    EXPECT_EQ(game.passedOver(), std::vector{Prize::Cinquina});
+    EXPECT_EQ(game.awarded().size(), 4u);
+    // Undoing the fill brings the cinquina back into play.
+    EXPECT_TRUE(game.undo());
+    EXPECT_TRUE(game.passedOver().empty());
+    EXPECT_EQ(game.currentPrize(), Prize::Cinquina);
+}
+
 } // namespace
 } // namespace tombola::game

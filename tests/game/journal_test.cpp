@@ -212,13 +212,65 @@ TEST(JournalTest, Version2AndTheVersionBefore)
     };
     const Case cases[] = {
         {"version 1", "tombola-partita;1;" + fixed, old, ""},
-        {"fields of a newer version", "tombola-partita;2;" + fixed + ";prezzo=150;quote=5,10,20,25,40", old,
-         ""},
-        {"a house rule of a newer version", "tombola-partita;2;" + fixed + ";regola-riga-una-volta=1",
+        {"fields of a newer version", "tombola-partita;2;" + fixed + ";sfondo=blu;carattere=Serif", old, ""},
+        {"a house rule of a newer version", "tombola-partita;2;" + fixed + ";regola-tombola-doppia=1",
          std::nullopt,
-         "la partita segue una regola sconosciuta «regola-riga-una-volta»: viene da una versione più recente "
+         "la partita segue una regola sconosciuta «regola-tombola-doppia»: viene da una versione più recente "
          "del "
          "programma"},
+        {"the row rule", "tombola-partita;2;" + fixed + ";regola-riga-una-volta=1",
+         [&] {
+             JournalStart ruled = old;
+             ruled.options.rowWinsOnce = true;
+             return ruled;
+         }(),
+         ""},
+        {"the money",
+         "tombola-partita;2;" + fixed + ";prezzo=150;vendute=40;blocchi-venduti=6;quote=5,10,20,25,40",
+         [&] {
+             JournalStart paid = old;
+             paid.money = MoneySettings{150, 40, 6, {5, 10, 20, 25, 40}, std::nullopt};
+             return paid;
+         }(),
+         ""},
+        {"the money with the tombolino's share and no blocks sold",
+         "tombola-partita;2;" + fixed + ";quote=10,10,10,10,60,20;vendute=0;prezzo=100000",
+         [&] {
+             JournalStart paid = old;
+             paid.money = MoneySettings{100000, 0, 0, {10, 10, 10, 10, 60}, 20};
+             return paid;
+         }(),
+         ""},
+        {"the money without the cards sold", "tombola-partita;2;" + fixed + ";prezzo=150;quote=5,10,20,25,40",
+         std::nullopt, "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"a price of nothing", "tombola-partita;2;" + fixed + ";prezzo=0;vendute=4;quote=5,10,20,25,40",
+         std::nullopt, "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"a price too large", "tombola-partita;2;" + fixed + ";prezzo=100001;vendute=4;quote=5,10,20,25,40",
+         std::nullopt, "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"the price twice", "tombola-partita;2;" + fixed + ";prezzo=1;prezzo=1;vendute=4;quote=5,10,20,25,40",
+         std::nullopt, "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"seven blocks sold",
+         "tombola-partita;2;" + fixed + ";prezzo=1;vendute=4;blocchi-venduti=7;quote=5,10,20,25,40",
+         std::nullopt, "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"shares adding to 95", "tombola-partita;2;" + fixed + ";prezzo=1;vendute=4;quote=5,10,20,20,40",
+         std::nullopt, "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"four shares", "tombola-partita;2;" + fixed + ";prezzo=1;vendute=4;quote=5,10,20,65", std::nullopt,
+         "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"a share with a leading zero",
+         "tombola-partita;2;" + fixed + ";prezzo=1;vendute=4;quote=05,10,20,25,40", std::nullopt,
+         "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"an empty share", "tombola-partita;2;" + fixed + ";prezzo=1;vendute=4;quote=5,10,20,25,40,",
+         std::nullopt, "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"the tombolino above the tombola",
+         "tombola-partita;2;" + fixed + ";prezzo=1;vendute=4;quote=5,10,20,25,40,41", std::nullopt,
+         "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"the money in version 1", "tombola-partita;1;" + fixed + ";prezzo=1;vendute=4;quote=5,10,20,25,40",
+         std::nullopt, "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"the row rule twice",
+         "tombola-partita;2;" + fixed + ";regola-riga-una-volta=1;regola-riga-una-volta=1", std::nullopt,
+         "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"the row rule with another value", "tombola-partita;2;" + fixed + ";regola-riga-una-volta=0",
+         std::nullopt, "la prima riga è danneggiata: la partita non si può riprendere"},
         {"a part before any register",
          "tombola-partita;2;" + fixed.substr(0, fixed.rfind(';')) + ";parte=1,00000000", std::nullopt,
          "la prima riga è danneggiata: la partita non si può riprendere"},
@@ -237,6 +289,70 @@ TEST(JournalTest, Version2AndTheVersionBefore)
             EXPECT_EQ(read.problems, (std::vector<ReadProblem>{{1, c.problem}}));
         }
     }
+}
+
+// The house rule is written only when on, read back, and its games replay
+// exactly, a row prize and the tombola confirmed on one draw included.
+// The money is written as it is and read back; settings that could not be
+// read back are refused before anything is written.
+TEST(JournalTest, TheMoneyIsKept)
+{
+    JournalStart start{{true, true}, {"a.csv"}, 3, 0xbeef, "x", {}};
+    EXPECT_EQ(readJournal(journalHeader(start)).start.money, std::nullopt);
+    for (const std::optional<int> tombolino :
+         {std::optional<int>{}, std::optional<int>{0}, std::optional<int>{40}}) {
+        start.money = MoneySettings{250, 33, 2, {0, 0, 0, 60, 40}, tombolino};
+        const JournalContents read = readJournal(journalHeader(start));
+        EXPECT_TRUE(read.problems.empty());
+        EXPECT_EQ(read.start, start);
+    }
+    start.money->shares[0] = 1;
+    try {
+        journalHeader(start);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::invalid_argument &e) {
+        EXPECT_EQ(std::string(e.what()), "le quote dei premi devono fare in tutto 100%, ora fanno 101%");
+    }
+}
+
+TEST(JournalTest, TheRowRuleIsKeptAndReplayed)
+{
+    JournalStart start{{true, false, true}, {"a.csv"}, 0, 0, "x", {}};
+    EXPECT_NE(journalHeader(start).find(";inizio=x;regola-riga-una-volta=1;registro=a.csv;"),
+              std::string::npos);
+    start.options.rowWinsOnce = false;
+    EXPECT_EQ(journalHeader(start).find("regola"), std::string::npos);
+
+    int confirmsInARow = 0;
+    for (std::uint32_t seed = 1; seed <= 150; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::vector<Card> cards = test::printedCards(1, seed);
+        cards.resize(1 + seed % 3);
+        const GameOptions options{
+            .boardBlocks = seed % 2 == 0, .tombolino = seed % 5 == 0, .rowWinsOnce = true};
+        const JournalStart ruled{options, {"r.csv"}, static_cast<int>(cards.size()), cardsFingerprint(cards),
+                                 "x",     {}};
+        const std::vector<Event> events = test::scriptedEvents(cards, options, seed);
+        std::string text = journalHeader(ruled);
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            text += journalLine(events[i]);
+            confirmsInARow += i > 0 && events[i] == kConfirm && events[i - 1] == kConfirm;
+        }
+        const JournalContents read = readJournal(text);
+        ASSERT_EQ(read.problems, std::vector<ReadProblem>{});
+        EXPECT_EQ(read.start, ruled);
+        EXPECT_EQ(read.events, events);
+        const Game resumed = replay(read.start, cards, read.events);
+        EXPECT_EQ(resumed, test::playedDirectly(cards, options, events, events.size()));
+        EXPECT_TRUE(resumed.finished());
+    }
+    EXPECT_GT(confirmsInARow, 0);
+
+    // Without the rule two confirmations in a row are still refused.
+    const std::string text
+        = journalHeader({}) + journalLine(kDraw17) + journalLine(kConfirm) + journalLine(kConfirm);
+    EXPECT_EQ(readJournal(text).problems,
+              (std::vector<ReadProblem>{{4, "una conferma che non segue un'estrazione"}}));
 }
 
 TEST(JournalTest, ReplayRefusesOtherCardsAndEventsThatDoNotApply)
