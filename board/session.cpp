@@ -171,9 +171,10 @@ QString GameSession::journalPath() const
     return m_journal ? QString::fromStdU16String(m_journal->path().u16string()) : QString();
 }
 
-Outcome GameSession::notSaved(const char *why)
+Outcome GameSession::notSaved(const game::FileError &error)
 {
-    return Outcome{Outcome::Kind::NotSaved, journalNotWritableText(QString::fromUtf8(why))};
+    return Outcome{Outcome::Kind::NotSaved, journalNotWritableText(QString::fromUtf8(error.what())),
+                   error.trouble()};
 }
 
 Outcome GameSession::writeWholeJournal(const game::JournalEvent *event)
@@ -198,7 +199,7 @@ Outcome GameSession::writeWholeJournal(const game::JournalEvent *event)
             std::error_code ignored;
             std::filesystem::remove(made, ignored);
         }
-        return notSaved(error.what());
+        return notSaved(error);
     }
     return {};
 }
@@ -211,13 +212,24 @@ Outcome GameSession::record(const game::JournalEvent &event)
         } catch (const game::FileError &error) {
             m_journal.reset();
             m_rewrite = true;
-            return notSaved(error.what());
+            return unjournaledOr(notSaved(error), event);
         }
     } else if (Outcome written = writeWholeJournal(&event); !written.done()) {
-        return written;
+        return unjournaledOr(written, event);
     }
     m_events.push_back(event);
     return {};
+}
+
+Outcome GameSession::unjournaledOr(Outcome failed, const game::JournalEvent &event)
+{
+    // A full disk may be freed, and the event waits for it; a folder that
+    // takes no writing stays so for the evening, and the game goes on.
+    if (failed.trouble != game::FileTrouble::NotWritable)
+        return failed;
+    m_events.push_back(event);
+    failed.kind = Outcome::Kind::Unjournaled;
+    return failed;
 }
 
 Outcome GameSession::startInstead(CardSet cards, game::GameOptions options)
@@ -232,7 +244,7 @@ Outcome GameSession::draw(int number)
     if (const std::optional<game::DrawRefusal> refusal = m_game->refusal(number))
         return {Outcome::Kind::Refused, refusalText(*refusal, number)};
     Outcome outcome = record({game::JournalEvent::Kind::Draw, number});
-    if (outcome.done()) {
+    if (outcome.taken()) {
         if (const auto late = m_game->draw(number))
             return {Outcome::Kind::Refused, refusalText(*late, number)};
     }
@@ -244,7 +256,7 @@ Outcome GameSession::undo()
     if (m_game->draws().empty())
         return {Outcome::Kind::Refused, text(Text::NothingToUndo)};
     Outcome outcome = record({game::JournalEvent::Kind::Undo, 0});
-    if (outcome.done())
+    if (outcome.taken())
         m_game->undo();
     return outcome;
 }
@@ -254,7 +266,7 @@ Outcome GameSession::confirm()
     if (m_game->pendingWinners().empty())
         return {Outcome::Kind::Refused, text(Text::NothingToConfirm)};
     Outcome outcome = record({game::JournalEvent::Kind::Confirm, 0});
-    if (outcome.done())
+    if (outcome.taken())
         m_game->confirm();
     return outcome;
 }

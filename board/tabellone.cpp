@@ -160,6 +160,7 @@ bool Tabellone::tryResume()
     if (!m_platform.askYesNo(this, text(Text::Title), question))
         return false;
     m_session.resume(*unfinished);
+    m_toldUnjournaled = false;
     m_registerChosen = true;
     const game::GameOptions &options = m_session.game().options();
     {
@@ -217,6 +218,7 @@ bool Tabellone::startGame(CardSet cards, bool leavesGameUnderWay)
     else
         m_session.start(std::move(cards), chosenOptions());
     m_presenter.clearTyped();
+    m_toldUnjournaled = false;
     setStatus(m_session.cards().files.isEmpty()
                   ? text(Text::NewGameOnlyBlocks)
                   : newGameStatus(cardSetText(m_session.cards(), chosenOptions().boardBlocks)));
@@ -224,6 +226,16 @@ bool Tabellone::startGame(CardSet cards, bool leavesGameUnderWay)
         setStatus(leftGameNotClosedStatus(left.message));
     refresh();
     return left.done();
+}
+
+QString Tabellone::withUnjournaledNotice(const Outcome &outcome, const QString &status)
+{
+    // Told once a game: that it will not survive a crash, and why.
+    if (outcome.kind != Outcome::Kind::Unjournaled || m_toldUnjournaled)
+        return status;
+    m_toldUnjournaled = true;
+    m_platform.showMessage(this, text(Text::JournalTitle), unjournaledText(outcome.message));
+    return unjournaledStatus(status);
 }
 
 bool Tabellone::gameUnderWay() const
@@ -271,19 +283,21 @@ void Tabellone::drawNumber()
 void Tabellone::markNumber(int number)
 {
     const Outcome outcome = m_session.draw(number);
-    if (!outcome.done() && outcome.kind != Outcome::Kind::NotSaved) {
+    if (outcome.kind == Outcome::Kind::Refused) {
         m_platform.beep();
         return setStatus(outcome.message);
     }
-    if (!outcome.done()) {
-        m_platform.showMessage(this, text(Text::JournalTitle), drawNotSavedText(outcome.message, number));
+    if (!outcome.taken()) {
+        m_platform.showMessage(this, text(Text::JournalTitle),
+                               drawNotSavedText(outcome.message, number, outcome.trouble));
         return setStatus(drawNotSavedStatus(number));
     }
     const QString prompt = m_presenter.confirmPrompt();
     if (!prompt.isEmpty())
         m_presenter.prizeShown();
-    setStatus(prompt.isEmpty() ? drawnStatus(number) : drawnStatus(number) + QLatin1Char(' ') + prompt);
     refresh();
+    setStatus(withUnjournaledNotice(
+        outcome, prompt.isEmpty() ? drawnStatus(number) : drawnStatus(number) + QLatin1Char(' ') + prompt));
     if (m_presenter.voiceState() == VoiceState::Ready && m_voiceButton->isChecked())
         m_voice.say(m_presenter.callOfLastDraw(m_meaningOption->isChecked()));
 }
@@ -297,13 +311,14 @@ void Tabellone::confirmPrize()
 {
     const Outcome outcome = m_session.confirm();
     if (outcome.kind == Outcome::Kind::NotSaved) {
-        m_platform.showMessage(this, text(Text::JournalTitle), confirmNotSavedText(outcome.message));
+        m_platform.showMessage(this, text(Text::JournalTitle),
+                               confirmNotSavedText(outcome.message, outcome.trouble));
         return setStatus(text(Text::ConfirmNotSavedStatus));
     }
-    if (!outcome.done())
+    if (!outcome.taken())
         return setStatus(outcome.message);
-    setStatus(m_presenter.prizeConfirmedStatus());
     refresh();
+    setStatus(withUnjournaledNotice(outcome, m_presenter.prizeConfirmedStatus()));
 }
 
 void Tabellone::undoLast()
@@ -319,8 +334,8 @@ void Tabellone::undoLast()
         m_platform.showMessage(this, text(Text::JournalTitle), undoNotSavedText(outcome.message));
         return setStatus(text(Text::UndoNotSavedStatus));
     }
-    setStatus(outcome.done() ? undoneStatus(last) : outcome.message);
     refresh();
+    setStatus(outcome.taken() ? withUnjournaledNotice(outcome, undoneStatus(last)) : outcome.message);
 }
 
 void Tabellone::checkCard()

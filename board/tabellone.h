@@ -76,6 +76,9 @@ private:
     void reportRegisterProblems(const LoadedCards &loaded);
     bool tryResume();
     void commit(const Outcome &outcome, const QString &done);
+    // The status after an event, with the notice, and the message, that
+    // the game has no journal the first time it is so.
+    QString withUnjournaledNotice(const Outcome &outcome, const QString &status);
     void setStatus(const QString &text);
     void refresh();
     game::GameOptions chosenOptions() const;
@@ -91,6 +94,8 @@ private:
     // A register chosen by hand stays for the next game; otherwise each new
     // game looks for the latest print run again.
     bool m_registerChosen = false;
+    // The host has been told that this game has no journal.
+    bool m_toldUnjournaled = false;
 
     BoardView *m_board = nullptr;
     QLabel *m_statusLine = nullptr;

@@ -320,12 +320,28 @@ QString drawnStatus(int number)
     return QStringLiteral("Estratto %1.").arg(numberWithArticle(number));
 }
 
-QString drawNotSavedText(const QString &why, int number)
+namespace {
+
+// What the host can do about a journal that could not be written.
+QString journalAdvice(game::FileTrouble trouble)
+{
+    switch (trouble) {
+    case game::FileTrouble::NoRoom: return QStringLiteral("liberate spazio sul disco e riprovate.");
+    case game::FileTrouble::NotWritable:
+        return QStringLiteral("la cartella dei giornali non accetta scritture; date il permesso di "
+                              "scrivervi e riprovate.");
+    case game::FileTrouble::Other: break;
+    }
+    return QStringLiteral("controllate il disco e riprovate.");
+}
+
+} // namespace
+
+QString drawNotSavedText(const QString &why, int number, game::FileTrouble trouble)
 {
     return why
-        + QStringLiteral("\n\nPer questo %1 non è stato estratto: "
-                         "liberate spazio sul disco e riprovate.")
-              .arg(numberWithArticle(number));
+        + QStringLiteral("\n\nPer questo %1 non è stato estratto: %2")
+              .arg(numberWithArticle(number), journalAdvice(trouble));
 }
 
 QString drawNotSavedStatus(int number)
@@ -343,11 +359,22 @@ QString confirmPrompt(game::Prize prize, std::optional<game::Prize> next)
         + how;
 }
 
-QString confirmNotSavedText(const QString &why)
+QString confirmNotSavedText(const QString &why, game::FileTrouble trouble)
+{
+    return why + QStringLiteral("\n\nIl premio non è confermato: %1").arg(journalAdvice(trouble));
+}
+
+QString unjournaledText(const QString &why)
 {
     return why
-        + QStringLiteral("\n\nIl premio non è confermato: liberate spazio "
-                         "sul disco e riprovate.");
+        + QStringLiteral("\n\nLa cartella dei giornali è di sola lettura o non vi si può scrivere: "
+                         "la partita si gioca lo stesso, ma senza giornale. Se il programma si chiude "
+                         "per un guasto, questa partita non si potrà riprendere.");
+}
+
+QString unjournaledStatus(const QString &done)
+{
+    return done + QStringLiteral(" Partita senza giornale: non sopravvive a un arresto del programma.");
 }
 
 QString prizeConfirmedStatus(game::Prize next)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/registers.h"
+#include "game/appendfile.h"
 #include "game/game.h"
 
 #include <QString>
@@ -122,19 +123,24 @@ QString leftGameNotClosedStatus(const QString &why);
 
 // A draw: done, or not made because the journal could not be written.
 QString drawnStatus(int number);
-QString drawNotSavedText(const QString &why, int number);
+QString drawNotSavedText(const QString &why, int number, game::FileTrouble trouble);
 QString drawNotSavedStatus(int number);
 
 // A prize: how it is confirmed (next is the prize played after it), the
 // confirmation not saved or made.
 QString confirmPrompt(game::Prize prize, std::optional<game::Prize> next);
-QString confirmNotSavedText(const QString &why);
+QString confirmNotSavedText(const QString &why, game::FileTrouble trouble);
 QString prizeConfirmedStatus(game::Prize next);
 
 // Undoing the last draw.
 QString undoQuestion(int number);
 QString undoneStatus(int number);
 QString undoNotSavedText(const QString &why);
+
+// The game goes on without a journal, since its folder takes no writing:
+// told once, in a message and in the status line.
+QString unjournaledText(const QString &why);
+QString unjournaledStatus(const QString &done);
 
 // "La cartella «8» non è nel registro: le cartelle in gioco sono 2."
 QString cardNotInPlayText(const QString &typed, int cardsInPlay);

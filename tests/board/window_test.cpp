@@ -10,6 +10,7 @@
 #include "board/seeded_source.h"
 #include "support/fake_platform.h"
 #include "support/file_size_limit.h"
+#include "support/read_only_folder.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -634,6 +635,56 @@ TEST_F(BoardWindow, ADrawThatCannotBeJournaledIsNotShown)
     EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("non è stato estratto")));
     key(Qt::Key_Space);
     EXPECT_EQ(game().draws().size(), 2u);
+}
+
+// A read-only data folder: the board still draws, confirms and undoes,
+// and tells once, in a message and in the status line, that this game will
+// not survive a crash, with advice that fits (not about disk space).
+TEST_F(BoardWindow, AReadOnlyFolderStillPlaysAndSaysSoOnce)
+{
+    useCrafted();
+    ASSERT_TRUE(QDir().mkpath(folder.journals));
+    const testing::ReadOnlyFolder readOnly(folder.journals.toStdString());
+    if (!readOnly.active())
+        GTEST_SKIP() << "no way of making a read-only folder here";
+    open();
+    type(QStringLiteral("10"));
+    EXPECT_EQ(game().draws(), std::vector<int>{10});
+    EXPECT_EQ(view().picture().last, 10);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].title, QStringLiteral("Giornale della partita"));
+    EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("non si potrà riprendere")));
+    EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("sola lettura")));
+    EXPECT_FALSE(platform.messages[0].text.contains(QStringLiteral("spazio")));
+    EXPECT_TRUE(window->statusText().contains(QStringLiteral("non sopravvive a un arresto")));
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("lblStato"))->text(), window->statusText());
+
+    type(QStringLiteral("1"));
+    type(QStringLiteral("12"));
+    ASSERT_TRUE(button("cmdConferma").isEnabled());
+    button("cmdConferma").click();
+    EXPECT_EQ(game().awarded().size(), 1u);
+    key(Qt::Key_Space);
+    EXPECT_EQ(game().draws().size(), 4u);
+    EXPECT_EQ(platform.messages.size(), 1u) << "told more than once";
+    EXPECT_FALSE(window->statusText().contains(QStringLiteral("non sopravvive")));
+    EXPECT_TRUE(folder.journalFiles().isEmpty());
+}
+
+// The full disk's message gives the advice of a full disk.
+TEST_F(BoardWindow, AFullDiskAdvisesFreeingSpace)
+{
+    open();
+    type(QStringLiteral("10"));
+    {
+        const testing::FileSizeLimit full(QFileInfo(window->session().journalPath()).size());
+        if (!full.active())
+            GTEST_SKIP() << "no limit of file sizes on this system";
+        key(Qt::Key_Space);
+    }
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("liberate spazio sul disco")));
+    EXPECT_FALSE(platform.messages[0].text.contains(QStringLiteral("sola lettura")));
 }
 
 TEST_F(BoardWindow, FullScreenWithF11AndBackWithEscape)
