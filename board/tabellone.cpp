@@ -347,12 +347,19 @@ void Tabellone::checkCard()
     bool ok = false;
     const int serial = typed.toInt(&ok);
     const std::optional<game::CardCheck> check = ok ? m_session.game().check(serial) : std::nullopt;
-    if (!check) {
-        m_platform.showMessage(this, text(Text::CheckButton),
-                               cardNotInPlayText(typed, static_cast<int>(m_session.cards().cards.size())));
-        return;
-    }
+    if (!check)
+        return tellCardNotInPlay(typed, ok ? std::optional<int>(serial) : std::nullopt);
     m_cardCheck->showCheck(*check, m_session.game().awarded());
+}
+
+void Tabellone::tellCardNotInPlay(const QString &typed, std::optional<int> serial)
+{
+    const int inPlay = static_cast<int>(m_session.cards().cards.size());
+    const std::optional<RunHolding> run
+        = serial ? runHoldingCard(m_folders.registers, *serial, m_session.cards().files) : std::nullopt;
+    m_platform.showMessage(this, text(Text::CheckButton),
+                           run ? cardInOtherRunText(*serial, *run, inPlay)
+                               : cardNotInPlayText(typed, inPlay));
 }
 
 void Tabellone::chooseRegister()

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -74,6 +75,9 @@ private:
     void loadLatestRegister(bool leavesGameUnderWay = false);
     bool gameUnderWay() const;
     void reportRegisterProblems(const LoadedCards &loaded);
+    // "Controlla cartella" for a card not in play: the run that holds it,
+    // when one of the folder does.
+    void tellCardNotInPlay(const QString &typed, std::optional<int> serial);
     bool tryResume();
     void commit(const Outcome &outcome, const QString &done);
     // The status after an event, with the notice, and the message, that

@@ -404,6 +404,23 @@ QString cardNotInPlayText(const QString &typed, int cardsInPlay)
     return QStringLiteral("La cartella «%1» non è nel registro: %2.").arg(typed, range);
 }
 
+QString cardInOtherRunText(int serial, const RunHolding &run, int cardsInPlay)
+{
+    const QString name = QFileInfo(run.file).fileName();
+    const QString where = run.runStart.isEmpty()
+        ? QStringLiteral("nel registro «%1»").arg(name)
+        : QStringLiteral("nella stampa del %1 (registro «%2»)").arg(run.runStart, name);
+    const QString cards = run.cards == 1
+        ? QStringLiteral("1 cartella")
+        : QStringLiteral("%1 cartelle: %2-%3").arg(run.cards).arg(run.lowestSerial).arg(run.highestSerial);
+    const QString inPlay = cardsInPlay == 0 ? QStringLiteral("nessuna cartella è in gioco")
+                                            : QStringLiteral("le cartelle in gioco sono %1").arg(cardsInPlay);
+    return QStringLiteral("La cartella %1 non è in gioco: è %2, %3, che questa partita non gioca (%4). "
+                          "Per giocarla, sceglietela con «Apri registro…» per una nuova partita.")
+        .arg(serial)
+        .arg(where, cards, inPlay);
+}
+
 QString typedRefusalText(const QString &typed)
 {
     return QStringLiteral("Il numero %1 non è sul tabellone: i numeri vanno da 1 a 90.").arg(typed);

@@ -144,6 +144,10 @@ QString unjournaledStatus(const QString &done);
 
 // "La cartella «8» non è nel registro: le cartelle in gioco sono 2."
 QString cardNotInPlayText(const QString &typed, int cardsInPlay);
+// The card is not in play but a print run of the folder holds it: "La
+// cartella 5 non è in gioco: è nella stampa del 2026-12-18 21:05:33
+// (registro-….csv, 24 cartelle: 1-24), che questa partita non gioca. ..."
+QString cardInOtherRunText(int serial, const RunHolding &run, int cardsInPlay);
 
 // A typed text that is no number of the board: "Il numero 123 non è sul
 // tabellone: i numeri vanno da 1 a 90.", with the text as it was typed.

@@ -309,6 +309,42 @@ TEST_F(BoardWindow, PrizesAreShownAndConfirmedOneAfterTheOther)
               QStringLiteral("La cartella «sette» non è nel registro: le cartelle in gioco sono 2."));
 }
 
+// A card not in play but held by another run of the folder: the check
+// names that run (when, which register, its cards), newest first, so the
+// host knows the card was printed and where; a card in no register keeps
+// the plain answer.
+TEST_F(BoardWindow, CheckingACardOfAnotherRunNamesTheRun)
+{
+    testing::writeRegister(folder.registers + "/registro-vecchio.csv", test::printedCards(4, 3, 30),
+                           "2026-12-17 20:00:00");
+    QThread::msleep(20);
+    testing::writeRegister(folder.registers + "/registro-altro.csv", test::printedCards(4, 8, 25),
+                           "2026-12-18 20:15:00");
+    QThread::msleep(20);
+    useCrafted();
+    open();
+    ASSERT_EQ(window->session().cards().files.size(), 1);
+
+    platform.inputAnswers
+        = {QStringLiteral("31"), QStringLiteral("26"), QStringLiteral("900"), QStringLiteral("7")};
+    for (int i = 0; i < 3; ++i)
+        button("cmdControlla").click();
+    ASSERT_EQ(platform.messages.size(), 3u);
+    // Both runs hold 31: the newer is named.
+    EXPECT_EQ(platform.messages[0].text,
+              QStringLiteral("La cartella 31 non è in gioco: è nella stampa del 2026-12-18 20:15:00 "
+                             "(registro «registro-altro.csv»), 24 cartelle: 25-48, che questa partita "
+                             "non gioca (le cartelle in gioco sono 2). Per giocarla, sceglietela con "
+                             "«Apri registro…» per una nuova partita."));
+    EXPECT_TRUE(platform.messages[1].text.contains(QStringLiteral("registro-altro.csv")));
+    EXPECT_EQ(platform.messages[2].text,
+              QStringLiteral("La cartella «900» non è nel registro: le cartelle in gioco sono 2."));
+    // A card in play is checked as ever, though other runs hold its serial.
+    button("cmdControlla").click();
+    EXPECT_EQ(platform.messages.size(), 3u);
+    EXPECT_TRUE(window->findChild<CardCheckWindow *>()->isVisible());
+}
+
 // Right after a winning draw no key confirms: not the Enter or Space of
 // a host drawing fast, not C itself until the lock-out is over.
 TEST_F(BoardWindow, AKeyPressedInTheLockOutAfterAWinningDrawNeverConfirms)
