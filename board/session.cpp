@@ -60,14 +60,14 @@ int numbersOut(const std::vector<game::JournalEvent> &events)
 
 } // namespace
 
-std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
+namespace {
+
+// The journal's game, when it stopped before its end with at least one
+// number out or cannot be read at all.
+std::optional<Unfinished> examineJournal(const QFileInfo &journal)
 {
-    const QFileInfoList journals
-        = QDir(journalsFolder).entryInfoList({kJournalPattern}, QDir::Files, QDir::Name);
-    if (journals.isEmpty())
-        return std::nullopt;
     Unfinished found;
-    found.journal = journals.last().absoluteFilePath();
+    found.journal = journal.absoluteFilePath();
     // A journal that cannot be read at all is told, not passed over: it may
     // hold the game the host wants back.
     try {
@@ -112,6 +112,43 @@ std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
     if (found.game->finished())
         return std::nullopt;
     return found;
+}
+
+// When a journal was made, from its name; invalid for another name.
+QDateTime madeAt(const QFileInfo &journal)
+{
+    return QDateTime::fromString(journal.completeBaseName().mid(QStringLiteral("partita-").size()),
+                                 QStringLiteral("yyyy-MM-dd_HH-mm-ss-zzz"));
+}
+
+} // namespace
+
+std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
+{
+    const QFileInfoList journals
+        = QDir(journalsFolder).entryInfoList({kJournalPattern}, QDir::Files, QDir::Name);
+    if (journals.isEmpty())
+        return std::nullopt;
+    return examineJournal(journals.last());
+}
+
+std::vector<Unfinished> findUnfinishedGames(const QString &journalsFolder)
+{
+    const QFileInfoList journals
+        = QDir(journalsFolder).entryInfoList({kJournalPattern}, QDir::Files, QDir::Name);
+    std::vector<Unfinished> games;
+    if (journals.isEmpty())
+        return games;
+    const QDateTime newestMade = madeAt(journals.last());
+    for (qsizetype i = journals.size() - 1; i >= 0 && int(games.size()) < kMostUnfinishedOffered; --i) {
+        // An older game still written after the newest began was played
+        // beside it; one that stopped before it was left for it.
+        if (i != journals.size() - 1 && (!newestMade.isValid() || journals[i].lastModified() <= newestMade))
+            continue;
+        if (std::optional<Unfinished> found = examineJournal(journals[i]))
+            games.push_back(std::move(*found));
+    }
+    return games;
 }
 
 GameSession::GameSession(QString journalsFolder) : m_folder(std::move(journalsFolder))

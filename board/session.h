@@ -54,6 +54,14 @@ struct Unfinished
 // without a game, and the problem says why).
 std::optional<Unfinished> findUnfinished(const QString &journalsFolder);
 
+// The unfinished games to offer, newest first: the newest journal's, and
+// those of older journals still written after the newest was made (two
+// boards played at once, as older versions let them, or a crash in
+// between). A game left for a newer one stopped before that one was made,
+// and is not offered again. At most kMostUnfinishedOffered.
+inline constexpr int kMostUnfinishedOffered = 20;
+std::vector<Unfinished> findUnfinishedGames(const QString &journalsFolder);
+
 // A game on the board and its journal. Every draw, undo and confirmation
 // is made durable in the journal before the game takes it, so what the
 // board has shown survives any end of the program. After a write fails the

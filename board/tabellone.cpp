@@ -3,6 +3,7 @@
 #include "board/boardview.h"
 #include "board/cardcheck.h"
 #include "board/drawsource.h"
+#include "board/resumechooser.h"
 #include "board/texts.h"
 #include "board/voice.h"
 #include "platform/platform.h"
@@ -144,21 +145,46 @@ void Tabellone::begin()
     refresh();
 }
 
+const Unfinished *Tabellone::chooseUnfinished(const std::vector<Unfinished> &games)
+{
+    std::vector<ResumeChooser::Entry> entries;
+    for (const Unfinished &game : games) {
+        if (game.game)
+            entries.push_back(
+                {unfinishedEntry(fromUtf8(game.contents.start.started), game.drawn,
+                                 cardSetText(game.cards.set, game.contents.start.options.boardBlocks)),
+                 true});
+        else
+            entries.push_back({unresumableEntry(game.journal, game.problem), false});
+    }
+    ResumeChooser chooser(entries, this);
+    chooser.exec();
+    const std::optional<int> chosen = chooser.chosen();
+    return chosen ? &games[std::size_t(*chosen)] : nullptr;
+}
+
 bool Tabellone::tryResume()
 {
-    const std::optional<Unfinished> unfinished = findUnfinished(m_folders.journals);
-    if (!unfinished)
+    const std::vector<Unfinished> games = findUnfinishedGames(m_folders.journals);
+    if (games.empty())
         return false;
-    if (!unfinished->game) {
+    const Unfinished *unfinished = &games.front();
+    if (games.size() > 1) {
+        // Several games stopped half-way: the host says which one goes on.
+        unfinished = chooseUnfinished(games);
+        if (!unfinished)
+            return false;
+    } else if (!unfinished->game) {
         m_platform.showMessage(this, text(Text::Title),
                                cannotResumeText(unfinished->problem, unfinished->journal));
         return false;
+    } else {
+        const QString question = resumeQuestion(
+            fromUtf8(unfinished->contents.start.started), unfinished->drawn,
+            cardSetText(unfinished->cards.set, unfinished->contents.start.options.boardBlocks));
+        if (!m_platform.askYesNo(this, text(Text::Title), question))
+            return false;
     }
-    const QString question
-        = resumeQuestion(fromUtf8(unfinished->contents.start.started), unfinished->drawn,
-                         cardSetText(unfinished->cards.set, unfinished->contents.start.options.boardBlocks));
-    if (!m_platform.askYesNo(this, text(Text::Title), question))
-        return false;
     m_session.resume(*unfinished);
     m_toldUnjournaled = false;
     m_registerChosen = true;

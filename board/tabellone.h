@@ -79,6 +79,9 @@ private:
     // when one of the folder does.
     void tellCardNotInPlay(const QString &typed, std::optional<int> serial);
     bool tryResume();
+    // The game the host chooses among several unfinished ones; null for
+    // a new game.
+    const Unfinished *chooseUnfinished(const std::vector<Unfinished> &games);
     void commit(const Outcome &outcome, const QString &done);
     // The status after an event, with the notice, and the message, that
     // the game has no journal the first time it is so.

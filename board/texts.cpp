@@ -151,6 +151,11 @@ QString text(Text which)
 {
     switch (which) {
     case Text::Title: return QStringLiteral("Tabellone della tombola");
+    case Text::ResumeChoiceTitle: return QStringLiteral("Partite interrotte");
+    case Text::ResumeChoiceQuestion:
+        return QStringLiteral("Più partite sono rimaste a metà. Quale riprendere? Le altre restano nei "
+                              "loro giornali.");
+    case Text::ResumeChoiceButton: return QStringLiteral("Riprendi");
     case Text::Greeting: return QStringLiteral("Tombola!");
     case Text::DrawButton: return QStringLiteral("Estrai");
     case Text::UndoButton: return QStringLiteral("Annulla l'ultimo");
@@ -402,6 +407,20 @@ QString cardNotInPlayText(const QString &typed, int cardsInPlay)
     const QString range = cardsInPlay == 0 ? QStringLiteral("nessuna cartella è in gioco")
                                            : QStringLiteral("le cartelle in gioco sono %1").arg(cardsInPlay);
     return QStringLiteral("La cartella «%1» non è nel registro: %2.").arg(typed, range);
+}
+
+QString unfinishedEntry(const QString &started, int drawn, const QString &cards)
+{
+    return QStringLiteral("Iniziata il %1, %2 — %3")
+        .arg(started,
+             drawn == 1 ? QStringLiteral("1 numero estratto")
+                        : QStringLiteral("%1 numeri estratti").arg(drawn),
+             cards);
+}
+
+QString unresumableEntry(const QString &journal, const QString &problem)
+{
+    return QStringLiteral("%1: non si può riprendere (%2)").arg(QFileInfo(journal).fileName(), problem);
 }
 
 QString cardInOtherRunText(int serial, const RunHolding &run, int cardsInPlay)

@@ -50,6 +50,9 @@ QString refusalText(game::DrawRefusal refusal, int number);
 // titles of its questions and messages.
 enum class Text : std::uint8_t {
     Title, // "Tabellone della tombola"
+    ResumeChoiceTitle, // the list of unfinished games to choose from
+    ResumeChoiceQuestion,
+    ResumeChoiceButton,
     Greeting, // "Tombola!", where the last number stands before the first draw
     DrawButton,
     UndoButton,
@@ -144,6 +147,10 @@ QString unjournaledStatus(const QString &done);
 
 // "La cartella «8» non è nel registro: le cartelle in gioco sono 2."
 QString cardNotInPlayText(const QString &typed, int cardsInPlay);
+// A line of the list of unfinished games: one that can be resumed, one
+// that cannot, and why.
+QString unfinishedEntry(const QString &started, int drawn, const QString &cards);
+QString unresumableEntry(const QString &journal, const QString &problem);
 // The card is not in play but a print run of the folder holds it: "La
 // cartella 5 non è in gioco: è nella stampa del 2026-12-18 21:05:33
 // (registro-….csv, 24 cartelle: 1-24), che questa partita non gioca. ..."

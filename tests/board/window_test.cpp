@@ -2,6 +2,8 @@
 // voice: what the host does and what the board shows and keeps.
 #include "board/boardview.h"
 #include "board/cardcheck.h"
+#include "board/resumechooser.h"
+#include "board/session.h"
 #include "board/tabellone.h"
 #include "board/texts.h"
 
@@ -15,10 +17,12 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -400,6 +404,65 @@ TEST_F(BoardWindow, TheTombolaEndsTheGame)
     reopen();
     EXPECT_TRUE(platform.questions.empty());
     EXPECT_EQ(game().draws().size(), 0u);
+}
+
+// Two games played at once over one folder (two boards of an older
+// version) both stopped half-way: the host is shown both, newest first, and
+// chooses the older one, which resumes exactly; "Nuova partita" in the list
+// resumes none. A game left for a newer one is not in the list.
+TEST_F(BoardWindow, SeveralUnfinishedGamesAreListedAndTheHostChooses)
+{
+    useCrafted();
+    const CardSet cards = loadRegisters({folder.registers + "/run.csv"}).set;
+    GameSession left(folder.journals);
+    left.start(cards, {});
+    ASSERT_TRUE(left.draw(80).done());
+    QThread::msleep(20);
+    GameSession older(folder.journals);
+    older.start(cards, {});
+    for (const int n : {1, 40, 77})
+        ASSERT_TRUE(older.draw(n).done()) << n;
+    QThread::msleep(20);
+    GameSession newer(folder.journals);
+    newer.start(cards, {});
+    ASSERT_TRUE(newer.draw(50).done());
+    QThread::msleep(20);
+    // The older game goes on after the newer began: both were played.
+    ASSERT_TRUE(older.draw(66).done());
+    ASSERT_EQ(folder.journalFiles().size(), 3);
+
+    for (const bool resume : {false, true}) {
+        QStringList listed;
+        // Answers the list once it is up, from inside its own event loop.
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *chooser = qobject_cast<ResumeChooser *>(top);
+                if (!chooser || !chooser->isVisible())
+                    continue;
+                answer.stop();
+                auto *list = chooser->findChild<QListWidget *>(QStringLiteral("lstPartite"));
+                for (int row = 0; row < list->count(); ++row)
+                    listed.append(list->item(row)->text());
+                list->setCurrentRow(1);
+                chooser->findChild<QPushButton *>(resume ? "cmdRiprendi" : "cmdNuovaPartita")->click();
+            }
+        });
+        answer.start();
+        reopen();
+        answer.stop();
+        ASSERT_EQ(listed.size(), 2);
+        EXPECT_TRUE(listed[0].contains(QStringLiteral("1 numero estratto"))) << listed[0].toStdString();
+        EXPECT_TRUE(listed[1].contains(QStringLiteral("4 numeri estratti"))) << listed[1].toStdString();
+        EXPECT_TRUE(platform.questions.empty()) << "asked besides the list";
+        if (resume)
+            EXPECT_EQ(game().draws(), (std::vector<int>{1, 40, 77, 66}));
+        else
+            EXPECT_TRUE(game().draws().empty());
+    }
+    type(QStringLiteral("88"));
+    EXPECT_EQ(game().draws(), (std::vector<int>{1, 40, 77, 66, 88}));
 }
 
 TEST_F(BoardWindow, ARestartOffersTheInterruptedGameAndResumesItExactly)
