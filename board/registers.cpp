@@ -185,4 +185,36 @@ LoadedCards loadRegisters(const QStringList &files,
     return loaded;
 }
 
+std::optional<RunHolding> runHoldingCard(const QString &folder, int serial, const QStringList &inPlay)
+{
+    QFileInfoList files
+        = QDir(folder).entryInfoList({QStringLiteral("*.csv")}, QDir::Files | QDir::Readable, QDir::Name);
+    // Newest first: the run of tonight before older ones with the same serial.
+    std::stable_sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() > b.lastModified();
+    });
+    for (const QFileInfo &file : files) {
+        const QString path = file.absoluteFilePath();
+        if (inPlay.contains(path))
+            continue;
+        game::RegisterContents contents;
+        try {
+            contents = game::readRegister(
+                game::readWholeFile(std::filesystem::path(path.toStdU16String()), game::kMaxRegisterBytes));
+        } catch (const game::FileError &) {
+            continue;
+        }
+        const auto held = std::find_if(contents.cards.begin(), contents.cards.end(),
+                                       [serial](const game::Card &card) { return card.serial == serial; });
+        if (held == contents.cards.end())
+            continue;
+        const auto [low, high] = std::minmax_element(
+            contents.cards.begin(), contents.cards.end(),
+            [](const game::Card &a, const game::Card &b) { return a.serial < b.serial; });
+        return RunHolding{path, fromUtf8(contents.runStart), static_cast<int>(contents.cards.size()),
+                          low->serial, high->serial};
+    }
+    return std::nullopt;
+}
+
 } // namespace tombola::board

@@ -57,4 +57,18 @@ QStringList latestWindowRegisters(const QString &folder);
 LoadedCards loadRegisters(const QStringList &files,
                           const std::vector<std::optional<game::RegisterExtent>> &extents = {});
 
+// A print run that holds a card, told when the card is not in play.
+struct RunHolding
+{
+    QString file; // absolute path
+    QString runStart; // as the run wrote it; empty when it does not say
+    int cards = 0;
+    int lowestSerial = 0;
+    int highestSerial = 0;
+};
+
+// The newest register of the folder, other than those in play, that holds
+// a card of this serial; none when no register does.
+std::optional<RunHolding> runHoldingCard(const QString &folder, int serial, const QStringList &inPlay);
+
 } // namespace tombola::board

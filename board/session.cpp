@@ -60,14 +60,14 @@ int numbersOut(const std::vector<game::JournalEvent> &events)
 
 } // namespace
 
-std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
+namespace {
+
+// The journal's game, when it stopped before its end with at least one
+// number out or cannot be read at all.
+std::optional<Unfinished> examineJournal(const QFileInfo &journal)
 {
-    const QFileInfoList journals
-        = QDir(journalsFolder).entryInfoList({kJournalPattern}, QDir::Files, QDir::Name);
-    if (journals.isEmpty())
-        return std::nullopt;
     Unfinished found;
-    found.journal = journals.last().absoluteFilePath();
+    found.journal = journal.absoluteFilePath();
     // A journal that cannot be read at all is told, not passed over: it may
     // hold the game the host wants back.
     try {
@@ -112,6 +112,43 @@ std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
     if (found.game->finished())
         return std::nullopt;
     return found;
+}
+
+// When a journal was made, from its name; invalid for another name.
+QDateTime madeAt(const QFileInfo &journal)
+{
+    return QDateTime::fromString(journal.completeBaseName().mid(QStringLiteral("partita-").size()),
+                                 QStringLiteral("yyyy-MM-dd_HH-mm-ss-zzz"));
+}
+
+} // namespace
+
+std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
+{
+    const QFileInfoList journals
+        = QDir(journalsFolder).entryInfoList({kJournalPattern}, QDir::Files, QDir::Name);
+    if (journals.isEmpty())
+        return std::nullopt;
+    return examineJournal(journals.last());
+}
+
+std::vector<Unfinished> findUnfinishedGames(const QString &journalsFolder)
+{
+    const QFileInfoList journals
+        = QDir(journalsFolder).entryInfoList({kJournalPattern}, QDir::Files, QDir::Name);
+    std::vector<Unfinished> games;
+    if (journals.isEmpty())
+        return games;
+    const QDateTime newestMade = madeAt(journals.last());
+    for (qsizetype i = journals.size() - 1; i >= 0 && int(games.size()) < kMostUnfinishedOffered; --i) {
+        // An older game still written after the newest began was played
+        // beside it; one that stopped before it was left for it.
+        if (i != journals.size() - 1 && (!newestMade.isValid() || journals[i].lastModified() <= newestMade))
+            continue;
+        if (std::optional<Unfinished> found = examineJournal(journals[i]))
+            games.push_back(std::move(*found));
+    }
+    return games;
 }
 
 GameSession::GameSession(QString journalsFolder) : m_folder(std::move(journalsFolder))
@@ -181,9 +218,10 @@ QString GameSession::journalPath() const
     return m_journal ? QString::fromStdU16String(m_journal->path().u16string()) : QString();
 }
 
-Outcome GameSession::notSaved(const char *why)
+Outcome GameSession::notSaved(const game::FileError &error)
 {
-    return Outcome{Outcome::Kind::NotSaved, journalNotWritableText(QString::fromUtf8(why))};
+    return Outcome{Outcome::Kind::NotSaved, journalNotWritableText(QString::fromUtf8(error.what())),
+                   error.trouble()};
 }
 
 Outcome GameSession::writeWholeJournal(const game::JournalEvent *event)
@@ -208,7 +246,7 @@ Outcome GameSession::writeWholeJournal(const game::JournalEvent *event)
             std::error_code ignored;
             std::filesystem::remove(made, ignored);
         }
-        return notSaved(error.what());
+        return notSaved(error);
     }
     return {};
 }
@@ -221,13 +259,24 @@ Outcome GameSession::record(const game::JournalEvent &event)
         } catch (const game::FileError &error) {
             m_journal.reset();
             m_rewrite = true;
-            return notSaved(error.what());
+            return unjournaledOr(notSaved(error), event);
         }
     } else if (Outcome written = writeWholeJournal(&event); !written.done()) {
-        return written;
+        return unjournaledOr(written, event);
     }
     m_events.push_back(event);
     return {};
+}
+
+Outcome GameSession::unjournaledOr(Outcome failed, const game::JournalEvent &event)
+{
+    // A full disk may be freed, and the event waits for it; a folder that
+    // takes no writing stays so for the evening, and the game goes on.
+    if (failed.trouble != game::FileTrouble::NotWritable)
+        return failed;
+    m_events.push_back(event);
+    failed.kind = Outcome::Kind::Unjournaled;
+    return failed;
 }
 
 Outcome GameSession::startInstead(CardSet cards, game::GameOptions options)
@@ -242,7 +291,7 @@ Outcome GameSession::draw(int number)
     if (const std::optional<game::DrawRefusal> refusal = m_game->refusal(number))
         return {Outcome::Kind::Refused, refusalText(*refusal, number)};
     Outcome outcome = record({game::JournalEvent::Kind::Draw, number});
-    if (outcome.done()) {
+    if (outcome.taken()) {
         if (const auto late = m_game->draw(number))
             return {Outcome::Kind::Refused, refusalText(*late, number)};
     }
@@ -254,7 +303,7 @@ Outcome GameSession::undo()
     if (m_game->draws().empty())
         return {Outcome::Kind::Refused, text(Text::NothingToUndo)};
     Outcome outcome = record({game::JournalEvent::Kind::Undo, 0});
-    if (outcome.done())
+    if (outcome.taken())
         m_game->undo();
     return outcome;
 }
@@ -264,7 +313,7 @@ Outcome GameSession::confirm()
     if (m_game->pendingWinners().empty())
         return {Outcome::Kind::Refused, text(Text::NothingToConfirm)};
     Outcome outcome = record({game::JournalEvent::Kind::Confirm, 0});
-    if (outcome.done())
+    if (outcome.taken())
         m_game->confirm();
     return outcome;
 }

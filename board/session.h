@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/registers.h"
+#include "game/appendfile.h"
 #include "game/game.h"
 #include "game/journal.h"
 
@@ -20,11 +21,18 @@ namespace tombola::board {
 // What became of an event the host asked for.
 struct Outcome
 {
-    enum class Kind : std::uint8_t { Done, Refused, NotSaved };
+    // Unjournaled: the game took the event, but its journal cannot be
+    // written where it is kept (a read-only folder): the game goes on and
+    // will not survive a crash.
+    enum class Kind : std::uint8_t { Done, Refused, NotSaved, Unjournaled };
     Kind kind = Kind::Done;
     QString message; // Italian; empty when done
+    // Why a journal could not be written, for the advice that fits it.
+    game::FileTrouble trouble = game::FileTrouble::Other;
 
     bool done() const { return kind == Kind::Done; }
+    // The game took the event, with its journal or without.
+    bool taken() const { return kind == Kind::Done || kind == Kind::Unjournaled; }
 };
 
 // A game left unfinished in the journals folder, replayed over the cards
@@ -46,11 +54,23 @@ struct Unfinished
 // without a game, and the problem says why).
 std::optional<Unfinished> findUnfinished(const QString &journalsFolder);
 
+// The unfinished games to offer, newest first: the newest journal's, and
+// those of older journals still written after the newest was made (two
+// boards played at once, as older versions let them, or a crash in
+// between). A game left for a newer one stopped before that one was made,
+// and is not offered again. At most kMostUnfinishedOffered.
+inline constexpr int kMostUnfinishedOffered = 20;
+std::vector<Unfinished> findUnfinishedGames(const QString &journalsFolder);
+
 // A game on the board and its journal. Every draw, undo and confirmation
 // is made durable in the journal before the game takes it, so what the
 // board has shown survives any end of the program. After a write fails the
 // journal is left as it is, and the next event starts a new one holding the
 // whole game, so a half-written line never has anything after it.
+//
+// Where the folder takes no writing at all (read-only, or no permission),
+// the game is played all the same without a journal: each event is taken
+// as Unjournaled, and a whole journal is tried again at the next one.
 class GameSession
 {
 public:
@@ -89,10 +109,13 @@ public:
     QString journalPath() const;
 
 private:
-    static Outcome notSaved(const char *why);
+    static Outcome notSaved(const game::FileError &error);
     // A new journal with the whole game, and the event when there is one.
     Outcome writeWholeJournal(const game::JournalEvent *event);
     Outcome record(const game::JournalEvent &event);
+    // The failed write's outcome, or the event taken without a journal
+    // when the folder takes no writing.
+    Outcome unjournaledOr(Outcome failed, const game::JournalEvent &event);
 
     QString m_folder;
     CardSet m_cards;

@@ -3,6 +3,7 @@
 #include "board/boardview.h"
 #include "board/cardcheck.h"
 #include "board/drawsource.h"
+#include "board/resumechooser.h"
 #include "board/texts.h"
 #include "board/voice.h"
 #include "platform/platform.h"
@@ -144,22 +145,48 @@ void Tabellone::begin()
     refresh();
 }
 
+const Unfinished *Tabellone::chooseUnfinished(const std::vector<Unfinished> &games)
+{
+    std::vector<ResumeChooser::Entry> entries;
+    for (const Unfinished &game : games) {
+        if (game.game)
+            entries.push_back(
+                {unfinishedEntry(fromUtf8(game.contents.start.started), game.drawn,
+                                 cardSetText(game.cards.set, game.contents.start.options.boardBlocks)),
+                 true});
+        else
+            entries.push_back({unresumableEntry(game.journal, game.problem), false});
+    }
+    ResumeChooser chooser(entries, this);
+    chooser.exec();
+    const std::optional<int> chosen = chooser.chosen();
+    return chosen ? &games[std::size_t(*chosen)] : nullptr;
+}
+
 bool Tabellone::tryResume()
 {
-    const std::optional<Unfinished> unfinished = findUnfinished(m_folders.journals);
-    if (!unfinished)
+    const std::vector<Unfinished> games = findUnfinishedGames(m_folders.journals);
+    if (games.empty())
         return false;
-    if (!unfinished->game) {
+    const Unfinished *unfinished = &games.front();
+    if (games.size() > 1) {
+        // Several games stopped half-way: the host says which one goes on.
+        unfinished = chooseUnfinished(games);
+        if (!unfinished)
+            return false;
+    } else if (!unfinished->game) {
         m_platform.showMessage(this, text(Text::Title),
                                cannotResumeText(unfinished->problem, unfinished->journal));
         return false;
+    } else {
+        const QString question = resumeQuestion(
+            fromUtf8(unfinished->contents.start.started), unfinished->drawn,
+            cardSetText(unfinished->cards.set, unfinished->contents.start.options.boardBlocks));
+        if (!m_platform.askYesNo(this, text(Text::Title), question))
+            return false;
     }
-    const QString question
-        = resumeQuestion(fromUtf8(unfinished->contents.start.started), unfinished->drawn,
-                         cardSetText(unfinished->cards.set, unfinished->contents.start.options.boardBlocks));
-    if (!m_platform.askYesNo(this, text(Text::Title), question))
-        return false;
     m_session.resume(*unfinished);
+    m_toldUnjournaled = false;
     m_registerChosen = true;
     const game::GameOptions &options = m_session.game().options();
     {
@@ -222,6 +249,7 @@ bool Tabellone::startGame(CardSet cards, bool leavesGameUnderWay)
     else
         m_session.start(std::move(cards), chosenOptions());
     m_presenter.clearTyped();
+    m_toldUnjournaled = false;
     setStatus(m_session.cards().files.isEmpty()
                   ? text(Text::NewGameOnlyBlocks)
                   : newGameStatus(cardSetText(m_session.cards(), chosenOptions().boardBlocks)));
@@ -229,6 +257,16 @@ bool Tabellone::startGame(CardSet cards, bool leavesGameUnderWay)
         setStatus(leftGameNotClosedStatus(left.message));
     refresh();
     return left.done();
+}
+
+QString Tabellone::withUnjournaledNotice(const Outcome &outcome, const QString &status)
+{
+    // Told once a game: that it will not survive a crash, and why.
+    if (outcome.kind != Outcome::Kind::Unjournaled || m_toldUnjournaled)
+        return status;
+    m_toldUnjournaled = true;
+    m_platform.showMessage(this, text(Text::JournalTitle), unjournaledText(outcome.message));
+    return unjournaledStatus(status);
 }
 
 bool Tabellone::gameUnderWay() const
@@ -276,19 +314,21 @@ void Tabellone::drawNumber()
 void Tabellone::markNumber(int number)
 {
     const Outcome outcome = m_session.draw(number);
-    if (!outcome.done() && outcome.kind != Outcome::Kind::NotSaved) {
+    if (outcome.kind == Outcome::Kind::Refused) {
         m_platform.beep();
         return setStatus(outcome.message);
     }
-    if (!outcome.done()) {
-        m_platform.showMessage(this, text(Text::JournalTitle), drawNotSavedText(outcome.message, number));
+    if (!outcome.taken()) {
+        m_platform.showMessage(this, text(Text::JournalTitle),
+                               drawNotSavedText(outcome.message, number, outcome.trouble));
         return setStatus(drawNotSavedStatus(number));
     }
     const QString prompt = m_presenter.confirmPrompt();
     if (!prompt.isEmpty())
         m_presenter.prizeShown();
-    setStatus(prompt.isEmpty() ? drawnStatus(number) : drawnStatus(number) + QLatin1Char(' ') + prompt);
     refresh();
+    setStatus(withUnjournaledNotice(
+        outcome, prompt.isEmpty() ? drawnStatus(number) : drawnStatus(number) + QLatin1Char(' ') + prompt));
     if (m_presenter.voiceState() == VoiceState::Ready && m_voiceButton->isChecked())
         m_voice.say(m_presenter.callOfLastDraw(m_meaningOption->isChecked()));
 }
@@ -302,13 +342,14 @@ void Tabellone::confirmPrize()
 {
     const Outcome outcome = m_session.confirm();
     if (outcome.kind == Outcome::Kind::NotSaved) {
-        m_platform.showMessage(this, text(Text::JournalTitle), confirmNotSavedText(outcome.message));
+        m_platform.showMessage(this, text(Text::JournalTitle),
+                               confirmNotSavedText(outcome.message, outcome.trouble));
         return setStatus(text(Text::ConfirmNotSavedStatus));
     }
-    if (!outcome.done())
+    if (!outcome.taken())
         return setStatus(outcome.message);
-    setStatus(m_presenter.prizeConfirmedStatus());
     refresh();
+    setStatus(withUnjournaledNotice(outcome, m_presenter.prizeConfirmedStatus()));
 }
 
 void Tabellone::undoLast()
@@ -324,8 +365,8 @@ void Tabellone::undoLast()
         m_platform.showMessage(this, text(Text::JournalTitle), undoNotSavedText(outcome.message));
         return setStatus(text(Text::UndoNotSavedStatus));
     }
-    setStatus(outcome.done() ? undoneStatus(last) : outcome.message);
     refresh();
+    setStatus(outcome.taken() ? withUnjournaledNotice(outcome, undoneStatus(last)) : outcome.message);
 }
 
 void Tabellone::checkCard()
@@ -337,12 +378,19 @@ void Tabellone::checkCard()
     bool ok = false;
     const int serial = typed.toInt(&ok);
     const std::optional<game::CardCheck> check = ok ? m_session.game().check(serial) : std::nullopt;
-    if (!check) {
-        m_platform.showMessage(this, text(Text::CheckButton),
-                               cardNotInPlayText(typed, static_cast<int>(m_session.cards().cards.size())));
-        return;
-    }
+    if (!check)
+        return tellCardNotInPlay(typed, ok ? std::optional<int>(serial) : std::nullopt);
     m_cardCheck->showCheck(*check, m_session.game().awarded());
+}
+
+void Tabellone::tellCardNotInPlay(const QString &typed, std::optional<int> serial)
+{
+    const int inPlay = static_cast<int>(m_session.cards().cards.size());
+    const std::optional<RunHolding> run
+        = serial ? runHoldingCard(m_folders.registers, *serial, m_session.cards().files) : std::nullopt;
+    m_platform.showMessage(this, text(Text::CheckButton),
+                           run ? cardInOtherRunText(*serial, *run, inPlay)
+                               : cardNotInPlayText(typed, inPlay));
 }
 
 void Tabellone::chooseRegister()

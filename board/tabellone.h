@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -74,8 +75,17 @@ private:
     void loadLatestRegister(bool leavesGameUnderWay = false);
     bool gameUnderWay() const;
     void reportRegisterProblems(const LoadedCards &loaded);
+    // "Controlla cartella" for a card not in play: the run that holds it,
+    // when one of the folder does.
+    void tellCardNotInPlay(const QString &typed, std::optional<int> serial);
     bool tryResume();
+    // The game the host chooses among several unfinished ones; null for
+    // a new game.
+    const Unfinished *chooseUnfinished(const std::vector<Unfinished> &games);
     void commit(const Outcome &outcome, const QString &done);
+    // The status after an event, with the notice, and the message, that
+    // the game has no journal the first time it is so.
+    QString withUnjournaledNotice(const Outcome &outcome, const QString &status);
     void setStatus(const QString &text);
     void refresh();
     game::GameOptions chosenOptions() const;
@@ -91,6 +101,8 @@ private:
     // A register chosen by hand stays for the next game; otherwise each new
     // game looks for the latest print run again.
     bool m_registerChosen = false;
+    // The host has been told that this game has no journal.
+    bool m_toldUnjournaled = false;
 
     BoardView *m_board = nullptr;
     QLabel *m_statusLine = nullptr;

@@ -151,6 +151,11 @@ QString text(Text which)
 {
     switch (which) {
     case Text::Title: return QStringLiteral("Tabellone della tombola");
+    case Text::ResumeChoiceTitle: return QStringLiteral("Partite interrotte");
+    case Text::ResumeChoiceQuestion:
+        return QStringLiteral("Più partite sono rimaste a metà. Quale riprendere? Le altre restano nei "
+                              "loro giornali.");
+    case Text::ResumeChoiceButton: return QStringLiteral("Riprendi");
     case Text::DrawButton: return QStringLiteral("Estrai");
     case Text::UndoButton: return QStringLiteral("Annulla l'ultimo");
     case Text::ConfirmButton: return QStringLiteral("Conferma premio");
@@ -320,12 +325,28 @@ QString drawnStatus(int number)
     return QStringLiteral("Estratto %1.").arg(numberWithArticle(number));
 }
 
-QString drawNotSavedText(const QString &why, int number)
+namespace {
+
+// What the host can do about a journal that could not be written.
+QString journalAdvice(game::FileTrouble trouble)
+{
+    switch (trouble) {
+    case game::FileTrouble::NoRoom: return QStringLiteral("liberate spazio sul disco e riprovate.");
+    case game::FileTrouble::NotWritable:
+        return QStringLiteral("la cartella dei giornali non accetta scritture; date il permesso di "
+                              "scrivervi e riprovate.");
+    case game::FileTrouble::Other: break;
+    }
+    return QStringLiteral("controllate il disco e riprovate.");
+}
+
+} // namespace
+
+QString drawNotSavedText(const QString &why, int number, game::FileTrouble trouble)
 {
     return why
-        + QStringLiteral("\n\nPer questo %1 non è stato estratto: "
-                         "liberate spazio sul disco e riprovate.")
-              .arg(numberWithArticle(number));
+        + QStringLiteral("\n\nPer questo %1 non è stato estratto: %2")
+              .arg(numberWithArticle(number), journalAdvice(trouble));
 }
 
 QString drawNotSavedStatus(int number)
@@ -343,11 +364,22 @@ QString confirmPrompt(game::Prize prize, std::optional<game::Prize> next)
         + how;
 }
 
-QString confirmNotSavedText(const QString &why)
+QString confirmNotSavedText(const QString &why, game::FileTrouble trouble)
+{
+    return why + QStringLiteral("\n\nIl premio non è confermato: %1").arg(journalAdvice(trouble));
+}
+
+QString unjournaledText(const QString &why)
 {
     return why
-        + QStringLiteral("\n\nIl premio non è confermato: liberate spazio "
-                         "sul disco e riprovate.");
+        + QStringLiteral("\n\nLa cartella dei giornali è di sola lettura o non vi si può scrivere: "
+                         "la partita si gioca lo stesso, ma senza giornale. Se il programma si chiude "
+                         "per un guasto, questa partita non si potrà riprendere.");
+}
+
+QString unjournaledStatus(const QString &done)
+{
+    return done + QStringLiteral(" Partita senza giornale: non sopravvive a un arresto del programma.");
 }
 
 QString prizeConfirmedStatus(game::Prize next)
@@ -375,6 +407,37 @@ QString cardNotInPlayText(const QString &typed, int cardsInPlay)
     const QString range = cardsInPlay == 0 ? QStringLiteral("nessuna cartella è in gioco")
                                            : QStringLiteral("le cartelle in gioco sono %1").arg(cardsInPlay);
     return QStringLiteral("La cartella «%1» non è nel registro: %2.").arg(typed, range);
+}
+
+QString unfinishedEntry(const QString &started, int drawn, const QString &cards)
+{
+    return QStringLiteral("Iniziata il %1, %2 — %3")
+        .arg(started,
+             drawn == 1 ? QStringLiteral("1 numero estratto")
+                        : QStringLiteral("%1 numeri estratti").arg(drawn),
+             cards);
+}
+
+QString unresumableEntry(const QString &journal, const QString &problem)
+{
+    return QStringLiteral("%1: non si può riprendere (%2)").arg(QFileInfo(journal).fileName(), problem);
+}
+
+QString cardInOtherRunText(int serial, const RunHolding &run, int cardsInPlay)
+{
+    const QString name = QFileInfo(run.file).fileName();
+    const QString where = run.runStart.isEmpty()
+        ? QStringLiteral("nel registro «%1»").arg(name)
+        : QStringLiteral("nella stampa del %1 (registro «%2»)").arg(run.runStart, name);
+    const QString cards = run.cards == 1
+        ? QStringLiteral("1 cartella")
+        : QStringLiteral("%1 cartelle: %2-%3").arg(run.cards).arg(run.lowestSerial).arg(run.highestSerial);
+    const QString inPlay = cardsInPlay == 0 ? QStringLiteral("nessuna cartella è in gioco")
+                                            : QStringLiteral("le cartelle in gioco sono %1").arg(cardsInPlay);
+    return QStringLiteral("La cartella %1 non è in gioco: è %2, %3, che questa partita non gioca (%4). "
+                          "Per giocarla, sceglietela con «Apri registro…» per una nuova partita.")
+        .arg(serial)
+        .arg(where, cards, inPlay);
 }
 
 QString typedRefusalText(const QString &typed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/registers.h"
+#include "game/appendfile.h"
 #include "game/game.h"
 
 #include <QString>
@@ -49,6 +50,9 @@ QString refusalText(game::DrawRefusal refusal, int number);
 // titles of its questions and messages.
 enum class Text : std::uint8_t {
     Title, // "Tabellone della tombola"
+    ResumeChoiceTitle, // the list of unfinished games to choose from
+    ResumeChoiceQuestion,
+    ResumeChoiceButton,
     DrawButton,
     UndoButton,
     ConfirmButton,
@@ -122,13 +126,13 @@ QString leftGameNotClosedStatus(const QString &why);
 
 // A draw: done, or not made because the journal could not be written.
 QString drawnStatus(int number);
-QString drawNotSavedText(const QString &why, int number);
+QString drawNotSavedText(const QString &why, int number, game::FileTrouble trouble);
 QString drawNotSavedStatus(int number);
 
 // A prize: how it is confirmed (next is the prize played after it), the
 // confirmation not saved or made.
 QString confirmPrompt(game::Prize prize, std::optional<game::Prize> next);
-QString confirmNotSavedText(const QString &why);
+QString confirmNotSavedText(const QString &why, game::FileTrouble trouble);
 QString prizeConfirmedStatus(game::Prize next);
 
 // Undoing the last draw.
@@ -136,8 +140,21 @@ QString undoQuestion(int number);
 QString undoneStatus(int number);
 QString undoNotSavedText(const QString &why);
 
+// The game goes on without a journal, since its folder takes no writing:
+// told once, in a message and in the status line.
+QString unjournaledText(const QString &why);
+QString unjournaledStatus(const QString &done);
+
 // "La cartella «8» non è nel registro: le cartelle in gioco sono 2."
 QString cardNotInPlayText(const QString &typed, int cardsInPlay);
+// A line of the list of unfinished games: one that can be resumed, one
+// that cannot, and why.
+QString unfinishedEntry(const QString &started, int drawn, const QString &cards);
+QString unresumableEntry(const QString &journal, const QString &problem);
+// The card is not in play but a print run of the folder holds it: "La
+// cartella 5 non è in gioco: è nella stampa del 2026-12-18 21:05:33
+// (registro-….csv, 24 cartelle: 1-24), che questa partita non gioca. ..."
+QString cardInOtherRunText(int serial, const RunHolding &run, int cardsInPlay);
 
 // A typed text that is no number of the board: "Il numero 123 non è sul
 // tabellone: i numeri vanno da 1 a 90.", with the text as it was typed.

@@ -15,7 +15,8 @@ namespace {
 {
     const std::u8string name = path.u8string();
     throw FileError(os::reason(code) + ": impossibile " + std::string(action) + " «"
-                    + std::string(name.begin(), name.end()) + "».");
+                        + std::string(name.begin(), name.end()) + "».",
+                    os::trouble(code));
 }
 
 void check(os::ErrorCode code, std::string_view action, const std::filesystem::path &path)

@@ -14,11 +14,26 @@ namespace tombola::game {
 // from has reached the operating system, so it survives the program being
 // killed; what sync() returns from has reached the disk, so it survives a
 // power cut. Every failure, a full disk included, throws FileError with an
-// Italian message for the user.
+// Italian message for the user, and what kind of trouble it was, so that
+// the advice given fits it.
+enum class FileTrouble : std::uint8_t {
+    Other,
+    NoRoom, // the disk or the user's quota is full, or the file may grow no more
+    NotWritable, // a read-only disk or folder, or no permission to write there
+};
+
 class FileError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileError(const std::string &message, FileTrouble trouble = FileTrouble::Other)
+        : std::runtime_error(message)
+        , m_trouble(trouble)
+    {}
+
+    FileTrouble trouble() const { return m_trouble; }
+
+private:
+    FileTrouble m_trouble;
 };
 
 // Thrown when a new file was asked for and the name is taken: nothing was

@@ -67,6 +67,19 @@ os::ErrorCode openWithoutWaiting(const std::filesystem::path &path, int flags, b
 
 namespace os {
 
+FileTrouble trouble(ErrorCode code)
+{
+    switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return FileTrouble::NoRoom;
+    case EACCES:
+    case EPERM:
+    case EROFS: return FileTrouble::NotWritable;
+    default: return FileTrouble::Other;
+    }
+}
+
 std::string reason(ErrorCode code)
 {
     switch (code) {

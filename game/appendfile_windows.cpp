@@ -74,6 +74,18 @@ os::ErrorCode moveTo(HANDLE file, std::uint64_t offset, DWORD from)
 
 namespace os {
 
+FileTrouble trouble(ErrorCode code)
+{
+    switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE: return FileTrouble::NoRoom;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return FileTrouble::NotWritable;
+    default: return FileTrouble::Other;
+    }
+}
+
 std::string reason(ErrorCode code)
 {
     switch (code) {

@@ -26,6 +26,8 @@ inline constexpr ErrorCode kNameTaken = 0x20000004;
 
 // "Spazio su disco esaurito", "Permesso negato", ...
 std::string reason(ErrorCode code);
+// What kind of trouble a code is, for the advice that fits it.
+FileTrouble trouble(ErrorCode code);
 
 // Creates one folder; succeeds when it is there already.
 ErrorCode makeFolder(const std::filesystem::path &folder);

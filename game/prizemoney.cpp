@@ -13,10 +13,15 @@ constexpr const char *kOfPrize[]
 // "1.234" for 1234: the thousands as Italian writes them.
 std::string grouped(std::uint64_t value)
 {
-    std::string digits = std::to_string(value);
-    for (auto i = static_cast<std::ptrdiff_t>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<std::size_t>(i), ".");
-    return digits;
+    const std::string digits = std::to_string(value);
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += '.';
+        out += digits[i];
+    }
+    return out;
 }
 
 void check(const MoneySettings &settings)
@@ -132,8 +137,12 @@ std::string euroText(std::int64_t cents)
     const std::uint64_t magnitude
         = negative ? static_cast<std::uint64_t>(-(cents + 1)) + 1 : static_cast<std::uint64_t>(cents);
     const std::uint64_t hundredths = magnitude % 100;
-    return (negative ? "-" : "") + grouped(magnitude / 100) + (hundredths < 10 ? ",0" : ",")
-        + std::to_string(hundredths) + " €";
+    std::string out = negative ? "-" : "";
+    out += grouped(magnitude / 100);
+    out += hundredths < 10 ? ",0" : ",";
+    out += std::to_string(hundredths);
+    out += " €";
+    return out;
 }
 
 } // namespace tombola::game

@@ -7,6 +7,7 @@
 #include "game/appendfile.h"
 #include "platform/datafolders.h"
 #include "platform/platform.h"
+#include "startup/boardcall.h"
 #include "startup/frmsplash.h"
 
 #include <QApplication>
@@ -76,6 +77,9 @@ int runBoard(QApplication &app, Platform &platform)
     // One board a data folder: two would write into one journal.
     const std::unique_ptr<game::FolderLock> folder = takeDataFolder(dataFolder());
     if (folder && !folder->held()) {
+        // The open board comes to the front, and that is the answer.
+        if (callOpenBoard(dataFolder()))
+            return 0;
         platform.showMessage(nullptr, QStringLiteral("Tabellone della tombola"),
                              QStringLiteral("Il tabellone è già aperto: si gioca in quella finestra.\n"
                                             "Due tabelloni insieme scriverebbero nel giornale della stessa "
@@ -87,6 +91,9 @@ int runBoard(QApplication &app, Platform &platform)
     auto *window = new board::Tabellone(platform, voice, source, {registersFolder(), journalsFolder()});
     window->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<QWidget> open(window);
+    // Only the board that holds the folder answers the boards started after it.
+    BoardCalls calls(dataFolder());
+    QObject::connect(&calls, &BoardCalls::called, window, [window] { bringToFront(*window); });
     window->show();
     const int exitCode = app.exec();
     // The window goes before the voice it speaks with, if closing it has

@@ -23,7 +23,8 @@ int runProgram(QApplication &app, Platform &platform);
 // Shows the board window with the real voice and the system's entropy, its
 // registers and journals in the user's data folder, and runs until it is
 // closed; the exit code. While a board holds the data folder another one
-// says so and ends at once.
+// calls it to the front and ends at once (or, where it cannot call it,
+// says that the board is open).
 int runBoard(QApplication &app, Platform &platform);
 
 } // namespace tombola

@@ -8,6 +8,7 @@
 #include "board/board_fixture.h"
 #include "game/appendfile.h"
 #include "support/file_size_limit.h"
+#include "support/read_only_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -465,6 +466,55 @@ TEST_F(Session, AJournalThatCannotBeWrittenMakesNoDraw)
     ASSERT_TRUE(found && found->game);
     EXPECT_EQ(found->journal, session.journalPath());
     expectSameGame(*found->game, session.game());
+}
+
+// A journals folder that takes no writing (a read-only disk): the game is
+// played all the same, each event told as without a journal and for the
+// right cause; once the folder takes files again the next event writes
+// the whole game, so nothing taken in the meantime is lost.
+TEST_F(Session, AReadOnlyFolderPlaysWithoutAJournal)
+{
+    const std::vector<int> order = shuffledNumbers(6);
+    ASSERT_TRUE(QDir().mkpath(folder.journals));
+    GameSession session(folder.journals);
+    session.start(cards, {});
+    {
+        const testing::ReadOnlyFolder readOnly(folder.journals.toStdString());
+        if (!readOnly.active())
+            GTEST_SKIP() << "no way of making a read-only folder here";
+        for (int events = 0; events < 12; ++events) {
+            const Outcome outcome = nextEvent(session, order);
+            ASSERT_EQ(outcome.kind, Outcome::Kind::Unjournaled) << events;
+            EXPECT_EQ(outcome.trouble, game::FileTrouble::NotWritable);
+            EXPECT_TRUE(
+                outcome.message.startsWith(QStringLiteral("Il giornale della partita non si può scrivere")));
+        }
+        EXPECT_EQ(session.journalPath(), QString());
+    }
+    EXPECT_TRUE(folder.journalFiles().isEmpty());
+    const std::vector<int> before = session.game().draws();
+    EXPECT_FALSE(before.empty());
+
+    ASSERT_TRUE(nextEvent(session, order).done());
+    const std::optional<Unfinished> found = findUnfinished(folder.journals);
+    ASSERT_TRUE(found && found->game);
+    expectSameGame(*found->game, session.game());
+}
+
+// A full disk keeps today's way: the event waits for room, and is told
+// as such, not as a folder that takes no writing.
+TEST_F(Session, AFullDiskIsToldAsSuch)
+{
+    const std::vector<int> order = shuffledNumbers(7);
+    GameSession session(folder.journals);
+    session.start(cards, {});
+    play(session, 3, order);
+    const testing::FileSizeLimit full(QFileInfo(session.journalPath()).size());
+    if (!full.active())
+        GTEST_SKIP() << "no limit of file sizes on this system";
+    const Outcome refused = nextEvent(session, order);
+    EXPECT_EQ(refused.kind, Outcome::Kind::NotSaved);
+    EXPECT_EQ(refused.trouble, game::FileTrouble::NoRoom);
 }
 
 TEST_F(Session, ChangedRegistersCannotResumeTheGame)

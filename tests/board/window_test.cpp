@@ -2,6 +2,8 @@
 // voice: what the host does and what the board shows and keeps.
 #include "board/boardview.h"
 #include "board/cardcheck.h"
+#include "board/resumechooser.h"
+#include "board/session.h"
 #include "board/tabellone.h"
 #include "board/texts.h"
 
@@ -10,14 +12,17 @@
 #include "board/seeded_source.h"
 #include "support/fake_platform.h"
 #include "support/file_size_limit.h"
+#include "support/read_only_folder.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -308,6 +313,42 @@ TEST_F(BoardWindow, PrizesAreShownAndConfirmedOneAfterTheOther)
               QStringLiteral("La cartella «sette» non è nel registro: le cartelle in gioco sono 2."));
 }
 
+// A card not in play but held by another run of the folder: the check
+// names that run (when, which register, its cards), newest first, so the
+// host knows the card was printed and where; a card in no register keeps
+// the plain answer.
+TEST_F(BoardWindow, CheckingACardOfAnotherRunNamesTheRun)
+{
+    testing::writeRegister(folder.registers + "/registro-vecchio.csv", test::printedCards(4, 3, 30),
+                           "2026-12-17 20:00:00");
+    QThread::msleep(20);
+    testing::writeRegister(folder.registers + "/registro-altro.csv", test::printedCards(4, 8, 25),
+                           "2026-12-18 20:15:00");
+    QThread::msleep(20);
+    useCrafted();
+    open();
+    ASSERT_EQ(window->session().cards().files.size(), 1);
+
+    platform.inputAnswers
+        = {QStringLiteral("31"), QStringLiteral("26"), QStringLiteral("900"), QStringLiteral("7")};
+    for (int i = 0; i < 3; ++i)
+        button("cmdControlla").click();
+    ASSERT_EQ(platform.messages.size(), 3u);
+    // Both runs hold 31: the newer is named.
+    EXPECT_EQ(platform.messages[0].text,
+              QStringLiteral("La cartella 31 non è in gioco: è nella stampa del 2026-12-18 20:15:00 "
+                             "(registro «registro-altro.csv»), 24 cartelle: 25-48, che questa partita "
+                             "non gioca (le cartelle in gioco sono 2). Per giocarla, sceglietela con "
+                             "«Apri registro…» per una nuova partita."));
+    EXPECT_TRUE(platform.messages[1].text.contains(QStringLiteral("registro-altro.csv")));
+    EXPECT_EQ(platform.messages[2].text,
+              QStringLiteral("La cartella «900» non è nel registro: le cartelle in gioco sono 2."));
+    // A card in play is checked as ever, though other runs hold its serial.
+    button("cmdControlla").click();
+    EXPECT_EQ(platform.messages.size(), 3u);
+    EXPECT_TRUE(window->findChild<CardCheckWindow *>()->isVisible());
+}
+
 // Right after a winning draw no key confirms: not the Enter or Space of
 // a host drawing fast, not C itself until the lock-out is over.
 TEST_F(BoardWindow, AKeyPressedInTheLockOutAfterAWinningDrawNeverConfirms)
@@ -363,6 +404,65 @@ TEST_F(BoardWindow, TheTombolaEndsTheGame)
     reopen();
     EXPECT_TRUE(platform.questions.empty());
     EXPECT_EQ(game().draws().size(), 0u);
+}
+
+// Two games played at once over one folder (two boards of an older
+// version) both stopped half-way: the host is shown both, newest first, and
+// chooses the older one, which resumes exactly; "Nuova partita" in the list
+// resumes none. A game left for a newer one is not in the list.
+TEST_F(BoardWindow, SeveralUnfinishedGamesAreListedAndTheHostChooses)
+{
+    useCrafted();
+    const CardSet cards = loadRegisters({folder.registers + "/run.csv"}).set;
+    GameSession left(folder.journals);
+    left.start(cards, {});
+    ASSERT_TRUE(left.draw(80).done());
+    QThread::msleep(20);
+    GameSession older(folder.journals);
+    older.start(cards, {});
+    for (const int n : {1, 40, 77})
+        ASSERT_TRUE(older.draw(n).done()) << n;
+    QThread::msleep(20);
+    GameSession newer(folder.journals);
+    newer.start(cards, {});
+    ASSERT_TRUE(newer.draw(50).done());
+    QThread::msleep(20);
+    // The older game goes on after the newer began: both were played.
+    ASSERT_TRUE(older.draw(66).done());
+    ASSERT_EQ(folder.journalFiles().size(), 3);
+
+    for (const bool resume : {false, true}) {
+        QStringList listed;
+        // Answers the list once it is up, from inside its own event loop.
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *chooser = qobject_cast<ResumeChooser *>(top);
+                if (!chooser || !chooser->isVisible())
+                    continue;
+                answer.stop();
+                auto *list = chooser->findChild<QListWidget *>(QStringLiteral("lstPartite"));
+                for (int row = 0; row < list->count(); ++row)
+                    listed.append(list->item(row)->text());
+                list->setCurrentRow(1);
+                chooser->findChild<QPushButton *>(resume ? "cmdRiprendi" : "cmdNuovaPartita")->click();
+            }
+        });
+        answer.start();
+        reopen();
+        answer.stop();
+        ASSERT_EQ(listed.size(), 2);
+        EXPECT_TRUE(listed[0].contains(QStringLiteral("1 numero estratto"))) << listed[0].toStdString();
+        EXPECT_TRUE(listed[1].contains(QStringLiteral("4 numeri estratti"))) << listed[1].toStdString();
+        EXPECT_TRUE(platform.questions.empty()) << "asked besides the list";
+        if (resume)
+            EXPECT_EQ(game().draws(), (std::vector<int>{1, 40, 77, 66}));
+        else
+            EXPECT_TRUE(game().draws().empty());
+    }
+    type(QStringLiteral("88"));
+    EXPECT_EQ(game().draws(), (std::vector<int>{1, 40, 77, 66, 88}));
 }
 
 TEST_F(BoardWindow, ARestartOffersTheInterruptedGameAndResumesItExactly)
@@ -634,6 +734,56 @@ TEST_F(BoardWindow, ADrawThatCannotBeJournaledIsNotShown)
     EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("non è stato estratto")));
     key(Qt::Key_Space);
     EXPECT_EQ(game().draws().size(), 2u);
+}
+
+// A read-only data folder: the board still draws, confirms and undoes,
+// and tells once, in a message and in the status line, that this game will
+// not survive a crash, with advice that fits (not about disk space).
+TEST_F(BoardWindow, AReadOnlyFolderStillPlaysAndSaysSoOnce)
+{
+    useCrafted();
+    ASSERT_TRUE(QDir().mkpath(folder.journals));
+    const testing::ReadOnlyFolder readOnly(folder.journals.toStdString());
+    if (!readOnly.active())
+        GTEST_SKIP() << "no way of making a read-only folder here";
+    open();
+    type(QStringLiteral("10"));
+    EXPECT_EQ(game().draws(), std::vector<int>{10});
+    EXPECT_EQ(view().picture().last, 10);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].title, QStringLiteral("Giornale della partita"));
+    EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("non si potrà riprendere")));
+    EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("sola lettura")));
+    EXPECT_FALSE(platform.messages[0].text.contains(QStringLiteral("spazio")));
+    EXPECT_TRUE(window->statusText().contains(QStringLiteral("non sopravvive a un arresto")));
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("lblStato"))->text(), window->statusText());
+
+    type(QStringLiteral("1"));
+    type(QStringLiteral("12"));
+    ASSERT_TRUE(button("cmdConferma").isEnabled());
+    button("cmdConferma").click();
+    EXPECT_EQ(game().awarded().size(), 1u);
+    key(Qt::Key_Space);
+    EXPECT_EQ(game().draws().size(), 4u);
+    EXPECT_EQ(platform.messages.size(), 1u) << "told more than once";
+    EXPECT_FALSE(window->statusText().contains(QStringLiteral("non sopravvive")));
+    EXPECT_TRUE(folder.journalFiles().isEmpty());
+}
+
+// The full disk's message gives the advice of a full disk.
+TEST_F(BoardWindow, AFullDiskAdvisesFreeingSpace)
+{
+    open();
+    type(QStringLiteral("10"));
+    {
+        const testing::FileSizeLimit full(QFileInfo(window->session().journalPath()).size());
+        if (!full.active())
+            GTEST_SKIP() << "no limit of file sizes on this system";
+        key(Qt::Key_Space);
+    }
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("liberate spazio sul disco")));
+    EXPECT_FALSE(platform.messages[0].text.contains(QStringLiteral("sola lettura")));
 }
 
 TEST_F(BoardWindow, FullScreenWithF11AndBackWithEscape)

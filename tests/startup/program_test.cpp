@@ -1,6 +1,7 @@
 // The program's flow from start to end, run through its real event loop.
 #include "game/appendfile.h"
 #include "platform/datafolders.h"
+#include "startup/boardcall.h"
 #include "startup/frmsplash.h"
 #include "startup/program.h"
 
@@ -10,14 +11,17 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontDialog>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +208,70 @@ TEST(Program, ASecondBoardOverTheSameDataFolderEndsAtOnce)
         qunsetenv("XDG_DATA_HOME");
     else
         qputenv("XDG_DATA_HOME", before);
+}
+
+// A board started while another holds the data folder calls that one to
+// the front and ends at once, with no message and writing nothing: here
+// the test's process is the open board (it holds the folder and listens),
+// and the real program, in a process of its own, the second start. Had it
+// shown its message instead, it would wait for an answer and be stopped.
+TEST(Program, ASecondBoardCallsTheOpenOneToTheFront)
+{
+    const QTemporaryDir home;
+    // The program's own data folder, as it names it.
+    const QString folder = home.filePath(QStringLiteral("tombola"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        const game::FolderLock open(std::filesystem::path(folder.toStdU16String()));
+        ASSERT_TRUE(open.held());
+        BoardCalls calls(folder);
+        if (!calls.listening())
+            GTEST_SKIP() << "no local sockets in this build";
+        QWidget board;
+        board.showMinimized();
+        int called = 0;
+        QObject::connect(&calls, &BoardCalls::called, &board, [&] {
+            ++called;
+            bringToFront(board);
+        });
+
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(TOMBOLA_PROGRAM), {QStringLiteral("--tabellone")});
+        ASSERT_TRUE(second.waitForStarted(5000));
+        // This process answers the call from its event loop meanwhile.
+        QElapsedTimer waited;
+        waited.start();
+        while (second.state() != QProcess::NotRunning && waited.elapsed() < 15000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            second.waitForFinished(10);
+        }
+        if (second.state() != QProcess::NotRunning) {
+            second.kill();
+            second.waitForFinished(5000);
+            FAIL() << "the second board did not end";
+        }
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(called, 1);
+        EXPECT_FALSE(board.isMinimized());
+        EXPECT_FALSE(QDir(folder + QStringLiteral("/partite")).exists());
+    }
+}
+
+// Every spelling of one folder gives one name; two folders, two names.
+TEST(Program, TheBoardsNameFollowsItsDataFolder)
+{
+    const QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("dati"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(boardCallName(folder), boardCallName(folder + QStringLiteral("/./")));
+    EXPECT_EQ(boardCallName(folder), boardCallName(home.filePath(QStringLiteral("x/../dati"))));
+    EXPECT_NE(boardCallName(folder), boardCallName(home.filePath(QStringLiteral("altri"))));
 }
 
 TEST(Program, QtSpeaksItalian)
