@@ -170,8 +170,9 @@ std::optional<DrawRefusal> Game::draw(int number)
     m_draws.push_back(number);
 
     // No row holds more drawn numbers than the prize being played asks for
-    // less one, and a draw adds at most one to each: the rows this number
-    // brings to the count are exactly the winners.
+    // less one, but those set aside, which hold more; a draw adds at most
+    // one to each: the rows this number brings to the count are exactly the
+    // winners.
     const Prize prize = kPrizeOrder[m_awarded.size()];
     const bool rowPrize = isRowPrize(prize);
     const int needed = prizeCount(prize);
@@ -198,6 +199,8 @@ bool Game::undo()
     }
     if (!m_awarded.empty() && m_awarded.back().draw == static_cast<int>(m_draws.size()))
         m_awarded.pop_back();
+    if (!m_setAsides.empty() && m_setAsides.back().draw == static_cast<int>(m_draws.size()))
+        m_setAsides.pop_back();
     m_draws.pop_back();
     m_drawn[number] = false;
     m_pending.clear();
@@ -224,6 +227,21 @@ bool Game::confirm()
         {kPrizeOrder[m_awarded.size()], static_cast<int>(m_draws.size()), std::move(m_pending)});
     m_pending.clear();
     return true;
+}
+
+bool Game::setAside()
+{
+    if (m_pending.empty())
+        return false;
+    m_setAsides.push_back(
+        {kPrizeOrder[m_awarded.size()], static_cast<int>(m_draws.size()), std::move(m_pending)});
+    m_pending.clear();
+    return true;
+}
+
+const std::vector<AwardedPrize> &Game::setAsides() const
+{
+    return m_setAsides;
 }
 
 bool Game::finished() const

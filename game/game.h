@@ -124,6 +124,14 @@ public:
     // Confirms the pending winners; the game moves on to the next prize.
     // False when nothing is pending.
     bool confirm();
+    // Sets the pending winners aside (no one claims the prize: the card is
+    // not in the room): the prize stays in play for the others, and the
+    // draw stands. Those rows have passed the prize's count, so they do not
+    // win it again. False when nothing is pending.
+    bool setAside();
+    // Every set-aside, with its prize and draw, in order; undoing the draw
+    // undoes its set-aside too.
+    const std::vector<AwardedPrize> &setAsides() const;
 
     // Every prize won and confirmed, or all 90 numbers drawn, with nothing
     // left to confirm.
@@ -149,6 +157,7 @@ private:
     GameOptions m_options;
     std::vector<int> m_draws;
     std::vector<AwardedPrize> m_awarded;
+    std::vector<AwardedPrize> m_setAsides;
     std::vector<Winner> m_pending;
     // Numbers drawn on every row and on every owner's whole.
     std::vector<std::uint8_t> m_rowCounts;

@@ -23,6 +23,7 @@ constexpr std::string_view kRulePrefix = "regola-";
 constexpr std::string_view kDraw = "estratto";
 constexpr std::string_view kUndo = "annulla";
 constexpr std::string_view kConfirm = "conferma";
+constexpr std::string_view kSetAside = "accantona";
 // Name, version, the two options, card count, fingerprint, start; then one
 // field per register.
 constexpr std::size_t kFixedFields = 7;
@@ -124,6 +125,8 @@ std::optional<JournalEvent> parseEvent(std::string_view body)
         return JournalEvent{JournalEvent::Kind::Undo, 0};
     if (count == 1 && fields[0] == kConfirm)
         return JournalEvent{JournalEvent::Kind::Confirm, 0};
+    if (count == 1 && fields[0] == kSetAside)
+        return JournalEvent{JournalEvent::Kind::SetAside, 0};
     if (count == 2 && fields[0] == kDraw)
         if (const std::optional<int> n = lines::decimal(fields[1], kNumbers); n && *n >= 1)
             return JournalEvent{JournalEvent::Kind::Draw, *n};
@@ -157,6 +160,10 @@ public:
         case JournalEvent::Kind::Confirm:
             if (previous != JournalEvent::Kind::Draw)
                 return "una conferma che non segue un'estrazione";
+            return {};
+        case JournalEvent::Kind::SetAside:
+            if (previous != JournalEvent::Kind::Draw)
+                return "una vincita accantonata che non segue un'estrazione";
             return {};
         }
         return {};
@@ -213,6 +220,7 @@ std::string journalLine(const JournalEvent &event)
         return lines::sealed(std::string(kDraw) + ';' + std::to_string(event.number));
     case JournalEvent::Kind::Undo: return lines::sealed(kUndo);
     case JournalEvent::Kind::Confirm: return lines::sealed(kConfirm);
+    case JournalEvent::Kind::SetAside: return lines::sealed(kSetAside);
     }
     return {};
 }
@@ -312,6 +320,10 @@ Game replay(const JournalStart &start, std::vector<Card> cards, const std::vecto
         case JournalEvent::Kind::Confirm:
             if (!game.confirm())
                 throw std::invalid_argument(where + "una conferma senza vincite da confermare");
+            break;
+        case JournalEvent::Kind::SetAside:
+            if (!game.setAside())
+                throw std::invalid_argument(where + "una vincita accantonata senza vincite in attesa");
             break;
         }
     }
