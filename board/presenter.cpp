@@ -116,13 +116,16 @@ KeyAction BoardPresenter::keyPressed(int key, bool autoRepeat)
         m_typed.clear();
         return act(Kind::Typing);
     case Qt::Key_F11: return act(Kind::ToggleFullScreen);
-    case Qt::Key_C: {
+    case Qt::Key_C:
+    case Qt::Key_N: {
         if (m_session.game().pendingWinners().empty())
             break;
         if (autoRepeat)
             return act(Kind::Nothing);
         const bool locked = m_prizeShownAt && m_clock() - *m_prizeShownAt < m_lockout;
-        return act(locked ? Kind::Locked : Kind::Confirm);
+        if (locked)
+            return act(Kind::Locked);
+        return act(key == Qt::Key_C ? Kind::Confirm : Kind::SetAside);
     }
     default: break;
     }
@@ -210,6 +213,28 @@ QString BoardPresenter::prizeConfirmedStatus() const
     const game::Game &game = m_session.game();
     const std::optional<game::Prize> now = game.currentPrize();
     return game.finished() || !now ? text(Text::GameFinishedConfirmed) : board::prizeConfirmedStatus(*now);
+}
+
+std::optional<Announcement> BoardPresenter::announcement() const
+{
+    const game::Game &game = m_session.game();
+    const std::optional<game::Prize> prize = game.currentPrize();
+    if (game.pendingWinners().empty() || !prize)
+        return std::nullopt;
+    Announcement announcement;
+    announcement.headline = announcementHeadline(*prize);
+    for (const game::Winner &winner : game.pendingWinners()) {
+        announcement.winners.append(winnerLabel(winner));
+        announcement.onlyCards = announcement.onlyCards && winner.kind == game::Winner::Kind::Card;
+    }
+    return announcement;
+}
+
+QString BoardPresenter::setAsideStatus() const
+{
+    const game::Game &game = m_session.game();
+    const std::optional<game::Prize> now = game.currentPrize();
+    return now && !game.finished() ? board::setAsideStatus(*now) : text(Text::GameOver);
 }
 
 } // namespace tombola::board

@@ -1,5 +1,6 @@
 #include "board/tabellone.h"
 
+#include "board/announcement.h"
 #include "board/boardview.h"
 #include "board/cardcheck.h"
 #include "board/drawsource.h"
@@ -86,6 +87,7 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     m_options->setMenu(options);
 
     m_board = new BoardView(this);
+    m_announcement = new AnnouncementPanel(m_board);
     m_statusLine = new QLabel(this);
     m_statusLine->setObjectName(QStringLiteral("lblStato"));
     m_statusLine->setContentsMargins(8, 4, 8, 4);
@@ -106,6 +108,8 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     connect(m_blocksOption, &QAction::toggled, this, &Tabellone::optionsChanged);
     connect(m_tombolinoOption, &QAction::toggled, this, &Tabellone::optionsChanged);
     connect(m_board, &BoardView::numberClicked, this, &Tabellone::markNumber);
+    connect(m_announcement, &AnnouncementPanel::confirmClicked, this, &Tabellone::confirmPrize);
+    connect(m_announcement, &AnnouncementPanel::setAsideClicked, this, &Tabellone::setAsidePrize);
     connect(&m_voice, &Voice::ready, this, [this] {
         m_presenter.setVoiceState(VoiceState::Ready);
         refresh();
@@ -306,6 +310,19 @@ void Tabellone::confirmPrize()
     refresh();
 }
 
+void Tabellone::setAsidePrize()
+{
+    const Outcome outcome = m_session.setAside();
+    if (outcome.kind == Outcome::Kind::NotSaved) {
+        m_platform.showMessage(this, text(Text::JournalTitle), setAsideNotSavedText(outcome.message));
+        return setStatus(text(Text::SetAsideNotSavedStatus));
+    }
+    if (!outcome.done())
+        return setStatus(outcome.message);
+    setStatus(m_presenter.setAsideStatus());
+    refresh();
+}
+
 void Tabellone::undoLast()
 {
     const game::Game &game = m_session.game();
@@ -408,6 +425,7 @@ void Tabellone::keyPressEvent(QKeyEvent *event)
         setStatus(action.status);
         return refresh();
     case KeyAction::Kind::Confirm: return confirmPrize();
+    case KeyAction::Kind::SetAside: return setAsidePrize();
     case KeyAction::Kind::Locked: return m_platform.beep();
     case KeyAction::Kind::ToggleFullScreen: return toggleFullScreen();
     case KeyAction::Kind::LeaveFullScreen:
@@ -433,6 +451,7 @@ void Tabellone::refresh()
     BoardPicture picture = m_presenter.picture();
     setWindowTitle(m_presenter.windowTitle(picture));
     m_board->setPicture(std::move(picture));
+    m_announcement->setAnnouncement(m_presenter.announcement());
     const BoardControls controls = m_presenter.controls(m_voiceButton->isChecked());
     m_draw->setEnabled(controls.draw);
     m_undo->setEnabled(controls.undo);

@@ -18,6 +18,7 @@ class Platform;
 
 namespace tombola::board {
 
+class AnnouncementPanel;
 class BoardView;
 class CardCheckWindow;
 class DrawSource;
@@ -52,6 +53,8 @@ public:
     void markNumber(int number);
     void undoLast();
     void confirmPrize();
+    // No one claims the prize waiting: it stays in play, the draw stands.
+    void setAsidePrize();
     void checkCard();
     void chooseRegister();
     void newGame();
@@ -93,6 +96,7 @@ private:
     bool m_registerChosen = false;
 
     BoardView *m_board = nullptr;
+    AnnouncementPanel *m_announcement = nullptr;
     QLabel *m_statusLine = nullptr;
     QPushButton *m_draw = nullptr;
     QPushButton *m_undo = nullptr;

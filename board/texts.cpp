@@ -131,6 +131,39 @@ QString winnersText(game::Prize prize, const std::vector<game::Winner> &winners,
     return text;
 }
 
+QString announcementHeadline(game::Prize prize)
+{
+    return prizeHeadline(prize).toUpper();
+}
+
+QString winnerLabel(const game::Winner &winner)
+{
+    return winnerText(winner).replace(QLatin1Char(' '), QChar(QChar::Nbsp));
+}
+
+QString moreWinnersText(int rest, bool onlyCards)
+{
+    if (onlyCards)
+        return rest == 1 ? QStringLiteral("e un'altra cartella")
+                         : QStringLiteral("e altre %1 cartelle").arg(rest);
+    return rest == 1 ? QStringLiteral("e un altro vincitore")
+                     : QStringLiteral("e altri %1 vincitori").arg(rest);
+}
+
+QString setAsideStatus(game::Prize prize)
+{
+    QString text = QStringLiteral("Nessuno reclama %1: si gioca ancora per %1.").arg(prizeWithArticle(prize));
+    text[0] = text[0].toUpper();
+    return text;
+}
+
+QString setAsideNotSavedText(const QString &why)
+{
+    return why
+        + QStringLiteral("\n\nLa vincita non è accantonata: liberate spazio "
+                         "sul disco e riprovate.");
+}
+
 QString refusalText(game::DrawRefusal refusal, int number)
 {
     switch (refusal) {
@@ -192,6 +225,9 @@ QString text(Text which)
                               "il tabellone.");
     case Text::NothingToUndo: return QStringLiteral("Non c'è nessun numero da annullare.");
     case Text::NothingToConfirm: return QStringLiteral("Non c'è nessun premio da confermare.");
+    case Text::SetAsideButton: return QStringLiteral("Nessuno la reclama");
+    case Text::SetAsideNotSavedStatus:
+        return QStringLiteral("Vincita non accantonata: il giornale della partita non si può scrivere.");
     case Text::JournalDamagedFromStart:
         return QStringLiteral("il suo giornale è danneggiato fin dalla prima riga");
     case Text::CardsChanged:

@@ -1,5 +1,6 @@
 // The board window with scripted dialogs, a seeded draw and a recording
 // voice: what the host does and what the board shows and keeps.
+#include "board/announcement.h"
 #include "board/boardview.h"
 #include "board/cardcheck.h"
 #include "board/tabellone.h"
@@ -310,6 +311,81 @@ TEST_F(BoardWindow, PrizesAreShownAndConfirmedOneAfterTheOther)
 
 // Right after a winning draw no key confirms: not the Enter or Space of
 // a host drawing fast, not C itself until the lock-out is over.
+// The prize a draw wins is announced over the board's side, for the whole
+// room, clear of the numbers, at a television's size and at 4K; the host
+// confirms it there.
+TEST_F(BoardWindow, APrizeIsAnnouncedOnTheBoardAndConfirmedThere)
+{
+    useCrafted();
+    open();
+    auto &panel = *window->findChild<AnnouncementPanel *>();
+    EXPECT_FALSE(panel.isVisible());
+    for (const int n : {1, 12})
+        type(QString::number(n));
+    ASSERT_TRUE(panel.isVisible());
+    ASSERT_TRUE(panel.announcement());
+    EXPECT_EQ(panel.announcement()->headline, QStringLiteral("AMBO!"));
+    EXPECT_EQ(panel.announcement()->winners.size(), 2);
+    // No question over the numbers.
+    EXPECT_TRUE(platform.questions.empty());
+    EXPECT_TRUE(platform.messages.empty());
+    auto &confirm = button("cmdConfermaAnnuncio");
+    auto &setAside = button("cmdNessunoReclama");
+    for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
+        SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+        window->resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(window->size(), size);
+        EXPECT_TRUE(view().rect().contains(panel.geometry()));
+        EXPECT_GT(panel.geometry().left(), view().layout().cells[90].right());
+        for (QPushButton *b : {&confirm, &setAside}) {
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_TRUE(panel.rect().contains(b->geometry()));
+            EXPECT_LE(QFontMetricsF(b->font()).horizontalAdvance(b->text()), b->width());
+        }
+        EXPECT_TRUE(panel.rect().contains(panel.layout().winners.toAlignedRect()));
+        // The headline grows with the board.
+        EXPECT_GE(QFontMetricsF(panel.layout().headlineFont).capHeight(), size.height() / 20.0);
+    }
+    confirm.click();
+    EXPECT_EQ(game().awarded().size(), 1u);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(window->statusText(), QStringLiteral("Premio confermato. Si gioca per: il terno."));
+    // The next prize is announced again, and C confirms it as before.
+    type(QStringLiteral("23"));
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.announcement()->headline, QStringLiteral("TERNO!"));
+}
+
+// "Nessuno la reclama": the card is not in the room. The prize stays in
+// play for the others, the draw stands, and a resumed game has it so.
+TEST_F(BoardWindow, APrizeNoOneClaimsStaysInPlay)
+{
+    useCrafted();
+    open();
+    for (const int n : {1, 12})
+        type(QString::number(n));
+    button("cmdNessunoReclama").click();
+    EXPECT_FALSE(window->findChild<AnnouncementPanel *>()->isVisible());
+    EXPECT_TRUE(game().awarded().empty());
+    EXPECT_EQ(game().draws(), (std::vector{1, 12}));
+    EXPECT_EQ(game().currentPrize(), game::Prize::Ambo);
+    EXPECT_EQ(window->statusText(), QStringLiteral("Nessuno reclama l'ambo: si gioca ancora per l'ambo."));
+    EXPECT_FALSE(button("cmdConferma").isEnabled());
+    // 24 and 35 give card 9 its ambo on row 2: the prize went on.
+    type(QStringLiteral("24"));
+    type(QStringLiteral("35"));
+    ASSERT_EQ(game().pendingWinners(), (std::vector<game::Winner>{{game::Winner::Kind::Card, 9, 2}}));
+
+    const game::Game before = game();
+    platform.yesNoAnswers = {true};
+    reopen();
+    EXPECT_EQ(game(), before);
+    EXPECT_EQ(game().setAsides().size(), 1u);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->findChild<AnnouncementPanel *>()->isVisible());
+}
+
 TEST_F(BoardWindow, AKeyPressedInTheLockOutAfterAWinningDrawNeverConfirms)
 {
     useCrafted();
