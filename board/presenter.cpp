@@ -116,6 +116,10 @@ KeyAction BoardPresenter::keyPressed(int key, bool autoRepeat)
         m_typed.clear();
         return act(Kind::Typing);
     case Qt::Key_F11: return act(Kind::ToggleFullScreen);
+    case Qt::Key_R:
+        if (autoRepeat)
+            return act(Kind::Nothing);
+        return act(Kind::Repeat);
     case Qt::Key_C:
     case Qt::Key_N: {
         if (m_session.game().pendingWinners().empty())
@@ -185,6 +189,7 @@ BoardControls BoardPresenter::controls(bool voiceOn) const
     case VoiceState::Ready: controls.voice = text(voiceOn ? Text::VoiceOn : Text::VoiceOff); break;
     }
     controls.voiceEnabled = m_voiceState == VoiceState::Ready;
+    controls.repeat = !game.draws().empty() && controls.voiceEnabled && voiceOn;
     return controls;
 }
 

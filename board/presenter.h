@@ -22,6 +22,7 @@ struct BoardControls
     bool draw = false;
     bool undo = false;
     bool confirm = false;
+    bool repeat = false; // something drawn, and the voice on to call it
     QString voice;
     bool voiceEnabled = false;
 };
@@ -38,6 +39,7 @@ struct KeyAction
         Refuse, // the typing refused: beep, and the status says why
         Confirm, // the prize waiting confirmed
         SetAside, // the winners waiting set aside: no one claims them
+        Repeat, // the last number called again
         Locked, // too soon after the winning draw to confirm: beep only
         ToggleFullScreen,
         LeaveFullScreen,
@@ -83,7 +85,8 @@ public:
     // because it is held down. Digits, signs and points are typed; Enter or
     // Space then marks what is typed when it is a number 1..90 and refuses
     // it otherwise, and draws only when nothing is typed. C confirms the
-    // prize waiting, once its lock-out is over, and N sets it aside.
+    // prize waiting, once its lock-out is over, and N sets it aside; R calls
+    // the last number again.
     KeyAction keyPressed(int key, bool autoRepeat);
     // The number 1..90 a typed text stands for: one or two digits.
     static std::optional<int> typedNumber(const QString &typed);

@@ -67,6 +67,7 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     m_register = addButton(*buttons, this, "cmdRegistro", Text::RegisterButton);
     m_new = addButton(*buttons, this, "cmdNuova", Text::NewGameButton);
     buttons->addStretch(1);
+    m_repeat = addButton(*buttons, this, "cmdRipeti", Text::RepeatButton);
     m_voiceButton = addButton(*buttons, this, "cmdVoce", Text::VoiceButton);
     m_voiceButton->setCheckable(true);
     m_voiceButton->setChecked(true);
@@ -103,6 +104,7 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     connect(m_check, &QPushButton::clicked, this, &Tabellone::checkCard);
     connect(m_register, &QPushButton::clicked, this, &Tabellone::chooseRegister);
     connect(m_new, &QPushButton::clicked, this, &Tabellone::newGame);
+    connect(m_repeat, &QPushButton::clicked, this, &Tabellone::repeatLast);
     connect(m_voiceButton, &QPushButton::toggled, this, &Tabellone::setVoiceOn);
     connect(m_fullScreen, &QPushButton::clicked, this, &Tabellone::toggleFullScreen);
     connect(m_blocksOption, &QAction::toggled, this, &Tabellone::optionsChanged);
@@ -323,6 +325,19 @@ void Tabellone::setAsidePrize()
     refresh();
 }
 
+void Tabellone::repeatLast()
+{
+    if (m_session.game().draws().empty()) {
+        m_platform.beep();
+        return setStatus(text(Text::NothingToRepeat));
+    }
+    if (!m_presenter.controls(m_voiceButton->isChecked()).repeat) {
+        m_platform.beep();
+        return setStatus(text(Text::RepeatSilent));
+    }
+    m_voice.say(m_presenter.callOfLastDraw(m_meaningOption->isChecked()));
+}
+
 void Tabellone::undoLast()
 {
     const game::Game &game = m_session.game();
@@ -426,6 +441,7 @@ void Tabellone::keyPressEvent(QKeyEvent *event)
         return refresh();
     case KeyAction::Kind::Confirm: return confirmPrize();
     case KeyAction::Kind::SetAside: return setAsidePrize();
+    case KeyAction::Kind::Repeat: return repeatLast();
     case KeyAction::Kind::Locked: return m_platform.beep();
     case KeyAction::Kind::ToggleFullScreen: return toggleFullScreen();
     case KeyAction::Kind::LeaveFullScreen:
@@ -456,6 +472,7 @@ void Tabellone::refresh()
     m_draw->setEnabled(controls.draw);
     m_undo->setEnabled(controls.undo);
     m_confirm->setEnabled(controls.confirm);
+    m_repeat->setEnabled(controls.repeat);
     m_voiceButton->setText(controls.voice);
     m_voiceButton->setEnabled(controls.voiceEnabled);
 }

@@ -55,6 +55,8 @@ public:
     void confirmPrize();
     // No one claims the prize waiting: it stays in play, the draw stands.
     void setAsidePrize();
+    // The last number called again, for whoever missed it.
+    void repeatLast();
     void checkCard();
     void chooseRegister();
     void newGame();
@@ -101,6 +103,7 @@ private:
     QPushButton *m_draw = nullptr;
     QPushButton *m_undo = nullptr;
     QPushButton *m_confirm = nullptr;
+    QPushButton *m_repeat = nullptr;
     QPushButton *m_check = nullptr;
     QPushButton *m_register = nullptr;
     QPushButton *m_new = nullptr;

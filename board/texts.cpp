@@ -226,6 +226,9 @@ QString text(Text which)
     case Text::NothingToUndo: return QStringLiteral("Non c'è nessun numero da annullare.");
     case Text::NothingToConfirm: return QStringLiteral("Non c'è nessun premio da confermare.");
     case Text::SetAsideButton: return QStringLiteral("Nessuno la reclama");
+    case Text::RepeatButton: return QStringLiteral("Ripeti");
+    case Text::NothingToRepeat: return QStringLiteral("Non c'è ancora nessun numero da ripetere.");
+    case Text::RepeatSilent: return QStringLiteral("La voce non è attiva: il numero si legge sul tabellone.");
     case Text::SetAsideNotSavedStatus:
         return QStringLiteral("Vincita non accantonata: il giornale della partita non si può scrivere.");
     case Text::JournalDamagedFromStart:

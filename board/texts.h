@@ -98,6 +98,9 @@ enum class Text : std::uint8_t {
     NothingToUndo,
     NothingToConfirm,
     SetAsideButton, // "Nessuno la reclama"
+    RepeatButton, // "Ripeti": the last number called again
+    NothingToRepeat,
+    RepeatSilent,
     SetAsideNotSavedStatus,
     JournalDamagedFromStart,
     CardsChanged,

@@ -688,6 +688,38 @@ TEST_F(BoardWindow, TheVoiceCallsEachNumberWithItsMeaningUnlessTurnedOff)
     EXPECT_EQ(voice.said.size(), 3);
 }
 
+// "Ripeti" and the key R call the last number again, prize and all, as the
+// voice called it; with the voice off they only say why not.
+TEST_F(BoardWindow, TheLastNumberIsCalledAgainOnRequest)
+{
+    useCrafted();
+    open();
+    voice.becomeReady();
+    EXPECT_FALSE(button("cmdRipeti").isEnabled());
+    key(Qt::Key_R);
+    EXPECT_TRUE(voice.said.isEmpty());
+    EXPECT_EQ(window->statusText(), QStringLiteral("Non c'è ancora nessun numero da ripetere."));
+    type(QStringLiteral("1"));
+    type(QStringLiteral("12"));
+    ASSERT_TRUE(button("cmdRipeti").isEnabled());
+    button("cmdRipeti").click();
+    key(Qt::Key_R);
+    ASSERT_EQ(voice.said.size(), 4);
+    EXPECT_EQ(voice.said[2], callText(12, true) + QStringLiteral(" Ambo!"));
+    EXPECT_EQ(voice.said[3], voice.said[2]);
+    // Nothing else changed: the ambo still waits.
+    EXPECT_EQ(game().draws().size(), 2u);
+    EXPECT_FALSE(game().pendingWinners().empty());
+    button("cmdVoce").click();
+    EXPECT_FALSE(button("cmdRipeti").isEnabled());
+    const int beeps = platform.beeps;
+    key(Qt::Key_R);
+    EXPECT_EQ(voice.said.size(), 4);
+    EXPECT_EQ(platform.beeps, beeps + 1);
+    EXPECT_EQ(window->statusText(),
+              QStringLiteral("La voce non è attiva: il numero si legge sul tabellone."));
+}
+
 // The disk fills up during the game: the draw is not made, the host is told
 // and the board shows what it showed before.
 TEST_F(BoardWindow, ADrawThatCannotBeJournaledIsNotShown)
