@@ -235,6 +235,15 @@ std::optional<Announcement> BoardPresenter::announcement() const
     return announcement;
 }
 
+QStringList BoardPresenter::recordEntries() const
+{
+    const game::Game &game = m_session.game();
+    QStringList entries;
+    for (const game::AwardedPrize &prize : game.awarded())
+        entries.append(recordEntryText(prize, game.draws()[static_cast<std::size_t>(prize.draw - 1)]));
+    return entries;
+}
+
 QString BoardPresenter::setAsideStatus() const
 {
     const game::Game &game = m_session.game();

@@ -114,6 +114,8 @@ public:
     QString prizeConfirmedStatus() const;
     // The prize waiting, to announce; empty when none waits.
     std::optional<Announcement> announcement() const;
+    // The prizes won so far, for the game's record.
+    QStringList recordEntries() const;
     // After the winners were set aside: the prize is still played for.
     QString setAsideStatus() const;
 

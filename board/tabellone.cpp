@@ -4,6 +4,7 @@
 #include "board/boardview.h"
 #include "board/cardcheck.h"
 #include "board/drawsource.h"
+#include "board/record.h"
 #include "board/texts.h"
 #include "board/voice.h"
 #include "platform/platform.h"
@@ -95,6 +96,8 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     m_statusLine->setTextInteractionFlags(Qt::NoTextInteraction);
     layout->addLayout(buttons);
     layout->addWidget(m_board, 1);
+    m_record = new RecordStrip(this);
+    layout->addWidget(m_record);
     layout->addWidget(m_statusLine);
     m_cardCheck = new CardCheckWindow(this);
 
@@ -468,6 +471,7 @@ void Tabellone::refresh()
     setWindowTitle(m_presenter.windowTitle(picture));
     m_board->setPicture(std::move(picture));
     m_announcement->setAnnouncement(m_presenter.announcement());
+    m_record->setEntries(m_presenter.recordEntries());
     const BoardControls controls = m_presenter.controls(m_voiceButton->isChecked());
     m_draw->setEnabled(controls.draw);
     m_undo->setEnabled(controls.undo);

@@ -20,6 +20,7 @@ namespace tombola::board {
 
 class AnnouncementPanel;
 class BoardView;
+class RecordStrip;
 class CardCheckWindow;
 class DrawSource;
 class Voice;
@@ -99,6 +100,7 @@ private:
 
     BoardView *m_board = nullptr;
     AnnouncementPanel *m_announcement = nullptr;
+    RecordStrip *m_record = nullptr;
     QLabel *m_statusLine = nullptr;
     QPushButton *m_draw = nullptr;
     QPushButton *m_undo = nullptr;

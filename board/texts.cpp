@@ -157,6 +157,26 @@ QString setAsideStatus(game::Prize prize)
     return text;
 }
 
+QString recordEntryText(const game::AwardedPrize &prize, int number)
+{
+    constexpr int kNamed = 3;
+    QStringList named;
+    bool onlyCards = true;
+    for (const game::Winner &winner : prize.winners) {
+        if (named.size() < kNamed)
+            named.append(winnerLabel(winner));
+        onlyCards = onlyCards && winner.kind == game::Winner::Kind::Card;
+    }
+    const int rest = static_cast<int>(prize.winners.size()) - static_cast<int>(named.size());
+    if (rest > 0)
+        named.append(moreWinnersText(rest, onlyCards));
+    QString headline = prizeHeadline(prize.prize);
+    headline.chop(1);
+    return QStringLiteral("%1: %2 — %3, %4° estratto")
+        .arg(headline, named.join(QStringLiteral(", ")), numberWithArticle(number),
+             QString::number(prize.draw));
+}
+
 QString setAsideNotSavedText(const QString &why)
 {
     return why

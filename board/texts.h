@@ -53,6 +53,9 @@ QString moreWinnersText(int rest, bool onlyCards);
 // The winners set aside because no one claims them: the prize is still
 // played for.
 QString setAsideStatus(game::Prize prize);
+// A prize won, for the game's record: "Ambo: Cartella 7, riga 1, Cartella
+// 9, riga 1 — il 12, 2° estratto"; past three winners the rest counted.
+QString recordEntryText(const game::AwardedPrize &prize, int number);
 QString setAsideNotSavedText(const QString &why);
 
 // "Il 47 è già estratto." and the like, for the status line.

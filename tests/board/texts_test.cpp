@@ -96,6 +96,23 @@ TEST(BoardTexts, TheAnnouncementOfAPrize)
               QStringLiteral("Nessuno reclama la cinquina: si gioca ancora per la cinquina."));
 }
 
+TEST(BoardTexts, ThePrizesInTheGamesRecord)
+{
+    auto unbroken = [](QString text) { return text.replace(QLatin1Char(' '), QChar(QChar::Nbsp)); };
+    EXPECT_EQ(recordEntryText({Prize::Ambo, 2, {{Winner::Kind::Card, 7, 1}, {Winner::Kind::Card, 9, 1}}}, 12),
+              QStringLiteral("Ambo: ") + unbroken(QStringLiteral("Cartella 7, riga 1")) + QStringLiteral(", ")
+                  + unbroken(QStringLiteral("Cartella 9, riga 1")) + QStringLiteral(" — il 12, 2° estratto"));
+    std::vector<Winner> five;
+    for (int serial = 1; serial <= 4; ++serial)
+        five.push_back({Winner::Kind::Card, serial, 2});
+    five.push_back({Winner::Kind::Block, 6, 2});
+    const QString many = recordEntryText({Prize::Cinquina, 40, five}, 8);
+    EXPECT_TRUE(
+        many.startsWith(QStringLiteral("Cinquina: ") + unbroken(QStringLiteral("Cartella 1, riga 2"))));
+    EXPECT_TRUE(many.endsWith(QStringLiteral(", e altri 2 vincitori — l'8, 40° estratto")))
+        << many.toStdString();
+}
+
 TEST(BoardTexts, WhatACardHasWon)
 {
     std::vector<game::AwardedPrize> awarded = {

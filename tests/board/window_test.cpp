@@ -3,6 +3,7 @@
 #include "board/announcement.h"
 #include "board/boardview.h"
 #include "board/cardcheck.h"
+#include "board/record.h"
 #include "board/tabellone.h"
 #include "board/texts.h"
 
@@ -355,6 +356,44 @@ TEST_F(BoardWindow, APrizeIsAnnouncedOnTheBoardAndConfirmedThere)
     type(QStringLiteral("23"));
     ASSERT_TRUE(panel.isVisible());
     EXPECT_EQ(panel.announcement()->headline, QStringLiteral("TERNO!"));
+}
+
+// The prizes won stay in sight in the game's record: prize, winners, the
+// number and its place in the draw, all of it inside the strip.
+TEST_F(BoardWindow, TheRecordListsThePrizesWon)
+{
+    useCrafted();
+    open();
+    auto &record = *window->findChild<RecordStrip *>();
+    EXPECT_FALSE(record.isVisible());
+    for (const int n : {1, 12, 23, 34, 31, 32, 33, 35}) {
+        type(QString::number(n));
+        confirmWaiting();
+    }
+    ASSERT_EQ(game().awarded().size(), 4u);
+    ASSERT_TRUE(record.isVisible());
+    ASSERT_EQ(record.entries().size(), 4);
+    auto unbroken = [](QString text) { return text.replace(QLatin1Char(' '), QChar(QChar::Nbsp)); };
+    EXPECT_EQ(record.entries()[0],
+              QStringLiteral("Ambo: ") + unbroken(QStringLiteral("Cartella 7, riga 1")) + QStringLiteral(", ")
+                  + unbroken(QStringLiteral("Cartella 9, riga 1")) + QStringLiteral(" — il 12, 2° estratto"));
+    EXPECT_EQ(record.entries()[3],
+              QStringLiteral("Cinquina: ") + unbroken(QStringLiteral("Tabellone, blocco 3, riga 1"))
+                  + QStringLiteral(" — il 35, 8° estratto"));
+    for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
+        window->resize(size);
+        QApplication::processEvents();
+        EXPECT_TRUE(window->rect().contains(record.geometry()));
+        const QFont font = record.fittedFont();
+        EXPECT_GE(font.pixelSize(), size.height() / 60);
+        const QRectF needed = QFontMetricsF(font).boundingRect(
+            QRectF(record.rect()), Qt::TextWordWrap | Qt::AlignLeft, record.text());
+        EXPECT_LE(needed.height(), record.height());
+    }
+    // Undone, a prize leaves the record.
+    platform.yesNoAnswers = {true};
+    button("cmdAnnulla").click();
+    EXPECT_EQ(record.entries().size(), 3);
 }
 
 // "Nessuno la reclama": the card is not in the room. The prize stays in
