@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -182,8 +183,16 @@ void AnnouncementPanel::relayout()
     m_layout = announcementLayout(size(), *m_announcement);
     m_confirm->setFont(m_layout.buttonFont);
     m_setAside->setFont(m_layout.buttonFont);
+    setCursor(m_layout.named < m_announcement->winners.size() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_confirm->setGeometry(m_layout.confirm.toAlignedRect());
     m_setAside->setGeometry(m_layout.setAside.toAlignedRect());
+}
+
+void AnnouncementPanel::mousePressEvent(QMouseEvent *event)
+{
+    if (m_announcement && event->button() == Qt::LeftButton && m_layout.winners.contains(event->position())
+        && m_layout.named < m_announcement->winners.size())
+        emit fullListRequested();
 }
 
 void AnnouncementPanel::paintEvent(QPaintEvent *)

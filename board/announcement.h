@@ -52,9 +52,13 @@ public:
 signals:
     void confirmClicked();
     void setAsideClicked();
+    // A click on the winners when not all are named: the host asks for
+    // the whole list.
+    void fullListRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -115,6 +115,10 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     connect(m_board, &BoardView::numberClicked, this, &Tabellone::markNumber);
     connect(m_announcement, &AnnouncementPanel::confirmClicked, this, &Tabellone::confirmPrize);
     connect(m_announcement, &AnnouncementPanel::setAsideClicked, this, &Tabellone::setAsidePrize);
+    connect(m_announcement, &AnnouncementPanel::fullListRequested, this, [this] {
+        if (const std::optional<Announcement> shown = m_announcement->announcement())
+            m_platform.showMessage(this, shown->headline, allWinnersText(shown->winners));
+    });
     connect(&m_voice, &Voice::ready, this, [this] {
         m_presenter.setVoiceState(VoiceState::Ready);
         refresh();

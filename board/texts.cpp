@@ -150,6 +150,11 @@ QString moreWinnersText(int rest, bool onlyCards)
                      : QStringLiteral("e altri %1 vincitori").arg(rest);
 }
 
+QString allWinnersText(const QStringList &winners)
+{
+    return QStringLiteral("Vincitori: %1\n\n").arg(winners.size()) + winners.join(QLatin1Char('\n'));
+}
+
 QString setAsideStatus(game::Prize prize)
 {
     QString text = QStringLiteral("Nessuno reclama %1: si gioca ancora per %1.").arg(prizeWithArticle(prize));

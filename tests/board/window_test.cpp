@@ -396,6 +396,31 @@ TEST_F(BoardWindow, TheRecordListsThePrizesWon)
     EXPECT_EQ(record.entries().size(), 3);
 }
 
+// More winners than fit are counted; a click on them lists them all.
+TEST_F(BoardWindow, ManyWinnersAreCountedAndListedOnAClick)
+{
+    testing::writeRegister(folder.registers + "/run.csv", test::printedCards(1000, 5));
+    open();
+    window->resize(1920, 1080);
+    QApplication::processEvents();
+    while (game().pendingWinners().empty() && !game().finished())
+        button("cmdEstrai").click();
+    auto &panel = *window->findChild<AnnouncementPanel *>();
+    ASSERT_TRUE(panel.isVisible());
+    const int winners = static_cast<int>(game().pendingWinners().size());
+    ASSERT_LT(panel.layout().named, winners);
+    EXPECT_TRUE(panel.layout().winnersText.endsWith(
+        moreWinnersText(winners - panel.layout().named, panel.announcement()->onlyCards)));
+    platform.messages.clear();
+    // A click beside the winners does nothing; on them, the list.
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, panel.layout().headline.center().toPoint());
+    EXPECT_TRUE(platform.messages.empty());
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, panel.layout().winners.center().toPoint());
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text.count(QLatin1Char('\n')), winners + 1);
+    EXPECT_TRUE(platform.messages[0].text.startsWith(QStringLiteral("Vincitori: %1\n").arg(winners)));
+}
+
 // "Nessuno la reclama": the card is not in the room. The prize stays in
 // play for the others, the draw stands, and a resumed game has it so.
 TEST_F(BoardWindow, APrizeNoOneClaimsStaysInPlay)
