@@ -25,7 +25,7 @@ const QColor kWinnersColour(0xf5, 0xf0, 0xe1);
 
 // The winners named at most: past them even the largest board shows only
 // a count (the first draws of a run of thousands of cards).
-constexpr int kMaxNamed = 60;
+constexpr int kMaxNamed = 40;
 const QString kSeparator = QStringLiteral(" · ");
 
 QFont announcementFont(qreal pixels)
@@ -101,15 +101,29 @@ AnnouncementLayout announcementLayout(QSizeF size, const Announcement &announcem
     const qreal largest = std::min(layout.winners.height() * 0.2, w / 11);
     const qreal readable = std::min(largest, std::max<qreal>(12, h / 34));
     const int total = static_cast<int>(announcement.winners.size());
-    for (int named = std::min(total, kMaxNamed); named >= 1; --named) {
-        const QString candidate = winnersNamed(announcement, named);
-        if (const std::optional<QFont> font
-            = largestFitting(candidate, layout.winners, largest, readable, kWinnersTextFlags)) {
-            layout.winnersText = candidate;
-            layout.winnersFont = *font;
-            layout.named = named;
-            return layout;
+    // The most winners that fit at the readable size, by halves: a text of
+    // fewer names never needs more room.
+    auto fitsReadable = [&](int named) {
+        return fits(winnersNamed(announcement, named), layout.winners, announcementFont(readable),
+                    kWinnersTextFlags);
+    };
+    int named = std::min(total, kMaxNamed);
+    if (!fitsReadable(named)) {
+        int low = 0; // fits, or none
+        int high = named; // does not fit
+        while (high - low > 1) {
+            const int middle = (low + high) / 2;
+            (fitsReadable(middle) ? low : high) = middle;
         }
+        named = low;
+    }
+    if (named >= 1) {
+        layout.named = named;
+        layout.winnersText = winnersNamed(announcement, named);
+        layout.winnersFont
+            = largestFitting(layout.winnersText, layout.winners, largest, readable, kWinnersTextFlags)
+                  .value_or(announcementFont(readable));
+        return layout;
     }
     // Not even one winner at a readable size: as large as fits.
     layout.named = std::min(total, 1);

@@ -93,7 +93,13 @@ TEST(Announcement, EveryTextInsideItsBoxWithOneEightOrThirtyWinners)
         }
         // One and eight winners are all named on a television.
         EXPECT_EQ(announcementLayout(area.size(), withWinners(8)).named, 8);
-        EXPECT_LT(announcementLayout(area.size(), withWinners(30)).named, 30);
+        // Hundreds are counted past those named.
+        const AnnouncementLayout hundreds = announcementLayout(area.size(), withWinners(300));
+        EXPECT_LT(hundreds.named, 300);
+        EXPECT_TRUE(hundreds.winnersText.endsWith(moreWinnersText(300 - hundreds.named, true)));
+        EXPECT_TRUE(inside(QFontMetricsF(hundreds.winnersFont)
+                               .boundingRect(hundreds.winners, kWinnersTextFlags, hundreds.winnersText),
+                           hundreds.winners));
     }
 }
 
