@@ -109,6 +109,26 @@ LoadedCards loadRegisters(const QStringList &files,
             read = *before;
         }
         const game::RegisterContents contents = game::readRegister(read);
+        // A game in progress keeps the cards it read; the printer may have
+        // cancelled the page of some of them since: they stay in play, named.
+        if (read.size() != text.size()) {
+            const game::RegisterContents now = game::readRegister(text);
+            std::vector<int> inPlay;
+            for (const game::Card &canceled : now.canceledAtPrinter) {
+                if (std::any_of(
+                        contents.cards.begin(), contents.cards.end(),
+                        [&canceled](const game::Card &card) { return card.serial == canceled.serial; }))
+                    inPlay.push_back(canceled.serial);
+            }
+            if (!inPlay.empty())
+                loaded.problems.append(
+                    QStringLiteral(
+                        "%1: la stampante ha annullato la pagina delle cartelle da %2 a %3 quando erano "
+                        "già in gioco: restano in gioco, ma forse non sono state stampate")
+                        .arg(name)
+                        .arg(inPlay.front())
+                        .arg(inPlay.back()));
+        }
         for (const game::ReadProblem &problem : contents.problems) {
             loaded.problems.append(registerProblem(name, problem.line, fromUtf8(problem.message)));
         }
@@ -128,6 +148,24 @@ LoadedCards loadRegisters(const QStringList &files,
         } else if (!contents.unconfirmed.empty()) {
             loaded.problems.append(
                 unconfirmedCardsProblem(name, contents.unconfirmed.front(), contents.unconfirmed.back()));
+        }
+        if (!contents.unconfirmedByPrinter.empty()) {
+            loaded.problems.append(
+                QStringLiteral("%1: la stampante non ha confermato di aver stampato le cartelle da %2 a %3 "
+                               "(%4): sono in gioco, ma forse non sono state stampate")
+                    .arg(name)
+                    .arg(contents.unconfirmedByPrinter.front())
+                    .arg(contents.unconfirmedByPrinter.back())
+                    .arg(contents.unconfirmedByPrinter.size()));
+        }
+        if (!contents.canceledAtPrinter.empty()) {
+            loaded.problems.append(
+                QStringLiteral(
+                    "%1: la stampante ha annullato la pagina delle cartelle da %2 a %3: non sono state "
+                    "stampate e non sono in gioco")
+                    .arg(name)
+                    .arg(contents.canceledAtPrinter.front().serial)
+                    .arg(contents.canceledAtPrinter.back().serial));
         }
         const std::string clash = game::mergeCards(loaded.set.cards, contents.cards);
         if (!clash.empty()) {

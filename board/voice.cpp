@@ -1,5 +1,6 @@
 #include "board/voice.h"
 
+#include "board/speechengine.h"
 #include "board/texts.h"
 
 #include <QLocale>
@@ -16,12 +17,13 @@ public:
     void start()
     {
         // The engine is named: the list of engines comes back in no fixed
-        // order, and only speech-dispatcher has Italian voices here.
-        if (!QTextToSpeech::availableEngines().contains(QStringLiteral("speechd"))) {
+        // order, and only one of them has Italian voices on each system.
+        const QString engine = speechEngineName();
+        if (engine.isEmpty() || !QTextToSpeech::availableEngines().contains(engine)) {
             emit unavailable(text(Text::VoiceNoEngine));
             return;
         }
-        m_speech = new QTextToSpeech(QStringLiteral("speechd"), this);
+        m_speech = new QTextToSpeech(engine, this);
         if (m_speech->state() == QTextToSpeech::Error) {
             // Qt's reason is in English; the host is told in Italian.
             emit unavailable(text(Text::VoiceNoService));

@@ -33,7 +33,8 @@ signals:
     void unavailable(const QString &reason);
 };
 
-// Qt's text to speech through speech-dispatcher, with an Italian voice.
+// Qt's text to speech, with an Italian voice: through speech-dispatcher, or
+// on Windows through its own speech service (board/speechengine.h).
 // Making the engine blocks for more than a second (it lists every voice of
 // every module), and speaking after a lost connection blocks again while it
 // reconnects: the engine lives on a thread of its own and is only ever

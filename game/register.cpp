@@ -37,6 +37,8 @@ enum class Fate : std::uint8_t {
     Printed, // its cards stay
     NotPrinted, // its cards go
     Unsure, // the print service says nothing final: its cards stay, perhaps not printed
+    CanceledAtPrinter, // its cards go, named
+    Interrupted, // a fault of the printer ended it: its cards stay, named as perhaps not printed
 };
 
 // Every page state, how it is written and what it means. A new state is
@@ -52,6 +54,13 @@ constexpr PageStateRow kPageStates[] = {
     {PageState::Sending, "in stampa", Fate::Sent},
     {PageState::Printed, "stampata", Fate::Printed},
     {PageState::NotPrinted, "non stampata", Fate::NotPrinted},
+    {PageState::PrintedAtPrinter, "stampata alla stampante", Fate::Printed},
+    {PageState::CanceledAtPrinter, "annullata alla stampante", Fate::CanceledAtPrinter},
+    {PageState::AbortedAtPrinter, "interrotta alla stampante", Fate::Interrupted},
+    // Taken by the service, which then said nothing final: as every page
+    // before the printer's word was, it plays without a word.
+    {PageState::UnknownAtPrinter, "esito sconosciuto", Fate::Printed},
+    {PageState::CanceledByProgram, "annullata dal programma", Fate::NotPrinted},
 };
 
 const PageStateRow *pageStateNamed(std::string_view text)
@@ -385,8 +394,14 @@ RegisterContents readRegister(std::string_view text)
         const Fate fate = p == 0 ? Fate::Printed : pages[static_cast<std::size_t>(p)].value_or(Fate::Printed);
         if (fate == Fate::NotPrinted)
             continue;
+        if (fate == Fate::CanceledAtPrinter) {
+            contents.canceledAtPrinter.push_back(contents.cards[i]);
+            continue;
+        }
         if (fate == Fate::Sent || fate == Fate::Unsure)
             contents.unconfirmed.push_back(contents.cards[i].serial);
+        if (fate == Fate::Interrupted)
+            contents.unconfirmedByPrinter.push_back(contents.cards[i].serial);
         contents.cards[kept++] = contents.cards[i];
     }
     contents.cards.resize(kept);

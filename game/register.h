@@ -23,7 +23,13 @@ namespace tombola::game {
 // "pagina;N;in stampa", so that a program killed while the print service
 // takes the page in still has them; a later "pagina;N;stampata" confirms
 // the page, "pagina;N;non stampata" takes its cards back. Cards outside any
-// page count as printed.
+// page count as printed. Once the run has ended, what the print service
+// says the printer did with a page may follow, the last word counting:
+// "stampata alla stampante" and "esito sconosciuto" (nothing final said)
+// keep its cards, "annullata alla stampante" takes them out of play (they
+// are named), "interrotta alla stampante" keeps them, named as perhaps not
+// printed; "annullata dal programma", for a page given up while sent whose
+// job reached the service later, takes them back.
 
 // The largest register worth reading: the longest run, 32,767 cards, takes
 // about 3.5 MB.
@@ -88,6 +94,11 @@ struct RegisterContents
     // stopped without a word (a crash): they are among the cards, and were
     // perhaps not printed.
     std::vector<int> unconfirmed;
+    // The serials of the cards whose page the printer interrupted: among
+    // the cards, perhaps not printed.
+    std::vector<int> unconfirmedByPrinter;
+    // The cards whose page the printer cancelled: not among the cards.
+    std::vector<Card> canceledAtPrinter;
 };
 
 // The first line of a register, its end of line included: of version 2
@@ -101,7 +112,17 @@ std::string registerLine(const Card &card);
 // What becomes of a page (1 for the first of the run). Each state has one
 // row in the table of page states in register.cpp, which says how it is
 // written and what it means for the page's cards.
-enum class PageState { Sending, Printed, NotPrinted };
+enum class PageState {
+    Sending,
+    Printed, // taken by the print service
+    NotPrinted,
+    // What the print service says after the run.
+    PrintedAtPrinter,
+    CanceledAtPrinter,
+    AbortedAtPrinter,
+    UnknownAtPrinter,
+    CanceledByProgram,
+};
 // The line that says it, its end of line included.
 std::string pageLine(int page, PageState state);
 // The line that ends a run (version 2), its end of line included.

@@ -1,5 +1,7 @@
 #include "platform/fonts.h"
 
+#include "platform/fontfamilies.h"
+
 #include <QPaintDevice>
 #include <QStringList>
 
@@ -38,7 +40,7 @@ QFont makeFont(const FontSpec &wanted)
         QStringList families{face};
         for (const FaceSubstitute &substitute : kSubstitutes) {
             if (face.compare(QLatin1String(substitute.face), Qt::CaseInsensitive) == 0) {
-                families.prepend(QString::fromLatin1(substitute.installed));
+                families = familiesFor(face, QString::fromLatin1(substitute.installed));
                 break;
             }
         }

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "platform/printnews.h"
+
 #include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -32,6 +37,57 @@ class DialogCancelled : public PlatformFailure
 public:
     DialogCancelled() : PlatformFailure("dialog cancelled") {}
 };
+
+// Why a printer could not take a page, as far as the program can tell.
+enum class PrintProblem {
+    Other, // refused for a reason of the print service's own
+    NotAccepting, // the queue takes no jobs now
+    NoSuchPrinter, // the queue is gone
+    ServiceGone, // the print service is not running or cannot be reached
+    NoAnswer, // the print service stopped answering while the page was sent
+    Cancelled, // the user pressed "Annulla" while the page was sent
+    IsFolder, // the file chosen is a folder
+    NoFolder, // the file's folder does not exist
+    NotAllowed, // the file may not be written
+    DiskFull,
+};
+
+// A page that a printer could not take: the reason told in Italian, and the
+// print service's or the system's own words, when there are any, kept only
+// as a detail after it. With NoAnswer and Cancelled the page may still have
+// reached the print service.
+class PrintFailure : public PlatformFailure
+{
+public:
+    // The subject names what the reason is about: the queue, the file, or
+    // for NoAnswer the seconds waited.
+    PrintFailure(PrintProblem problem, const QString &subject, const QString &detail = QString());
+
+    PrintProblem problem() const { return m_problem; }
+    const QString &detail() const { return m_detail; }
+    bool pageInDoubt() const
+    {
+        return m_problem == PrintProblem::NoAnswer || m_problem == PrintProblem::Cancelled;
+    }
+
+private:
+    PrintProblem m_problem;
+    QString m_detail;
+};
+
+// The Italian sentence for a problem, without the detail.
+QString printProblemText(PrintProblem problem, const QString &subject);
+
+// How long the program waits for a print service: for an answer to each
+// page it sends, and, once a run has ended, for any change in the state of
+// its jobs before it stops following them. Tests shorten them.
+struct PrintDeadlines
+{
+    std::chrono::milliseconds answer{30000};
+    std::chrono::milliseconds unchanged{600000};
+};
+PrintDeadlines printDeadlines();
+void setPrintDeadlines(PrintDeadlines deadlines);
 
 // Page orientation, numbered as the printer dialog numbers it.
 enum class Orientation : qint16 { Portrait = 1, Landscape = 2 };
@@ -120,6 +176,18 @@ public:
     // True when the pages go into one file, which holds them only once it is
     // complete; false on a printer, which takes each page as a job.
     virtual bool printsToFile() const = 0;
+    // While a page is sent, endDoc asks this often and gives the page up,
+    // throwing PrintFailure (Cancelled), once it says true. Empty for none.
+    virtual void setCancelCheck(std::function<bool()> cancelled) { (void)cancelled; }
+    // After endRun: follows the jobs of the run just ended, without blocking,
+    // and tells what becomes of each page the print service accepted and of
+    // a page given up while sent, on the calling thread, as it hears of
+    // them. Null where the printer tells nothing (a file).
+    virtual std::unique_ptr<RunWatch> watchRun(std::function<void(const RunNews &)> onNews)
+    {
+        (void)onNews;
+        return nullptr;
+    }
 };
 
 // Progress of a long print run, shown window-modal over its owner.

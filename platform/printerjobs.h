@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/platform.h"
+
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -20,11 +23,17 @@ public:
     // begins the painter on it, its origin at the paper's corner.
     virtual void begin(QPainter &painter) = 0;
     // Ends the painter and hands the page to the print service. Returns once
-    // the service has accepted the job; throws PlatformFailure with the
-    // service's reason otherwise.
+    // the service has accepted the job; throws PrintFailure with the
+    // service's reason otherwise, or once the cancel check says true or the
+    // service has not answered for the deadline (printDeadlines().answer).
     virtual void end(QPainter &painter) = 0;
     // Drops the page begun last without sending it.
     virtual void abandon(QPainter &painter) = 0;
+    // Asked while a page is sent; empty for none.
+    virtual void setCancelCheck(std::function<bool()> cancelled) = 0;
+    // Once the run's last page has been sent: follows its jobs as
+    // Printer::watchRun says. These jobs take no more pages.
+    virtual std::unique_ptr<RunWatch> watch(std::function<void(const RunNews &)> onNews) = 0;
 };
 
 // The jobs of the printer chosen in the printer dialog.

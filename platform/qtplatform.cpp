@@ -2,11 +2,13 @@
 
 #include "platform/fonts.h"
 #include "platform/pictures.h"
+#include "platform/printdialog.h"
 #include "platform/qtprinter.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -17,17 +19,23 @@
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
+#include <QStringListModel>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace tombola {
 
@@ -50,6 +58,87 @@ void hideFontEffects(QFontDialog &dialog)
             group->hide();
         else if (group->findChild<QLineEdit *>())
             group->setMinimumHeight(5 * group->fontMetrics().height());
+    }
+}
+
+// Qt's font dialog reads the first style of the family it selects even where
+// the font database lists that family with none: Windows' alias "MS Shell
+// Dlg", the application's default family, is listed so under Wine, and the
+// dialog selects the default family by itself for a face it cannot find,
+// crashing as it opens. Such families are kept out of its way: the dialog
+// is made with a default family that has styles, and they leave its list.
+bool hasStyles(const QString &family)
+{
+    return !family.isEmpty() && !QFontDatabase::styles(family).isEmpty();
+}
+
+QString familyWithStyles(const QFont &font)
+{
+    for (const QString &family : font.families()) {
+        if (hasStyles(family))
+            return family;
+    }
+    if (const QString drawn = QFontInfo(font).family(); hasStyles(drawn))
+        return drawn;
+    for (const QString &family : QFontDatabase::families()) {
+        if (hasStyles(family))
+            return family;
+    }
+    return {};
+}
+
+// While it lives, the application's default font has a family with styles.
+class DefaultFamilyWithStyles
+{
+public:
+    DefaultFamilyWithStyles() : m_saved(QApplication::font())
+    {
+        if (m_saved.families().isEmpty() || hasStyles(m_saved.families().constFirst()))
+            return;
+        if (const QString family = familyWithStyles(m_saved); !family.isEmpty()) {
+            QFont usable = m_saved;
+            usable.setFamilies({family});
+            QApplication::setFont(usable);
+            m_changed = true;
+        }
+    }
+    ~DefaultFamilyWithStyles()
+    {
+        if (m_changed)
+            QApplication::setFont(m_saved);
+    }
+    DefaultFamilyWithStyles(const DefaultFamilyWithStyles &) = delete;
+    DefaultFamilyWithStyles &operator=(const DefaultFamilyWithStyles &) = delete;
+
+    bool changed() const { return m_changed; }
+
+private:
+    QFont m_saved;
+    bool m_changed = false;
+};
+
+// Takes the families without styles out of the dialog's family list, the
+// one list of the dialog that holds family names, keeping the selection.
+void dropFamiliesWithoutStyles(QFontDialog &dialog)
+{
+    const QStringList families = QFontDatabase::families();
+    for (QListView *list : dialog.findChildren<QListView *>()) {
+        auto *model = qobject_cast<QStringListModel *>(list->model());
+        if (!model || model->rowCount() == 0 || !families.contains(model->stringList().constFirst()))
+            continue;
+        const QString selected = list->currentIndex().data().toString();
+        QStringList kept;
+        for (const QString &family : model->stringList()) {
+            if (hasStyles(family))
+                kept.append(family);
+        }
+        if (kept.size() == model->rowCount())
+            return;
+        model->setStringList(kept);
+        const qsizetype row = std::max<qsizetype>(kept.indexOf(selected), 0);
+        if (!kept.isEmpty())
+            list->setCurrentIndex(model->index(static_cast<int>(row)));
+        return;
     }
 }
 
@@ -159,12 +248,22 @@ class QtPlatform : public Platform
 public:
     bool showFont(CommonDialog &dialog, QWidget *owner) override
     {
+        const float size = dialog.fontSize > 0 ? dialog.fontSize : 8.0f;
+        QFont shown = withOwnStyleName(makeFont({dialog.fontName, size, dialog.fontBold, dialog.fontItalic}));
+        std::optional<DefaultFamilyWithStyles> usableDefault(std::in_place);
+        if (usableDefault->changed())
+            shown.setFamilies({familyWithStyles(shown)});
         QFontDialog picker(owner);
         picker.setOption(QFontDialog::DontUseNativeDialog);
         picker.setWindowTitle(QStringLiteral("Carattere"));
-        const float size = dialog.fontSize > 0 ? dialog.fontSize : 8.0f;
-        picker.setCurrentFont(
-            withOwnStyleName(makeFont({dialog.fontName, size, dialog.fontBold, dialog.fontItalic})));
+        picker.setCurrentFont(shown);
+        usableDefault.reset();
+        dropFamiliesWithoutStyles(picker);
+        // Another writing system fills the list again.
+        if (auto *writingSystems = picker.findChild<QComboBox *>()) {
+            QObject::connect(writingSystems, &QComboBox::activated, &picker,
+                             [&picker] { dropFamiliesWithoutStyles(picker); });
+        }
         hideFontEffects(picker);
         if (picker.exec() != QDialog::Accepted)
             return cancelled(dialog);
@@ -204,6 +303,16 @@ public:
         if (dialog.orientation)
             printer.setPageOrientation(dialog.orientation == Orientation::Landscape ? QPageLayout::Landscape
                                                                                     : QPageLayout::Portrait);
+        if (printDialogNeedsPrinter() && QPrinterInfo::availablePrinterNames().isEmpty()) {
+            if (!choosePdfFile(printer, owner)) {
+                printer.setPageOrientation(before);
+                return cancelled(dialog);
+            }
+            dialog.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape
+                ? Orientation::Landscape
+                : Orientation::Portrait;
+            return true;
+        }
         QPrintDialog picker(&printer, owner);
         picker.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
         // The dialog shows its range group again as it opens: hide them once
@@ -304,6 +413,30 @@ public:
     }
 
 private:
+    // With no printer installed, where the print dialog would not open: the
+    // user is told so and may print into a PDF file instead.
+    bool choosePdfFile(QPrinter &printer, QWidget *owner)
+    {
+        if (!askYesNo(owner, QStringLiteral("Stampa"),
+                      QStringLiteral("Nessuna stampante installata.\n\nLe cartelle si possono stampare in un "
+                                     "file PDF, da stampare poi o da inviare. Stampare in un file PDF?")))
+            return false;
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QFileDialog picker(owner, QStringLiteral("Stampa in un file PDF"), folder,
+                           QStringLiteral("File PDF (*.pdf)"));
+        picker.setOption(QFileDialog::DontUseNativeDialog);
+        picker.setAcceptMode(QFileDialog::AcceptSave);
+        picker.setFileMode(QFileDialog::AnyFile);
+        picker.setDefaultSuffix(QStringLiteral("pdf"));
+        picker.selectFile(QStringLiteral("cartelle.pdf"));
+        if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(picker.selectedFiles().constFirst());
+        printer.setCopyCount(1);
+        return true;
+    }
+
     // Made on first use: finding the default printer asks the print system.
     QtPrinter &printerAdapter()
     {

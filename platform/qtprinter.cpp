@@ -26,17 +26,23 @@ QPageLayout::Orientation qtOrientation(Orientation orientation)
 // One window unit is one pixel at this resolution (15 twips).
 constexpr double kUnitsPerInch = double(kTwipsPerInch) / kTwipsPerUnit;
 
-// Why the run's file could not be written, for the user. A full disk is
-// told as such; Qt reports it only by the system's text for the error.
-PlatformFailure fileFailure(const QSaveFile &file)
+// Why the run's file could not be written, for the user. Qt reports the
+// reason only by the system's text for the error, which is kept as a detail.
+PrintFailure fileFailure(const QSaveFile &file)
 {
     const QString name = QDir::toNativeSeparators(file.fileName());
-    if (file.errorString() == qt_error_string(int(std::errc::no_space_on_device)))
-        return PlatformFailure(QStringLiteral("Spazio su disco esaurito: il file «%1» non è stato salvato.")
-                                   .arg(name)
-                                   .toStdString());
-    return PlatformFailure(
-        QStringLiteral("Il file «%1» non è stato salvato: %2").arg(name, file.errorString()).toStdString());
+    const QString said = file.errorString();
+    const auto is = [&said](std::errc error) { return said == qt_error_string(int(error)); };
+    const QFileInfo target(file.fileName());
+    if (is(std::errc::no_space_on_device))
+        return PrintFailure(PrintProblem::DiskFull, name);
+    if (target.isDir() || is(std::errc::is_a_directory))
+        return PrintFailure(PrintProblem::IsFolder, name, said);
+    if (!target.dir().exists() || is(std::errc::no_such_file_or_directory) || is(std::errc::not_a_directory))
+        return PrintFailure(PrintProblem::NoFolder, name, said);
+    if (is(std::errc::permission_denied) || is(std::errc::read_only_file_system))
+        return PrintFailure(PrintProblem::NotAllowed, name, said);
+    return PrintFailure(PrintProblem::Other, name, said);
 }
 
 } // namespace
@@ -103,7 +109,7 @@ void QtPrinter::beginFile()
 {
     m_file = std::make_unique<QSaveFile>(m_printer.outputFileName());
     if (!m_file->open(QIODevice::WriteOnly)) {
-        const PlatformFailure failure = fileFailure(*m_file);
+        const PrintFailure failure = fileFailure(*m_file);
         m_file.reset();
         throw failure;
     }
@@ -132,8 +138,10 @@ void QtPrinter::beginPage()
     } else if (printsToFile()) {
         beginFile();
     } else {
-        if (!m_jobs)
+        if (!m_jobs) {
             m_jobs = makePrinterJobs(m_printer);
+            m_jobs->setCancelCheck(m_cancelled);
+        }
         m_jobs->begin(m_painter);
     }
     m_pageOpen = true;
@@ -214,7 +222,7 @@ int QtPrinter::endRun()
     m_pageOpen = false;
     if (m_jobs && m_painter.isActive())
         m_jobs->abandon(m_painter);
-    m_jobs.reset();
+    m_endedJobs = std::move(m_jobs);
     // The printer keeps the orientation the run printed in, and a printer
     // dialog shown next may change it: from now on the printer itself tells
     // the page size.
@@ -224,6 +232,23 @@ int QtPrinter::endRun()
     if (!m_file)
         return 0;
     return endFile(pageLeftOpen);
+}
+
+} // namespace tombola
+
+namespace tombola {
+
+void QtPrinter::setCancelCheck(std::function<bool()> cancelled)
+{
+    m_cancelled = std::move(cancelled);
+    if (m_jobs)
+        m_jobs->setCancelCheck(m_cancelled);
+}
+
+std::unique_ptr<RunWatch> QtPrinter::watchRun(std::function<void(const RunNews &)> onNews)
+{
+    const std::unique_ptr<PrinterJobs> jobs = std::move(m_endedJobs);
+    return jobs ? jobs->watch(std::move(onNews)) : nullptr;
 }
 
 } // namespace tombola

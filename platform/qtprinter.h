@@ -38,6 +38,8 @@ public:
     int endDoc() override;
     int endRun() override;
     bool printsToFile() const override;
+    void setCancelCheck(std::function<bool()> cancelled) override;
+    std::unique_ptr<RunWatch> watchRun(std::function<void(const RunNews &)> onNews) override;
 
 private:
     void beginPage();
@@ -58,8 +60,11 @@ private:
     std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<QPdfWriter> m_pdf;
     int m_filePages = 0;
-    // On a printer: the run's jobs.
+    // On a printer: the run's jobs, and those of the run ended last until
+    // they are followed.
     std::unique_ptr<PrinterJobs> m_jobs;
+    std::unique_ptr<PrinterJobs> m_endedJobs;
+    std::function<bool()> m_cancelled;
 };
 
 } // namespace tombola

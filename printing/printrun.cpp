@@ -18,6 +18,7 @@ namespace {
 constexpr Orientation kLandscape = Orientation::Landscape;
 
 const QString kFailureTitle = QStringLiteral("Stampa non riuscita");
+const QString kNewsTitle = QStringLiteral("Notizie dalla stampante");
 
 // A step of the run that cannot go on, with the reason for the user.
 class RunStop : public std::runtime_error
@@ -88,12 +89,86 @@ QString failureMessage(const RunFailure &failure)
               .arg(failure.pages);
 }
 
+QString pageList(std::vector<int> pages)
+{
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    // Three or more pages in a row are one stretch, "7-9".
+    QStringList parts;
+    for (std::size_t i = 0; i < pages.size();) {
+        std::size_t j = i;
+        while (j + 1 < pages.size() && pages[j + 1] == pages[j] + 1)
+            ++j;
+        if (j >= i + 2) {
+            parts << QStringLiteral("%1-%2").arg(pages[i]).arg(pages[j]);
+            i = j + 1;
+        } else {
+            parts << QString::number(pages[i]);
+            ++i;
+        }
+    }
+    if (parts.size() < 2)
+        return parts.join(QString());
+    const QString last = parts.takeLast();
+    return parts.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
+}
+
+QString printerNewsMessage(std::span<const PageNews> news, int pages, const QString &registerFailure)
+{
+    const auto with = [&news](PageVerdict verdict) {
+        std::vector<int> found;
+        for (const PageNews &page : news)
+            if (page.verdict == verdict)
+                found.push_back(page.page);
+        return found;
+    };
+    QStringList lines;
+    // One sentence for each kind of news, in the singular or the plural.
+    const auto tell = [&](PageVerdict verdict, const QString &one, const QString &many) {
+        const std::vector<int> found = with(verdict);
+        if (!found.empty())
+            lines << (found.size() == 1 ? one : many).arg(pageList(found)).arg(pages);
+    };
+    tell(PageVerdict::CanceledAtPrinter,
+         QStringLiteral("La stampante ha annullato la pagina %1 di %2: le sue cartelle non sono state "
+                        "stampate e il tabellone non le conta."),
+         QStringLiteral("La stampante ha annullato le pagine %1 di %2: le loro cartelle non sono state "
+                        "stampate e il tabellone non le conta."));
+    tell(PageVerdict::AbortedAtPrinter,
+         QStringLiteral("La stampante ha interrotto la pagina %1 di %2 per un suo errore: le sue cartelle "
+                        "forse non sono state stampate, o solo in parte."),
+         QStringLiteral("La stampante ha interrotto le pagine %1 di %2 per un suo errore: le loro cartelle "
+                        "forse non sono state stampate, o solo in parte."));
+    tell(PageVerdict::StillWaiting,
+         QStringLiteral("La pagina %1 di %2 è ancora in attesa: la stampante non risponde. Se non esce, "
+                        "le sue cartelle non vanno giocate."),
+         QStringLiteral("Le pagine %1 di %2 sono ancora in attesa: la stampante non risponde. Se non "
+                        "escono, le loro cartelle non vanno giocate."));
+    tell(PageVerdict::CanceledByProgram,
+         QStringLiteral("La pagina %1 di %2, rimasta in sospeso quando la stampa si è fermata, è arrivata "
+                        "più tardi al servizio di stampa: il programma l'ha annullata."),
+         QStringLiteral("Le pagine %1 di %2, rimaste in sospeso quando la stampa si è fermata, sono arrivate "
+                        "più tardi al servizio di stampa: il programma le ha annullate."));
+    if (!registerFailure.isEmpty())
+        lines << registerFailure;
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool PrintRun::following() const
+{
+    return std::any_of(m_followed.begin(), m_followed.end(),
+                       [](const Followed &run) { return !run.finished; });
+}
+
 void PrintRun::cmdOK_Click()
 {
     // A progress window keeps events flowing; the run must not start again
     // from inside itself.
-    if (m_running || totale < 1)
+    if (running() || totale < 1)
         return;
+    // The runs followed to their end are let go here, never from inside
+    // their own news.
+    m_followed.remove_if([](const Followed &run) { return run.finished; });
     pagine = pagesFor(totale);
     m_dialog.cancelError = true;
 
@@ -123,14 +198,81 @@ void PrintRun::cmdOK_Click()
             noteFailure(std::current_exception(), true);
         }
     }
+    const bool onPrinter = m_started && !m_platform.printer().printsToFile();
     m_target.holdWindow(false);
     m_target.setPrintButtonVisible(true);
+    if (onPrinter)
+        followRun(pagine.value());
     if (m_failure) {
         // A file confirms its pages as it is closed, after the failure.
         m_failure->printed = m_printed;
         m_platform.showMessage(&m_target.imageWindow(), kFailureTitle, failureMessage(*m_failure));
     }
     m_running = false;
+    showHeldMessages();
+}
+
+void PrintRun::followRun(int pages)
+{
+    Followed &run = m_followed.emplace_back();
+    run.pages = pages;
+    if (m_record) {
+        try {
+            run.verdicts = m_record->verdictsOfRun();
+        } catch (const std::exception &failure) {
+            run.registerFailure = QString::fromStdString(failure.what());
+        }
+    }
+    run.watch = m_platform.printer().watchRun([this, &run](const RunNews &news) { hear(run, news); });
+    if (!run.watch)
+        m_followed.pop_back();
+}
+
+void PrintRun::hear(Followed &run, const RunNews &news)
+{
+    if (run.finished)
+        return;
+    run.heard.insert(run.heard.end(), news.pages.begin(), news.pages.end());
+    if (run.verdicts && !news.pages.empty()) {
+        try {
+            run.verdicts->judged(news.pages);
+        } catch (const std::exception &failure) {
+            // Told once, with the news; the register takes nothing more.
+            run.registerFailure = QString::fromStdString(failure.what());
+            run.verdicts.reset();
+        }
+    }
+    if (!news.finished && !news.deadlinePassed)
+        return;
+    if (news.finished) {
+        run.finished = true;
+        run.verdicts.reset();
+    }
+    // Told when the news is complete, or as far as it goes when the jobs
+    // have not changed for the deadline; what comes later is told apart.
+    const QString text = printerNewsMessage(run.heard, run.pages, run.registerFailure);
+    run.heard.clear();
+    run.registerFailure.clear();
+    if (text.isEmpty())
+        return;
+    m_heldMessages.push_back(text);
+    if (!m_running)
+        showHeldMessages();
+}
+
+void PrintRun::showHeldMessages()
+{
+    // The window waits while a message is open: no run starts from it and
+    // the window is not closed under it.
+    if (m_telling)
+        return;
+    m_telling = true;
+    while (!m_heldMessages.empty()) {
+        const QString text = m_heldMessages.front();
+        m_heldMessages.erase(m_heldMessages.begin());
+        m_platform.showMessage(&m_target.imageWindow(), kNewsTitle, text);
+    }
+    m_telling = false;
 }
 
 void PrintRun::printPages()
@@ -159,6 +301,15 @@ void PrintRun::printPages()
     tell(m_record, [n](PrintRecord &record) { record.runStarted(n); });
     m_started = true;
     const std::unique_ptr<Progress> progress = m_platform.openProgress(&m_target.imageWindow());
+    // While a page is sent, "Annulla" gives it up; the check goes with the
+    // progress window.
+    struct CancelCheck
+    {
+        Printer &printer;
+        ~CancelCheck() { printer.setCancelCheck({}); }
+    } cancelCheck{printer};
+    if (progress)
+        printer.setCancelCheck([window = progress.get()] { return window->cancelled(); });
     for (int p = 1; p <= n; ++p) {
         m_page = p;
         if (progress)
@@ -181,7 +332,19 @@ void PrintRun::printPages()
         printer.setOrigin(dx.value(), dy.value());
         SheetPage page(m_target, sheet);
         printer.printForm(page);
-        confirm(printer.endDoc());
+        int ended = 0;
+        try {
+            ended = printer.endDoc();
+        } catch (const PrintFailure &failure) {
+            // A page given up while sent may still reach paper: its cards
+            // stay as being sent.
+            if (failure.pageInDoubt() && m_record && !printer.printsToFile()) {
+                m_unconfirmed.pop_back();
+                tell(m_record, [](PrintRecord &record) { record.sheetInDoubt(); });
+            }
+            throw;
+        }
+        confirm(ended);
         if (progress && progress->cancelled())
             return;
     }
@@ -208,6 +371,10 @@ void PrintRun::noteFailure(std::exception_ptr failure, bool atClose)
         std::rethrow_exception(failure);
     } catch (const DialogCancelled &) {
         return;
+    } catch (const PrintFailure &print) {
+        if (print.problem() == PrintProblem::Cancelled)
+            return;
+        reason = QString::fromStdString(print.what());
     } catch (const RunStop &stop) {
         reason = QString::fromStdString(stop.what());
     } catch (const PlatformFailure &platform) {

@@ -2,13 +2,17 @@
 
 #include "card/card.h"
 #include "generation/int16.h"
+#include "platform/printnews.h"
 
 #include <QString>
 
 #include <deque>
 #include <exception>
+#include <list>
+#include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -43,6 +47,15 @@ public:
     virtual void paintSheet(QPainter &painter, const SheetCards &sheet) = 0;
 };
 
+// Takes what the printer says of one ended run's pages. A call that throws
+// has its message (in Italian) told to the user with the printer's news.
+class PageVerdicts
+{
+public:
+    virtual ~PageVerdicts() = default;
+    virtual void judged(std::span<const PageNews> news) = 0;
+};
+
 // Listens to print runs for the sheets that reached paper. A call that
 // throws ends the run like a printer's failure, its message (in Italian)
 // told to the user.
@@ -62,8 +75,15 @@ public:
     // A page that failed, was cancelled or was never printed never comes
     // here.
     virtual void sheetsPrinted(std::span<const SheetCards> sheets) = 0;
+    // The page announced last by sheetSending was given up while it was
+    // sent (the user's cancel, a print service that stopped answering): it
+    // may still reach paper, and stays as being sent.
+    virtual void sheetInDoubt() {}
     // The run has ended, whatever its end.
     virtual void runEnded() = 0;
+    // Just after runEnded of a run on a printer: where the printer's news
+    // of that run's pages go, or null to drop them.
+    virtual std::unique_ptr<PageVerdicts> verdictsOfRun() { return nullptr; }
 };
 
 // Where and why a run stopped, as told to the user once it has ended.
@@ -83,6 +103,14 @@ struct RunFailure
 // printed before it.
 QString failureMessage(const RunFailure &failure);
 
+// The pages named as a reader wants them: "3", "3 e 5", "1, 4 e 7-9".
+QString pageList(std::vector<int> pages);
+
+// What the host is told once the printer has said what became of a run's
+// pages: empty when every page was printed or nothing is known to be wrong.
+// The reason the register could not note it follows, when not empty.
+QString printerNewsMessage(std::span<const PageNews> news, int pages, const QString &registerFailure);
+
 // The number of cards asked for and the print run that turns it into pages.
 class PrintRun
 {
@@ -95,7 +123,10 @@ public:
     // cancelled dialog or "Annulla" ends it silently.
     void cmdOK_Click();
 
-    bool running() const { return m_running; }
+    // True while a run prints, or a message of the printer's news is open.
+    bool running() const { return m_running || m_telling; }
+    // True while the printer's news of an ended run are awaited.
+    bool following() const;
     // Null for none; it must outlive the runs it hears of.
     void setRecord(PrintRecord *record) { m_record = record; }
 
@@ -108,12 +139,29 @@ private:
     void confirm(int pages);
     // Notes the first failure of a run, unless the user chose it.
     void noteFailure(std::exception_ptr failure, bool atClose);
+    // After a run on a printer: follows its jobs for the printer's news.
+    void followRun(int pages);
+    // Shows the messages of runs whose news came while another ran.
+    void showHeldMessages();
+
+    // A run whose jobs are followed after it ended.
+    struct Followed
+    {
+        std::unique_ptr<RunWatch> watch;
+        std::unique_ptr<PageVerdicts> verdicts;
+        int pages = 0;
+        std::vector<PageNews> heard;
+        QString registerFailure;
+        bool finished = false;
+    };
+    void hear(Followed &run, const RunNews &news);
 
     Platform &m_platform;
     CommonDialog &m_dialog;
     PrintTarget &m_target;
     PrintRecord *m_record = nullptr;
     bool m_running = false;
+    bool m_telling = false;
 
     // The run in progress.
     bool m_started = false;
@@ -122,6 +170,9 @@ private:
     // Cards of pages ended but not yet confirmed, oldest first.
     std::deque<SheetCards> m_unconfirmed;
     std::optional<RunFailure> m_failure;
+
+    std::list<Followed> m_followed;
+    std::vector<QString> m_heldMessages;
 };
 
 // The offset of the printer's origin that centres a window on the page:

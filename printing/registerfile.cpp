@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tombola {
 
@@ -48,6 +49,8 @@ void RegisterFile::runStarted(int)
     m_pagesSent = 0;
     m_printed = false;
     m_pending.clear();
+    m_inDoubt = false;
+    m_endedPath.clear();
 }
 
 void RegisterFile::sheetSending(const SheetCards &cards)
@@ -95,6 +98,14 @@ void RegisterFile::sheetsPrinted(std::span<const SheetCards> sheets)
         write(std::move(lines));
 }
 
+void RegisterFile::sheetInDoubt()
+{
+    if (m_pending.empty())
+        return;
+    m_pending.pop_back();
+    m_inDoubt = true;
+}
+
 void RegisterFile::runEnded()
 {
     if (!m_file)
@@ -107,7 +118,7 @@ void RegisterFile::runEnded()
     lines += game::runEndLine();
     m_pending.clear();
     std::unique_ptr<game::AppendFile> file = std::move(m_file);
-    if (!m_printed) {
+    if (!m_printed && !m_inDoubt) {
         // Every page failed: no run to play with.
         file.reset();
         QFile::remove(m_path);
@@ -119,6 +130,56 @@ void RegisterFile::runEnded()
     } catch (const game::FileError &error) {
         fail(error.what());
     }
+    m_endedPath = m_path;
+}
+
+namespace {
+
+// The printer's verdicts, added to the file of an ended run.
+class RegisterVerdicts : public PageVerdicts
+{
+public:
+    explicit RegisterVerdicts(QString path) : m_path(std::move(path)) {}
+
+    void judged(std::span<const PageNews> news) override
+    {
+        std::string lines;
+        for (const PageNews &page : news)
+            lines += game::pageLine(page.page, state(page.verdict));
+        try {
+            // Opened for each batch: a run's news may take minutes to come.
+            game::AppendFile(osPath(m_path)).appendDurably(lines);
+        } catch (const game::FileError &error) {
+            throw std::runtime_error(
+                std::string("Il registro delle cartelle non ha potuto annotare l'esito delle pagine. ")
+                + error.what());
+        }
+    }
+
+private:
+    static game::PageState state(PageVerdict verdict)
+    {
+        switch (verdict) {
+        case PageVerdict::Printed: return game::PageState::PrintedAtPrinter;
+        case PageVerdict::CanceledAtPrinter: return game::PageState::CanceledAtPrinter;
+        case PageVerdict::AbortedAtPrinter: return game::PageState::AbortedAtPrinter;
+        case PageVerdict::CanceledByProgram: return game::PageState::CanceledByProgram;
+        case PageVerdict::Unknown:
+        case PageVerdict::StillWaiting: break;
+        }
+        return game::PageState::UnknownAtPrinter;
+    }
+
+    QString m_path;
+};
+
+} // namespace
+
+std::unique_ptr<PageVerdicts> RegisterFile::verdictsOfRun()
+{
+    if (m_endedPath.isEmpty())
+        return nullptr;
+    return std::make_unique<RegisterVerdicts>(std::exchange(m_endedPath, QString()));
 }
 
 void RegisterFile::write(std::string lines)

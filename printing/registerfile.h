@@ -32,7 +32,9 @@ std::string newSheetSession();
 // reached the printer, at most the last page's marked as perhaps not
 // printed. Into a file the cards are written once the file is complete. The
 // file is locked from the run's first page to its end, so that a reader
-// can tell a run still going (game::beingWritten). A run that prints no
+// can tell a run still going (game::beingWritten). A page given up while
+// sent stays as being sent; what the print service says of the pages after
+// the run is added to the run's file as it comes. A run that prints no
 // page leaves no file. A file that cannot be written throws with the
 // reason in Italian, which stops the run.
 class RegisterFile : public PrintRecord
@@ -51,7 +53,9 @@ public:
     void runStarted(int pages) override;
     void sheetSending(const SheetCards &cards) override;
     void sheetsPrinted(std::span<const SheetCards> sheets) override;
+    void sheetInDoubt() override;
     void runEnded() override;
+    std::unique_ptr<PageVerdicts> verdictsOfRun() override;
 
 private:
     // Makes the run's file, or throws with the reason for the user.
@@ -71,6 +75,8 @@ private:
     int m_pagesSent = 0;
     bool m_printed = false; // a page of the run reached paper
     std::deque<int> m_pending; // pages sent and not yet heard of, oldest first
+    bool m_inDoubt = false; // a page was given up while sent
+    QString m_endedPath; // the file of the run ended last, kept
 };
 
 } // namespace tombola

@@ -8,6 +8,7 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -144,21 +145,19 @@ CardPainter::Text CardPainter::layOut(const QString &text, const QFont &font, co
             at += out.origin;
         run.setPositions(positions);
     }
-    // A text that fits is drawn from its glyphs alone.
-    if (!out.overflows)
-        out.layout.reset();
     return out;
 }
 
 void CardPainter::drawAt(QPainter &painter, Glyphs &glyphs, const Text &text, QPointF offset)
 {
-    if (!text.overflows) {
+    if (!text.overflows && glyphs.gathers) {
         glyphs.add(text, offset);
         return;
     }
     const QTextLayout &layout = *text.layout;
     painter.save();
-    painter.setClipRect(text.box.translated(offset), Qt::IntersectClip);
+    if (text.overflows)
+        painter.setClipRect(text.box.translated(offset), Qt::IntersectClip);
     for (int i = 0; i < layout.lineCount(); ++i)
         layout.lineAt(i).draw(&painter, text.origin + offset);
     painter.restore();
@@ -250,6 +249,7 @@ const CardPainter::Text &CardPainter::number(int row, int value)
 void CardPainter::paint(QPainter &painter, const Sheet &sheet)
 {
     prepare();
+    m_glyphs.gathers = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
     painter.save();
     painter.fillRect(kClient, kWhite);
 

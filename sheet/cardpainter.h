@@ -45,7 +45,7 @@ private:
     // A text laid out in its box as a label lays it out.
     struct Text
     {
-        std::unique_ptr<QTextLayout> layout; // kept only for a text drawn clipped
+        std::unique_ptr<QTextLayout> layout; // drawn where glyphs are not gathered, or clipped
         QPointF origin; // where the layout is drawn
         QRectF box; // the label's own box, which clips it
         bool overflows = false; // reaches outside the box: drawn clipped
@@ -59,6 +59,10 @@ private:
     public:
         void add(const Text &text, QPointF offset);
         void draw(QPainter &painter);
+        // Glyph runs of a raw font reach a PDF as text; other paint engines
+        // (Windows' printers) may turn them into outlines, or lose them, so
+        // there each text is drawn through its layout as the window draws it.
+        bool gathers = true;
 
     private:
         struct Run

@@ -7,12 +7,14 @@
 #                                    "start" added: the queue and its jobs, its backend, its
 #                                    spool folder, and the scheduler if it started it
 #   tools/cups-test-queue.sh spool   print the folder that receives the jobs
-#   tools/cups-test-queue.sh private-start DIR
+#   tools/cups-test-queue.sh private-start DIR [history]
 #                                    a scheduler of the caller's own, shared with no one: its
 #                                    configuration, spool, logs and socket all in DIR (at most
 #                                    about 80 characters long), with the queue "tombola-test" as
 #                                    its default; prints the line CUPS_SERVER=DIR/cups.sock that
-#                                    the caller exports for libcups and the CUPS commands
+#                                    the caller exports for libcups and the CUPS commands. With
+#                                    "history" it keeps the jobs that ended, to be asked about;
+#                                    its ipp backend reaches IPP printers (lpadmin -m everywhere)
 #   tools/cups-test-queue.sh private-stop DIR
 #                                    stops that scheduler (its spool and jobs stay in DIR)
 #
@@ -172,7 +174,8 @@ stop() {
 private_running() { CUPS_SERVER="$1/cups.sock" lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
 
 private_start() {
-  local dir=$1 sock pid
+  local dir=$1 history=No sock pid
+  [ "${2:-}" = history ] && history=Yes
   if [ "$(id -u)" -ne 0 ] || [ ! -x /usr/sbin/cupsd ] || ! command -v lpadmin >/dev/null; then
     echo "cups-test-queue: needs root and CUPS for a private scheduler" >&2
     return 77
@@ -196,6 +199,7 @@ private_start() {
   ln -sfn /usr/lib/cups/filter "$dir/bin/filter"
   ln -sfn /usr/lib/cups/notifier "$dir/bin/notifier"
   write_backend "$dir/bin/backend/tombola-store"
+  ln -sfn /usr/lib/cups/backend/ipp "$dir/bin/backend/ipp"
   cat >"$dir/etc/cups-files.conf" <<CONF
 ServerRoot $dir/etc
 RequestRoot $dir/spool
@@ -218,7 +222,7 @@ LogLevel warn
 Browsing No
 DefaultAuthType None
 MaxJobs 0
-PreserveJobHistory No
+PreserveJobHistory $history
 PreserveJobFiles No
 <Location />
   Order allow,deny
@@ -276,7 +280,7 @@ case "${1:-}" in
   start) start ;;
   stop) stop ;;
   spool) echo "$spool" ;;
-  private-start) private_start "${2:?usage: $0 private-start DIR}" ;;
+  private-start) private_start "${2:?usage: $0 private-start DIR [history]}" "${3:-}" ;;
   private-stop) private_stop "${2:?usage: $0 private-stop DIR}" ;;
   *) echo "usage: $0 start|stop|spool|private-start DIR|private-stop DIR" >&2; exit 2 ;;
 esac

@@ -18,8 +18,10 @@ packages=(
   libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format clang-tidy shellcheck
   # fonts the windows ask for, through metric-compatible substitutes
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue fontconfig
-  # printing and PDF checks; zlib for the print benchmark's limit writer
-  cups cups-client poppler-utils zlib1g-dev
+  # printing and PDF checks; zlib for the print benchmark's limit writer; an IPP
+  # Everywhere printer simulator (ippeveprinter, ipptool) and the D-Bus daemon it
+  # needs for a bus of its own
+  cups cups-client poppler-utils zlib1g-dev cups-ipp-utils dbus-daemon
   # end-to-end tests, some under a real window manager
   xvfb xdotool imagemagick x11-utils python3 openbox
   # what a screen reader finds: AT-SPI on a session bus of the test's own
@@ -31,6 +33,10 @@ packages=(
   dpkg-dev debhelper lintian appstream man-db groff-base
   # the Qt-free core cross-built for Windows, its tests run under Wine
   g++-mingw-w64-x86-64-posix googletest wine64
+  # Qt for Windows built from Debian's qt6-base source (tools/windows-kit.sh),
+  # the whole program cross-built, its installer and portable zip, and the
+  # PostScript pages Wine prints read back
+  ninja-build dpkg-dev xz-utils patch nsis zip unzip ghostscript
 )
 
 missing=()

@@ -1,6 +1,8 @@
-# Cross build for 64-bit Windows with Debian's MinGW-w64 compilers, for the
-# Qt-free core and its tests:
-#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=tools/mingw-w64.cmake -DTOMBOLA_GUI=OFF
+# Cross build for 64-bit Windows with Debian's MinGW-w64 compilers. The Qt-free
+# core and its tests:
+#   cmake -S . -B build-windows-core -DCMAKE_TOOLCHAIN_FILE=tools/mingw-w64.cmake -DTOMBOLA_GUI=OFF
+# The whole program is built against the Qt of tools/windows-kit.sh, whose
+# toolchain file loads this one (tools/windows-build.sh).
 # The posix thread model: GCC 12's win32 model has no std::thread, std::mutex
 # or std::condition_variable.
 set(CMAKE_SYSTEM_NAME Windows)
@@ -19,8 +21,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The compiler's runtime linked in, so that an executable runs on its own,
-# with no DLL of the compiler's beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# with no DLL of the compiler's beside it; not against Qt, whose DLLs import
+# the runtime's DLLs: a second C++ library would live in the same process.
+if(NOT DEFINED TOMBOLA_MINGW_STATIC_RUNTIME)
+  set(TOMBOLA_MINGW_STATIC_RUNTIME ON)
+endif()
+if(TOMBOLA_MINGW_STATIC_RUNTIME)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+endif()
 
 # ctest runs the cross-built tests through Wine where it is installed
 # (Debian's wine64 keeps its loader off the PATH).

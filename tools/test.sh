@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test, each build for what
-# it shows:
-#   plain     build/, g++: every test, the package, the Windows cross build
-#             and the package's build of its own among them;
+# Installs what is missing, makes the Qt for Windows of the Windows tests
+# when its cache has none (tools/windows-kit.sh), builds, and runs every
+# test, each build for what it shows:
+#   plain     build/, g++: every test, the package, the Windows cross builds
+#             (the core's, and the whole program's against that Qt, with its
+#             folder and installer under Wine) and the package's build of its
+#             own among them;
 #   (tidy)    clang-tidy over the files it checks cleanly (tools/check-tidy.sh),
 #             with the plain build's compile commands;
 #   sanitize  build-asan/, clang, AddressSanitizer and UndefinedBehaviorSanitizer:
@@ -22,6 +25,10 @@ tools/install-deps.sh
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$CMAKE_BUILD_PARALLEL_LEVEL}
 export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
+
+# The Qt for Windows that the plain build's tests of label "windows" build
+# the program against: made once into its cache, served from it after.
+JOBS=$CMAKE_BUILD_PARALLEL_LEVEL tools/windows-kit.sh >/dev/null
 
 cups_state=$(mktemp "${TMPDIR:-/tmp}/tombola-cups-state.XXXXXX")
 trap 'rm -f "$cups_state"' EXIT

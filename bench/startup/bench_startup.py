@@ -182,7 +182,7 @@ def main():
     finally:
         xvfb.terminate()
         xvfb.wait()
-        os.rmdir(runtime)
+        shutil.rmtree(runtime, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -539,3 +539,103 @@ TEST_F(Session, OptionsChangeOnlyBeforeTheFirstEvent)
 
 } // namespace
 } // namespace tombola::board
+
+namespace tombola::board {
+namespace {
+
+// A run of two pages as the register has it, the second page's verdict
+// from the printer added when asked.
+std::string twoPageRun(const std::vector<game::Card> &cards, std::optional<game::PageState> secondVerdict)
+{
+    // Version 2, where the print service may speak of a page again.
+    std::string text
+        = game::registerHeader(game::RunOrigin{"2026-12-18 21:05:33", "finestra-1", std::nullopt});
+    for (int page = 1; page <= 2; ++page) {
+        text += game::pageLine(page, game::PageState::Sending);
+        for (int k = 0; k < 6; ++k)
+            text += game::registerLine(cards[std::size_t(6 * (page - 1) + k)]);
+        text += game::pageLine(page, game::PageState::Printed);
+    }
+    text += game::pageLine(1, game::PageState::PrintedAtPrinter);
+    if (secondVerdict)
+        text += game::pageLine(2, *secondVerdict);
+    return text;
+}
+
+void writeText(const QString &path, const std::string &text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.data(), qint64(text.size()));
+}
+
+TEST(Registers, ThePrintersVerdictsDecideWhatPlaysAndAreNamed)
+{
+    BoardFolder folder;
+    const auto cards = test::printedCards(2, 4);
+    const QString path = folder.registers + "/run.csv";
+    const std::vector<game::Card> firstPage(cards.begin(), cards.begin() + 6);
+
+    writeText(path, twoPageRun(cards, game::PageState::CanceledAtPrinter));
+    LoadedCards loaded = loadRegisters({path});
+    EXPECT_EQ(loaded.set.cards, firstPage);
+    EXPECT_EQ(loaded.problems,
+              QStringList{QStringLiteral("run.csv: la stampante ha annullato la pagina delle "
+                                         "cartelle da 7 a 12: non sono state stampate e non sono "
+                                         "in gioco")});
+
+    writeText(path, twoPageRun(cards, game::PageState::AbortedAtPrinter));
+    loaded = loadRegisters({path});
+    EXPECT_EQ(loaded.set.cards, cards);
+    EXPECT_EQ(
+        loaded.problems,
+        QStringList{QStringLiteral("run.csv: la stampante non ha confermato di aver stampato le cartelle "
+                                   "da 7 a 12 (6): sono in gioco, ma forse non sono state stampate")});
+    // Printed, or nothing final said: the cards play without a word.
+    for (const game::PageState played :
+         {game::PageState::PrintedAtPrinter, game::PageState::UnknownAtPrinter}) {
+        writeText(path, twoPageRun(cards, played));
+        loaded = loadRegisters({path});
+        EXPECT_EQ(loaded.set.cards, cards);
+        EXPECT_TRUE(loaded.problems.isEmpty());
+    }
+}
+
+TEST(Registers, ACardInPlayWhenThePrinterCancelsItsPageStaysInPlay)
+{
+    BoardFolder folder;
+    const auto cards = test::printedCards(2, 4);
+    const QString path = folder.registers + "/run.csv";
+    writeText(path, twoPageRun(cards, std::nullopt));
+    const CardSet played = loadRegisters({path}).set;
+    ASSERT_EQ(played.cards, cards);
+    GameSession session(folder.journals);
+    session.start(played, {});
+    // Played until a prize is confirmed.
+    const std::vector<int> order = shuffledNumbers(3);
+    for (const int number : order) {
+        if (!session.game().awarded().empty())
+            break;
+        if (!session.game().pendingWinners().empty())
+            ASSERT_TRUE(session.confirm().done());
+        else
+            ASSERT_TRUE(session.draw(number).done());
+    }
+    ASSERT_FALSE(session.game().awarded().empty());
+
+    // The printer's word comes later: the second page was cancelled.
+    writeText(path, twoPageRun(cards, game::PageState::CanceledAtPrinter));
+    const std::optional<Unfinished> found = findUnfinished(folder.journals);
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(found->game) << found->problem.toStdString();
+    expectSameGame(*found->game, session.game());
+    EXPECT_EQ(found->cards.set.cards, cards);
+    EXPECT_TRUE(found->cards.problems.contains(QStringLiteral(
+        "run.csv: la stampante ha annullato la pagina delle cartelle da 7 a 12 quando erano già in gioco: "
+        "restano in gioco, ma forse non sono state stampate")))
+        << found->cards.problems.join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
+} // namespace tombola::board

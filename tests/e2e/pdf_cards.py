@@ -66,7 +66,11 @@ def decade(number):
     return min(number // 10, 8)
 
 
-def read_page(html):
+def read_page(html, serials_needed=True, cell_word_height=CELL_WORD_HEIGHT):
+    """The page's cards as (serial, 3 x 9 cells), sorted; with serials_needed
+    false a card whose serial number is not on the page has serial None.
+    cell_word_height tells the cells' words from the serials' where another
+    printing path sets them in other fonts."""
     pages = re.findall(r'<page [^>]*>(.*?)</page>', html, re.S)
     if len(pages) != 1:
         raise Misread(f"{len(pages)} pages, not one")
@@ -76,12 +80,12 @@ def read_page(html):
             continue
         x1, y1, x2, y2 = float(x1), float(y1), float(x2), float(y2)
         word = ((x1 + x2) / 2, (y1 + y2) / 2, int(text))
-        (numbers if y2 - y1 > CELL_WORD_HEIGHT else serials).append(word)
+        (numbers if y2 - y1 > cell_word_height else serials).append(word)
     if not numbers:
         raise Misread("no cell numbers on the page")
     # Numbers of one cell line stand far closer together than a cell's
     # height; neighbouring lines a cell and its margin apart.
-    gap = CELL_WORD_HEIGHT / 2
+    gap = cell_word_height / 2
     columns = card_lines([x for x, _, _ in numbers], gap, CARD_COLUMNS, CARDS_ACROSS, "columns")
     rows = card_lines([y for _, y, _ in numbers], gap, CARD_ROWS, CARDS_DOWN, "rows")
     all_columns = [x for card in columns for x in card]
@@ -119,7 +123,7 @@ def read_page(html):
             card = cells.get((across, down), [[0] * CARD_COLUMNS for _ in range(CARD_ROWS)])
             serial = serial_of.get((across, down))
             name = f"card {across + 1},{down + 1}" if serial is None else f"card {serial}"
-            if serial is None:
+            if serial is None and serials_needed:
                 problems.append(f"{name} has no serial number")
             for r, row in enumerate(card):
                 if sum(1 for n in row if n) != 5:
@@ -132,7 +136,7 @@ def read_page(html):
         problems.append(f"the page's numbers are not 1 to 90 once each: missing {missing}, repeated {repeated}")
     if problems:
         raise Misread("; ".join(problems))
-    return sorted(cards)
+    return sorted(cards, key=lambda card: (card[0] is None, card[0] or 0, card[1]))
 
 
 def main():

@@ -411,13 +411,13 @@ TEST(RegisterTest, Version2PagesAndLinesOfANewerVersion)
          true,
          {}},
         {"a state of a newer version",
-         page(1) + pageLine(1, PageState::Printed) + lines::sealed("pagina;1;annullata alla stampante")
-             + page(2) + pageLine(2, PageState::Printed),
+         page(1) + pageLine(1, PageState::Printed) + lines::sealed("pagina;1;smarrita dal corriere") + page(2)
+             + pageLine(2, PageState::Printed),
          both,
          page1,
          false,
          {{10,
-           "la pagina 1 ha uno stato sconosciuto «annullata alla stampante», forse di una versione più "
+           "la pagina 1 ha uno stato sconosciuto «smarrita dal corriere», forse di una versione più "
            "recente del programma: le sue cartelle restano in gioco, ma forse non sono state stampate"}}},
         {"a kind of line of a newer version",
          page(1) + lines::sealed("verdetto;1;ok") + pageLine(1, PageState::Printed) + runEndLine(),

@@ -107,13 +107,38 @@ TEST(PrintToPdf, AFileThatCannotBeWrittenIsAFailure)
         printer.printForm(window);
         ADD_FAILURE() << "printed into a folder that does not exist";
     } catch (const PlatformFailure &failure) {
-        EXPECT_TRUE(
-            QString::fromStdString(failure.what())
-                .startsWith(QStringLiteral("Il file «/nonexistent-folder/run.pdf» non è stato salvato: ")))
+        EXPECT_TRUE(QString::fromStdString(failure.what())
+                        .startsWith(QStringLiteral(
+                            "La cartella del file «/nonexistent-folder/run.pdf» non esiste: il file "
+                            "non è stato salvato. (dettaglio: «")))
             << failure.what();
     }
     EXPECT_EQ(printer.endRun(), 0);
     EXPECT_THROW(printer.setOrientation(static_cast<Orientation>(3)), PlatformFailure);
+}
+
+// The file chosen in the dialog is a folder (the dialog offers the home
+// folder itself when no printer is found): told as such, in Italian, the
+// system's words only as a detail.
+TEST(PrintToPdf, AFolderChosenAsTheFileIsToldAsSuch)
+{
+    QTemporaryDir folder;
+    QPrinter qprinter(QPrinter::HighResolution);
+    qprinter.setOutputFileName(folder.path());
+    QtPrinter printer(qprinter);
+    TestWindow window;
+    try {
+        printer.printForm(window);
+        ADD_FAILURE() << "printed into a folder";
+    } catch (const PrintFailure &failure) {
+        EXPECT_EQ(failure.problem(), PrintProblem::IsFolder);
+        EXPECT_TRUE(QString::fromStdString(failure.what())
+                        .startsWith(QStringLiteral("«%1» è una cartella, non un file: il file non è stato "
+                                                   "salvato. (dettaglio: «")
+                                        .arg(folder.path())))
+            << failure.what();
+    }
+    EXPECT_EQ(printer.endRun(), 0);
 }
 
 } // namespace

@@ -850,3 +850,195 @@ TEST_F(PrintRunTest, AClickDuringTheRunIsIgnored)
 
 } // namespace
 } // namespace tombola
+
+namespace tombola {
+namespace {
+
+// The reasons a print service or a file gives are told in Italian; their
+// own words, in English as often as not, come only as a detail.
+TEST_F(PrintRunTest, TheKnownReasonsAreToldInItalian)
+{
+    struct Case
+    {
+        PrintProblem problem;
+        const char *subject;
+        const char *said;
+        const char *told; // the message's second line; empty: nothing told
+    };
+    const Case cases[] = {
+        {PrintProblem::NotAccepting, "Ufficio", "Destination \"Ufficio\" is not accepting jobs.",
+         "La stampante «Ufficio» non accetta lavori in questo momento. (dettaglio: «Destination \"Ufficio\" "
+         "is "
+         "not accepting jobs.»)"},
+        {PrintProblem::ServiceGone, "Ufficio", "No such file or directory",
+         "Il servizio di stampa non è in funzione o non si raggiunge. (dettaglio: «No such file or "
+         "directory»)"},
+        {PrintProblem::NoSuchPrinter, "Ufficio", "The printer or class does not exist.",
+         "La stampante «Ufficio» non esiste più nel servizio di stampa. (dettaglio: «The printer or class "
+         "does "
+         "not exist.»)"},
+        {PrintProblem::IsFolder, "/home/anna/serata.pdf", "Is a directory",
+         "«/home/anna/serata.pdf» è una cartella, non un file: il file non è stato salvato. (dettaglio: «Is "
+         "a "
+         "directory»)"},
+        {PrintProblem::NoFolder, "/home/anna/manca/serata.pdf", "No such file or directory",
+         "La cartella del file «/home/anna/manca/serata.pdf» non esiste: il file non è stato salvato. "
+         "(dettaglio: «No such file or directory»)"},
+        {PrintProblem::DiskFull, "serata.pdf", "",
+         "Spazio su disco esaurito: il file «serata.pdf» non è stato salvato."},
+        {PrintProblem::NoAnswer, "30", "",
+         "Il servizio di stampa non risponde da 30 secondi: la pagina che si stava inviando forse non è "
+         "stata "
+         "stampata."},
+        {PrintProblem::Other, "Ufficio", "client-error-document-format-not-supported",
+         "La stampante «Ufficio» ha rifiutato il lavoro. (dettaglio: "
+         "«client-error-document-format-not-supported»)"},
+        {PrintProblem::Cancelled, "", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.told);
+        platform.messages.clear();
+        platform.printerAnswers.clear();
+        confirmPrinter();
+        platform.fakePrinter.pagesPrinted = 0;
+        platform.fakePrinter.failEndDocAt = 2;
+        platform.fakePrinter.failProblem = c.problem;
+        platform.fakePrinter.failSubject = QString::fromUtf8(c.subject);
+        platform.fakePrinter.failReason = c.said;
+        run.totale = 30;
+        run.cmdOK_Click();
+
+        if (!*c.told) {
+            EXPECT_TRUE(platform.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text.toStdString(),
+                  std::string("La stampa si è interrotta alla pagina 2 di 5.\n") + c.told
+                      + "\nPagine stampate prima dell'errore: 1 di 5.");
+    }
+}
+
+TEST(PrintRunPages, NamedAsAReaderWantsThem)
+{
+    EXPECT_EQ(pageList({}), QString());
+    EXPECT_EQ(pageList({3}), QStringLiteral("3"));
+    EXPECT_EQ(pageList({5, 3}), QStringLiteral("3 e 5"));
+    EXPECT_EQ(pageList({3, 4}), QStringLiteral("3 e 4"));
+    EXPECT_EQ(pageList({9, 1, 8, 4, 7, 4}), QStringLiteral("1, 4 e 7-9"));
+    EXPECT_EQ(pageList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), QStringLiteral("1-10"));
+}
+
+// A page given up while it was sent may still reach paper: its cards stay
+// in the register as being sent, whatever else the run did.
+TEST_F(RegisterFileTest, APageGivenUpWhileSentStaysAsBeingSent)
+{
+    for (const PrintProblem problem : {PrintProblem::NoAnswer, PrintProblem::Cancelled}) {
+        SCOPED_TRACE(int(problem));
+        for (const QString &name : files())
+            ASSERT_TRUE(folder.remove(name));
+        shown.clear();
+        platform.messages.clear();
+        platform.printerAnswers.clear();
+        confirmPrinter();
+        platform.fakePrinter.pagesPrinted = 0;
+        platform.fakePrinter.failEndDocAt = 3;
+        platform.fakePrinter.failProblem = problem;
+        run.totale = 30;
+        run.cmdOK_Click();
+
+        EXPECT_EQ(platform.messages.size(), problem == PrintProblem::Cancelled ? 0u : 1u);
+        ASSERT_EQ(files().size(), 1u);
+        const game::RegisterContents contents = read(files()[0]);
+        EXPECT_TRUE(contents.problems.empty());
+        EXPECT_EQ(contents.cards, shownCards(3));
+        ASSERT_EQ(contents.unconfirmed.size(), 6u);
+        EXPECT_EQ(contents.unconfirmed.front(), shown[2][0].serial);
+    }
+    // Even the first page, with nothing else printed, keeps its file.
+    for (const QString &name : files())
+        ASSERT_TRUE(folder.remove(name));
+    shown.clear();
+    confirmPrinter();
+    platform.fakePrinter.pagesPrinted = 0;
+    platform.fakePrinter.failEndDocAt = 1;
+    run.totale = 6;
+    run.cmdOK_Click();
+    ASSERT_EQ(files().size(), 1u);
+    EXPECT_EQ(read(files()[0]).unconfirmed.size(), 6u);
+}
+
+// What the printer says of the pages after the run goes into the register
+// and, where something went wrong, to the host with the pages named.
+TEST_F(RegisterFileTest, ThePrintersVerdictsAreRegisteredAndTold)
+{
+    platform.fakePrinter.watchesRuns = true;
+    // The fourth page is given up while sent; its job turns up later.
+    platform.fakePrinter.failEndDocAt = 4;
+    platform.fakePrinter.failProblem = PrintProblem::NoAnswer;
+    run.totale = 36;
+    run.cmdOK_Click();
+    ASSERT_EQ(platform.fakePrinter.watchRuns, 1);
+    ASSERT_EQ(platform.messages.size(), 1u); // the run's own failure
+    EXPECT_TRUE(run.following());
+
+    platform.fakePrinter.onNews({{{1, PageVerdict::Printed}, {2, PageVerdict::CanceledAtPrinter}}, false});
+    EXPECT_EQ(platform.messages.size(), 1u); // told once the news is complete
+    platform.fakePrinter.onNews(
+        {{{3, PageVerdict::AbortedAtPrinter}, {4, PageVerdict::CanceledByProgram}}, true});
+    EXPECT_FALSE(run.following());
+
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[1].title, QStringLiteral("Notizie dalla stampante"));
+    EXPECT_EQ(platform.messages[1].text,
+              QStringLiteral(
+                  "La stampante ha annullato la pagina 2 di 6: le sue cartelle non sono state stampate e "
+                  "il tabellone non le conta.\n"
+                  "La stampante ha interrotto la pagina 3 di 6 per un suo errore: le sue cartelle forse "
+                  "non sono state stampate, o solo in parte.\n"
+                  "La pagina 4 di 6, rimasta in sospeso quando la stampa si è fermata, è arrivata più "
+                  "tardi al servizio di stampa: il programma l'ha annullata."));
+    ASSERT_EQ(files().size(), 1u);
+    const game::RegisterContents contents = read(files()[0]);
+    EXPECT_TRUE(contents.problems.empty());
+    std::vector<game::Card> kept = shownCards(1);
+    kept.insert(kept.end(), shown[2].begin(), shown[2].end());
+    EXPECT_EQ(contents.cards, kept);
+    EXPECT_EQ(contents.canceledAtPrinter, std::vector<game::Card>(shown[1].begin(), shown[1].end()));
+    ASSERT_EQ(contents.unconfirmedByPrinter.size(), 6u);
+    EXPECT_EQ(contents.unconfirmedByPrinter.front(), shown[2][0].serial);
+    EXPECT_TRUE(contents.unconfirmed.empty());
+}
+
+TEST_F(RegisterFileTest, PagesStillWaitingAreToldAndLeftInPlayAsUnknown)
+{
+    platform.fakePrinter.watchesRuns = true;
+    run.totale = 30;
+    run.cmdOK_Click();
+    platform.fakePrinter.onNews({{{1, PageVerdict::Printed},
+                                  {2, PageVerdict::Unknown},
+                                  {3, PageVerdict::StillWaiting},
+                                  {4, PageVerdict::StillWaiting},
+                                  {5, PageVerdict::StillWaiting}},
+                                 true});
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(
+        platform.messages[0].text,
+        QStringLiteral("Le pagine 3-5 di 5 sono ancora in attesa: la stampante non risponde. Se non escono, "
+                       "le loro cartelle non vanno giocate."));
+    const game::RegisterContents contents = read(files()[0]);
+    EXPECT_TRUE(contents.problems.empty());
+    EXPECT_EQ(contents.cards, shownCards(5));
+    EXPECT_TRUE(contents.unconfirmedByPrinter.empty());
+    // A run whose every page printed tells nothing.
+    platform.messages.clear();
+    confirmPrinter();
+    run.totale = 12;
+    run.cmdOK_Click();
+    platform.fakePrinter.onNews({{{1, PageVerdict::Printed}, {2, PageVerdict::Printed}}, true});
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+} // namespace
+} // namespace tombola

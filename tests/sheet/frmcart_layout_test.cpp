@@ -236,56 +236,48 @@ TEST_F(SheetWindowLayout, EmptyCellShowsThePictureThroughIt)
     EXPECT_EQ(image.pixelColor(cell.left(), cell.center().y()), QColor(Qt::black));
 }
 
-std::vector<QString> names(const QString &array, int from, int to)
+// Where controls overlap, the one the user sees and clicks: the numbers,
+// the phrase and the serial over the picture, the serial over the phrase;
+// the picture where nothing else lies over it; the window itself in the
+// margins. Points in twips.
+TEST_F(SheetWindowLayout, WhatLiesOnTopWhereControlsOverlap)
 {
-    std::vector<QString> result;
-    const int step = from <= to ? 1 : -1;
-    for (int i = from; i != to + step; i += step)
-        result.push_back(QStringLiteral("%1(%2)").arg(array).arg(i));
-    return result;
-}
-
-TEST_F(SheetWindowLayout, ControlsAreStackedFrontToBackAsDesigned)
-{
-    std::vector<QString> expected{QStringLiteral("cmdOK")};
-    const auto append = [&expected](std::vector<QString> more) {
-        expected.insert(expected.end(), more.begin(), more.end());
+    struct Case
+    {
+        int x, y;
+        QWidget *expected; // nullptr: no control, the window
+        const char *what;
     };
-    const auto shape = [](int n) { return std::vector<QString>{QStringLiteral("Shape%1").arg(n)}; };
-    append(names("lblWeb", 5, 0));
-    append(names("Shape7", 5, 1));
-    append(names("Label2", 5, 1));
-    append(names("Shape7", 0, 0));
-    append(names("Label2", 0, 0));
-    append(names("Label1", 5, 0));
-    append(shape(6));
-    append(shape(5));
-    append(names("Lbl3", 53, 36));
-    append(names("Lbl2", 53, 36));
-    append(shape(4));
-    append(names("Lbl3", 35, 27));
-    append(names("Lbl2", 35, 27));
-    append(shape(3));
-    append(names("Lbl3", 26, 18));
-    append(names("Lbl2", 26, 18));
-    append(shape(2));
-    append(names("Lbl3", 17, 9));
-    append(names("Lbl2", 17, 9));
-    append(names("lblC", 53, 9));
-    append(shape(1));
-    append(names("Lbl3", 8, 0));
-    append(names("Lbl2", 8, 0));
-    append(names("lblC", 8, 0));
-    append(names("Image1", 0, 5));
-
-    // A parent lists its child widgets from the back to the front.
-    std::vector<QString> actual;
-    for (QObject *child : window.children()) {
-        if (child->isWidgetType())
-            actual.push_back(child->objectName());
+    const Case cases[] = {
+        {967, 1237, &window.lblC(0), "first cell over the top-left picture"},
+        {1687, 2677, &window.Lbl3(1), "a bottom-row cell over the picture"},
+        {8152, 1237, &window.lblC(9), "first cell over the top-right picture"},
+        {3712, 4477, &window.lblC(22), "a cell of the second card row over its picture"},
+        {700, 300, &window.Label1(0), "the phrase over the picture"},
+        {900, 500, &window.Label2(0), "the serial over the phrase and the picture"},
+        {900, 3980, &window.Label2(2), "the serial of the card below over its phrase"},
+        {500, 3200, &window.Image1(0), "the picture under no other control"},
+        {5640, 3000, &window.lblWeb(0), "the web address inside the frame"},
+        {14940, 420, &window.cmdOK(), "the print button"},
+        {150, 5000, nullptr, "the left margin"},
+        {7440, 1500, nullptr, "between the two cards of a row"},
+        {5000, 10500, nullptr, "below the cards"},
+    };
+    for (const Case &c : cases) {
+        const QPoint at = designRect(c.x - c.x % 15, c.y - c.y % 15, 0, 0).topLeft();
+        QWidget *const onTop = window.childAt(at);
+        EXPECT_EQ(onTop, c.expected) << c.what << ": "
+                                     << (onTop ? qPrintable(onTop->objectName()) : "the window");
     }
-    std::reverse(actual.begin(), actual.end());
-    EXPECT_EQ(actual, expected);
+
+    // Shapes take no clicks; what they draw lies over the picture: the
+    // frame's top edge runs over the top of the picture.
+    window.genera();
+    const QImage image = windowImage(window);
+    const QRect picture = window.Image1(0).geometry();
+    EXPECT_EQ(image.pixelColor(picture.left() + 120, picture.top() + 3), QColor(Qt::red));
+    EXPECT_TRUE(near(image.pixelColor(picture.left() + 120, picture.top()), QColor(224, 224, 224), 24))
+        << "the frame's edge over the picture";
 }
 
 } // namespace

@@ -298,6 +298,24 @@ TEST(SheetWindowPrinting, AFailedRunIsToldOverTheWindow)
     EXPECT_FALSE(window.cmdOK().isHidden());
 }
 
+TEST(SheetWindowPrinting, AQueueThatTakesNoJobsIsToldInItalian)
+{
+    FakePlatform platform;
+    platform.printerAnswers = {acceptPrinter};
+    platform.fakePrinter.failEndDocAt = 1;
+    platform.fakePrinter.failProblem = PrintProblem::NotAccepting;
+    platform.fakePrinter.failSubject = QStringLiteral("Salotto");
+    platform.fakePrinter.failReason = "Destination \"Salotto\" is not accepting jobs.";
+    frmCart window(platform, designerDefaults());
+    window.printRun().totale = 12;
+    window.cmdOK_Click();
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text.split(QLatin1Char('\n')).value(1),
+              QStringLiteral("La stampante «Salotto» non accetta lavori in questo momento. (dettaglio: "
+                             "«Destination \"Salotto\" is not accepting jobs.»)"));
+}
+
 TEST(SheetWindowPrinting, ClosingUnloadsTheWindowButNotWhilePrinting)
 {
     FakePlatform platform;

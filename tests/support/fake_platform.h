@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,18 @@ public:
     int failEndDocAt = 0;
     // Throws from endRun (when not empty), after the pages were ended.
     std::string endRunFailure;
-    // The reason the failures above give.
+    // The reason the failures above give; with failProblem, a PrintFailure
+    // of that kind about failSubject whose detail is failReason.
     std::string failReason = "La stampante ha rifiutato il lavoro: prova";
+    std::optional<PrintProblem> failProblem;
+    QString failSubject = QStringLiteral("Stampante di prova");
+    // With watchesRuns, watchRun keeps its listener here for the test to
+    // give it the printer's news; watchRuns counts the runs watched.
+    bool watchesRuns = false;
+    std::function<void(const RunNews &)> onNews;
+    int watchRuns = 0;
+    // The cancel check the run set, while set.
+    std::function<bool()> cancelCheck;
     bool confirmsAtEndRun = false;
     int pagesPrinted = 0;
     int pagesEnded = 0;
@@ -60,7 +71,7 @@ public:
     void printForm(PageImage &page) override
     {
         if (failAfterPages >= 0 && pagesPrinted >= failAfterPages)
-            throw PlatformFailure(failReason);
+            fail();
         if (onPrint)
             onPrint(page.window());
         if (onPaint)
@@ -76,7 +87,7 @@ public:
             return 0;
         m_pageOpen = false;
         if (failEndDocAt == pagesPrinted)
-            throw PlatformFailure(failReason);
+            fail();
         ++pagesEnded;
         return confirmsAtEndRun ? 0 : 1;
     }
@@ -91,8 +102,24 @@ public:
         return unconfirmed;
     }
     bool printsToFile() const override { return confirmsAtEndRun; }
+    void setCancelCheck(std::function<bool()> cancelled) override { cancelCheck = std::move(cancelled); }
+    std::unique_ptr<RunWatch> watchRun(std::function<void(const RunNews &)> listener) override
+    {
+        if (!watchesRuns)
+            return nullptr;
+        ++watchRuns;
+        onNews = std::move(listener);
+        return std::make_unique<RunWatch>();
+    }
 
 private:
+    [[noreturn]] void fail() const
+    {
+        if (failProblem)
+            throw PrintFailure(*failProblem, failSubject, QString::fromStdString(failReason));
+        throw PlatformFailure(failReason);
+    }
+
     bool m_pageOpen = false;
     int m_confirmedAtEndRun = 0;
 };

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -95,6 +96,14 @@ public:
     int endDoc() override { return target().endDoc(); }
     int endRun() override { return target().endRun(); }
     bool printsToFile() const override { return target().printsToFile(); }
+    void setCancelCheck(std::function<bool()> cancelled) override
+    {
+        target().setCancelCheck(std::move(cancelled));
+    }
+    std::unique_ptr<RunWatch> watchRun(std::function<void(const RunNews &)> onNews) override
+    {
+        return target().watchRun(std::move(onNews));
+    }
 
 protected:
     Printer &target() const { return m_platform.printer(); }

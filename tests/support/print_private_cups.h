@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include <csignal>
+
 namespace tombola::testing {
 
 class PrivateCups
@@ -38,12 +40,17 @@ public:
 
     // Starts the scheduler with an empty queue that accepts jobs. Returns
     // the tool's exit status: 0, or kCannotRun where CUPS cannot be run.
-    int start()
+    // With history the scheduler keeps the jobs that ended, to be asked
+    // about.
+    int start(bool history = false)
     {
         QDir(jobsFolder()).removeRecursively();
         QProcess tool;
         tool.setProcessChannelMode(QProcess::MergedChannels);
-        tool.start(QStringLiteral(TOMBOLA_QUEUE_TOOL), {QStringLiteral("private-start"), m_folder.path()});
+        QStringList arguments = {QStringLiteral("private-start"), m_folder.path()};
+        if (history)
+            arguments << QStringLiteral("history");
+        tool.start(QStringLiteral(TOMBOLA_QUEUE_TOOL), arguments);
         tool.waitForFinished(60000);
         m_output = QString::fromLocal8Bit(tool.readAll());
         return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
@@ -52,6 +59,16 @@ public:
     {
         QProcess::execute(QStringLiteral(TOMBOLA_QUEUE_TOOL),
                           {QStringLiteral("private-stop"), m_folder.path()});
+    }
+    // Sends the scheduler a signal: SIGSTOP leaves it holding its socket
+    // without an answer, as a scheduler that hangs would, until SIGCONT.
+    bool signal(int number) const
+    {
+        QFile file(m_folder.filePath(QStringLiteral("cupsd.pid")));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const int pid = QString::fromLatin1(file.readAll()).trimmed().toInt();
+        return pid > 0 && ::kill(pid, number) == 0;
     }
     // What the tool said as it started.
     QString output() const { return m_output; }
@@ -62,6 +79,7 @@ public:
         return QProcess::execute(program, arguments) == 0;
     }
 
+    QString folder() const { return m_folder.path(); }
     QString jobsFolder() const { return m_folder.filePath(QStringLiteral("jobs")); }
 
     // The files of the jobs that arrived, oldest first.

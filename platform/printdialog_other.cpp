@@ -1,0 +1,11 @@
+// Qt's own print dialog: with no printer it still opens, offering a PDF file.
+#include "platform/printdialog.h"
+
+namespace tombola {
+
+bool printDialogNeedsPrinter()
+{
+    return false;
+}
+
+} // namespace tombola

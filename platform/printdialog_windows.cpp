@@ -1,0 +1,12 @@
+// Windows' print dialog: with no printer installed it reports an error and
+// does not open.
+#include "platform/printdialog.h"
+
+namespace tombola {
+
+bool printDialogNeedsPrinter()
+{
+    return true;
+}
+
+} // namespace tombola

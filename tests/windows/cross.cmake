@@ -1,0 +1,30 @@
+# The tests of the whole program's Windows build (tools/windows-build.sh with
+# TOMBOLA_WINDOWS_TESTS=ON), run under Wine by tests/windows/program_test.sh.
+# Included from tests/CMakeLists.txt in that build instead of the folders' own
+# lists: these are the tests that apply to Windows. Left out: the tests of the
+# layout and the pixels (Wine's fonts are not Windows' and not Linux's), those
+# that need Linux's tools or POSIX calls (CUPS, poppler, mounts, fork, pipes,
+# file size limits, /proc: the pictures' plugin check), and those of
+# speech-dispatcher.
+set(tests ${PROJECT_SOURCE_DIR}/tests)
+
+add_subdirectory(${tests}/generation ${CMAKE_CURRENT_BINARY_DIR}/generation)
+add_subdirectory(${tests}/game ${CMAKE_CURRENT_BINARY_DIR}/game)
+add_subdirectory(${tests}/countreader ${CMAKE_CURRENT_BINARY_DIR}/countreader)
+
+tombola_add_test(printing_count SOURCES ${tests}/printing/count_test.cpp LIBS tombola_printing)
+tombola_add_test(printing_countprompt SOURCES ${tests}/printing/countprompt_test.cpp LIBS tombola_printing QT)
+tombola_add_test(sheet_layout SOURCES ${tests}/sheet/sheetlayout_test.cpp LIBS tombola_sheet)
+# The sheet window's printing tests hold its frame to the Linux offscreen
+# platform's (2 units a side; none on Windows'), and are left to Linux.
+tombola_add_test(sheet_frmcart QT
+  SOURCES ${tests}/sheet/frmcart_load_test.cpp
+  LIBS tombola_sheet tombola_designer tombola_settings Qt6::Test)
+tombola_add_test(board_window_test SOURCES ${tests}/board/window_test.cpp ${tests}/board/fake_voice.h ${tombola_file_size_limit}
+  LIBS tombola_board tombola_platform tombola_generation Qt6::Test QT)
+# The program's flow (startup_program) gives each step 5 s, which Wine's
+# first windows overrun on a busy machine; windows_e2e runs that flow with
+# the real program instead.
+# Its full-disk case needs a limit of file sizes, which Windows lacks.
+set_property(TEST board_window_test APPEND PROPERTY ENVIRONMENT
+  "GTEST_FILTER=-BoardWindow.ADrawThatCannotBeJournaledIsNotShown")

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The program's Windows folder as a user gets it (the portable zip), checked
+# for running on a Windows machine with nothing else installed:
+# - every DLL that tombola.exe, Qt's plugins and those DLLs import is in the
+#   folder or is Windows' own (one of Wine's system DLLs, or an API set,
+#   api-ms-win-*, which Windows' loader resolves with no file);
+# - one C++ library in the process: tombola.exe imports libstdc++-6.dll, the
+#   one Qt's DLLs import, rather than carrying a copy of its own;
+# - tombola.exe is a GUI program (no console window opens with it) with its
+#   icon and its version information among its resources;
+# - the licences are there;
+# - unpacked into a folder whose name has letters beyond ASCII, with no
+#   other DLL reachable (WINEPATH empty), it opens its start-up window under
+#   Wine on an Xvfb display.
+#   folder_test.sh BUILD_DIR       (the build of windows_program)
+set -euo pipefail
+build=$(cd "${1:?usage: folder_test.sh BUILD_DIR}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wine_lib.sh"
+need_wine
+mingw=x86_64-w64-mingw32
+
+zip=$(find "$build" -maxdepth 1 -name 'tombola-*-windows.zip' | head -n 1)
+[ -f "$zip" ] || { echo "FAIL: no portable zip in $build" >&2; exit 1; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/tombola-folder.XXXXXX")
+xvfb_pid=
+app_pid=
+cleanup()
+{
+    if [ -n "$app_pid" ]; then
+        kill -9 "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+    fi
+    stop_wine
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    if [ "${E2E_KEEP:-0}" = 1 ]; then echo "# work folder kept: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+wait_until() # SECONDS COMMAND...
+{
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}
+
+# A user's folder: the zip unpacked under a name with letters beyond ASCII.
+unpacked="$work/Giochi di Natale – Zoë"
+mkdir -p "$unpacked"
+unzip -q "$zip" -d "$unpacked"
+folder=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+# A fault to try on purpose: TOMBOLA_FOLDER_FAULT=NAME.dll leaves NAME.dll out.
+[ -z "${TOMBOLA_FOLDER_FAULT:-}" ] || rm -f "$folder/$TOMBOLA_FOLDER_FAULT"
+
+# The display first: Wine's desktop process, started with the prefix,
+# needs it there, or the program's windows never appear.
+: >"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+start_wine "$work/wine"
+system32=$WINEPREFIX/drive_c/windows/system32
+
+# Every import resolved, in the folder or among Windows' own DLLs.
+missing=()
+while IFS= read -r -d '' binary; do
+    while read -r dll; do
+        case ${dll,,} in api-ms-win-* | ext-ms-*) continue ;; esac
+        [ -n "$(find "$folder" "$system32" -maxdepth 1 -iname "$dll" -print -quit)" ] ||
+            missing+=("${binary#"$folder"/} imports $dll")
+    done < <($mingw-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p')
+done < <(find "$folder" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
+[ ${#missing[@]} -eq 0 ] || fail "DLLs missing from the folder: ${missing[*]}"
+echo "# every DLL imported is in the folder or Windows' own"
+
+imports=$($mingw-objdump -p "$folder/tombola.exe")
+grep -q 'DLL Name: libstdc++-6.dll' <<<"$imports" ||
+    fail "tombola.exe carries a C++ library of its own beside the one Qt's DLLs import"
+grep -Eq '^Subsystem\s+0+2\b' <<<"$imports" || fail "tombola.exe is not a GUI program: $(grep Subsystem <<<"$imports")"
+python3 - "$folder/tombola.exe" <<'PYTHON' || fail "tombola.exe lacks its icon or version information"
+import sys
+data = open(sys.argv[1], "rb").read()
+# The version block's keys and values are UTF-16 strings; the icon group is
+# resource type 14, whose entries are the icon file's.
+for text in ("VS_VERSION_INFO", "FileDescription", "Tombola", "ProductVersion", "1.0"):
+    if text.encode("utf-16-le") not in data:
+        sys.exit(f"no {text!r}")
+if b"\x89PNG" not in data:
+    sys.exit("no icon picture")
+PYTHON
+for licence in tombola-GPL-3.0-or-later.txt qt/SOURCES.txt; do
+    [ -s "$folder/licenze/$licence" ] || fail "no licenze/$licence"
+done
+[ -n "$(find "$folder/licenze/qt" -iname '*LGPL*3*' -print -quit)" ] || fail "no LGPL-3.0 text of Qt's"
+echo "# one C++ library, a GUI program with its icon and version, its licences"
+
+# Started from the unpacked folder with nothing else reachable.
+(cd "$folder" && exec env -u WINEPATH -u QT_PLUGIN_PATH TOMBOLA_SPEECH=off "$WINE" tombola.exe >"$work/app.log" 2>&1) &
+app_pid=$!
+app_window() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1 | grep .; }
+wait_until 60 app_window >/dev/null || fail "the program opened no window: $(cat "$work/app.log")"
+echo "# the start-up window opened from $folder"
+echo "passed"

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The real tombola.exe under Wine on a Windows with no printer installed,
+# where Windows' print dialog does not open at all: the print button must
+# say so ("Nessuna stampante installata.") and offer a PDF file; accepted,
+# the run prints its one sheet (6 cards) into that one file, whose page
+# holds the register's six cards.
+#   noprinter_test.sh BUILD_DIR READ_REGISTER
+set -euo pipefail
+build=$(cd "${1:?usage: noprinter_test.sh BUILD_DIR READ_REGISTER}" && pwd)
+READ_REGISTER=${2:?usage: noprinter_test.sh BUILD_DIR READ_REGISTER}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wine_lib.sh"
+need_wine
+folder=$(find "$build" -maxdepth 1 -type d -name 'tombola-*' | head -n 1)
+[ -f "$folder/tombola.exe" ] || { echo "FAIL: no tombola.exe in $build" >&2; exit 1; }
+wrapper=$(mktemp -d "${TMPDIR:-/tmp}/tombola-wine.XXXXXX")
+cat >"$wrapper/tombola" <<WRAPPER
+#!/bin/sh
+unset QT_QPA_PLATFORM WINEPATH QT_PLUGIN_PATH
+cd "$folder" && exec "$WINE" "$folder/tombola.exe" "\$@"
+WRAPPER
+chmod +x "$wrapper/tombola"
+TOMBOLA=$wrapper/tombola
+# shellcheck source=../e2e/lib.sh
+. "$here/../e2e/lib.sh"
+at_exit "rm -rf '$wrapper'"
+E2E_TIMEOUT=40
+export TOMBOLA_SPEECH=off
+shot() { [ -z "${TOMBOLA_SCREENSHOTS:-}" ] || import -window root "$TOMBOLA_SCREENSHOTS/$1.png"; }
+
+# No print service at all: Wine lists no printer.
+export CUPS_SERVER=$E2E_WORK/no-cups.sock
+start_display 1600x1200
+start_wine "$E2E_WORK/wine"
+at_exit stop_wine
+registers=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/tombola/registri
+pdf=$WINEPREFIX/drive_c/cartelle-di-natale.pdf
+
+start_app
+open_designer
+open_sheet
+answer_count 6
+click_at "$SHEET" "$STAMPA_X" "$STAMPA_Y"
+question=$(wait_window "Stampa")
+shot no-printer
+xdotool getwindowname "$question" >/dev/null
+focus "$question"
+press Return
+saving=$(wait_window "Stampa in un file PDF")
+shot no-printer-pdf
+focus "$saving"
+press ctrl+a
+type_text 'C:\cartelle-di-natale.pdf'
+press Return
+wait_until 60 test -s "$pdf" || fail "no PDF file written"
+wait_until "$E2E_TIMEOUT" print_button_shown "$SHEET" || fail "the print button was not shown again"
+expect_eq "pages in the PDF file" 1 "$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')"
+
+mapfile -t found < <(find "$registers" -mindepth 1 -maxdepth 1 2>/dev/null)
+expect_eq "registers in $registers" 1 "${#found[@]}"
+"$READ_REGISTER" "${found[0]}" >"$E2E_WORK/register.txt" || fail "the register does not read"
+pdftotext -bbox "$pdf" "$E2E_WORK/page.html" || fail "pdftotext cannot read the PDF file"
+python3 "$here/ps_cards.py" "$E2E_WORK/page.html" "$E2E_WORK/register.txt" >"$E2E_WORK/page.txt" \
+    2>"$E2E_WORK/page.err" || fail "the PDF page: $(cat "$E2E_WORK/page.err")"
+expect_eq "the register's cards in the PDF file" "$(seq 1 6)" "$(cat "$E2E_WORK/page.txt")"
+log "no printer: told so, and the 6 cards printed into the PDF file"
+close_window "$SHEET"
+close_window "$DESIGNER"
+wait_app_exit 60
+expect_eq "exit code" 0 "$APP_RC"
+log "passed"

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Cross-builds the whole program with its tests for 64-bit Windows
+# (tools/windows-build.sh, against the kit of tools/windows-kit.sh) and runs
+# those tests under Wine, offscreen:
+#   program_test.sh SOURCE_DIR BUILD_DIR
+# Leaves the program's folder, its zip and its installer in BUILD_DIR for the
+# other Windows tests. Exits 77 (skipped) where Wine is missing.
+set -euo pipefail
+source=$(cd "${1:?usage: program_test.sh SOURCE_DIR BUILD_DIR}" && pwd)
+build=${2:?usage: program_test.sh SOURCE_DIR BUILD_DIR}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+jobs=${JOBS:-4}
+. "$(dirname "$0")/wine_lib.sh"
+need_wine
+
+started=$SECONDS
+TOMBOLA_WINDOWS_TESTS=ON JOBS=$jobs "$source/tools/windows-build.sh" "$build"
+echo "# built in $((SECONDS - started)) s"
+kit=$("$source/tools/windows-kit.sh")
+folder=$(find "$build" -maxdepth 1 -type d -name 'tombola-*' | head -n 1)
+
+trap stop_wine EXIT
+start_wine "$build/wine-tests"
+
+# The tests find Qt's and the compiler's DLLs and Qt's plugins in the kit,
+# Qt's Italian texts in the program's folder, and make no voice (under Wine
+# making Windows' speech engine never returns).
+gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+WINEPATH="$(windows_path "$kit/bin");$(windows_path "$gcc_runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+export WINEPATH QT_PLUGIN_PATH TOMBOLA_SPEECH=off
+QT_PLUGIN_PATH=$(windows_path "$kit/plugins")
+while IFS= read -r -d '' exe; do
+    printf '[Paths]\r\nPrefix = %s\r\nTranslations = %s\r\n' "$(windows_path "$kit")" \
+        "$(windows_path "$folder/translations")" | sed 's/\\/\//g' >"$(dirname "$exe")/qt.conf"
+done < <(find "$build/cmake/tests" -name '*.exe' -print0)
+
+ctest --test-dir "$build/cmake" --output-on-failure --no-tests=error -j"$jobs"
