@@ -116,13 +116,20 @@ KeyAction BoardPresenter::keyPressed(int key, bool autoRepeat)
         m_typed.clear();
         return act(Kind::Typing);
     case Qt::Key_F11: return act(Kind::ToggleFullScreen);
-    case Qt::Key_C: {
+    case Qt::Key_R:
+        if (autoRepeat)
+            return act(Kind::Nothing);
+        return act(Kind::Repeat);
+    case Qt::Key_C:
+    case Qt::Key_N: {
         if (m_session.game().pendingWinners().empty())
             break;
         if (autoRepeat)
             return act(Kind::Nothing);
         const bool locked = m_prizeShownAt && m_clock() - *m_prizeShownAt < m_lockout;
-        return act(locked ? Kind::Locked : Kind::Confirm);
+        if (locked)
+            return act(Kind::Locked);
+        return act(key == Qt::Key_C ? Kind::Confirm : Kind::SetAside);
     }
     default: break;
     }
@@ -184,6 +191,7 @@ BoardControls BoardPresenter::controls(bool voiceOn) const
     case VoiceState::Ready: controls.voice = text(voiceOn ? Text::VoiceOn : Text::VoiceOff); break;
     }
     controls.voiceEnabled = m_voiceState == VoiceState::Ready;
+    controls.repeat = !game.draws().empty() && controls.voiceEnabled && voiceOn;
     return controls;
 }
 
@@ -212,6 +220,37 @@ QString BoardPresenter::prizeConfirmedStatus() const
     const game::Game &game = m_session.game();
     const std::optional<game::Prize> now = game.currentPrize();
     return game.finished() || !now ? text(Text::GameFinishedConfirmed) : board::prizeConfirmedStatus(*now);
+}
+
+std::optional<Announcement> BoardPresenter::announcement() const
+{
+    const game::Game &game = m_session.game();
+    const std::optional<game::Prize> prize = game.currentPrize();
+    if (game.pendingWinners().empty() || !prize)
+        return std::nullopt;
+    Announcement announcement;
+    announcement.headline = announcementHeadline(*prize);
+    for (const game::Winner &winner : game.pendingWinners()) {
+        announcement.winners.append(winnerLabel(winner));
+        announcement.onlyCards = announcement.onlyCards && winner.kind == game::Winner::Kind::Card;
+    }
+    return announcement;
+}
+
+QStringList BoardPresenter::recordEntries() const
+{
+    const game::Game &game = m_session.game();
+    QStringList entries;
+    for (const game::AwardedPrize &prize : game.awarded())
+        entries.append(recordEntryText(prize, game.draws()[static_cast<std::size_t>(prize.draw - 1)]));
+    return entries;
+}
+
+QString BoardPresenter::setAsideStatus() const
+{
+    const game::Game &game = m_session.game();
+    const std::optional<game::Prize> now = game.currentPrize();
+    return now && !game.finished() ? board::setAsideStatus(*now) : text(Text::GameOver);
 }
 
 } // namespace tombola::board

@@ -4,6 +4,7 @@
 #include "board/session.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstdint>
@@ -21,6 +22,7 @@ struct BoardControls
     bool draw = false;
     bool undo = false;
     bool confirm = false;
+    bool repeat = false; // something drawn, and the voice on to call it
     QString voice;
     bool voiceEnabled = false;
 };
@@ -36,6 +38,8 @@ struct KeyAction
         Mark, // the number typed
         Refuse, // the typing refused: beep, and the status says why
         Confirm, // the prize waiting confirmed
+        SetAside, // the winners waiting set aside: no one claims them
+        Repeat, // the last number called again
         Locked, // too soon after the winning draw to confirm: beep only
         ToggleFullScreen,
         LeaveFullScreen,
@@ -45,6 +49,17 @@ struct KeyAction
     QString status; // for Refuse
 
     friend bool operator==(const KeyAction &, const KeyAction &) = default;
+};
+
+// The prize a draw has just won, announced over the board's side: the
+// headline and each winner, in the game's order.
+struct Announcement
+{
+    QString headline; // "CINQUINA!"
+    QStringList winners; // "Cartella 286, riga 3", unbreakable
+    bool onlyCards = true; // no block of the board among the winners
+
+    friend bool operator==(const Announcement &, const Announcement &) = default;
 };
 
 // Between the game and the board window: holds the game's session, the
@@ -70,7 +85,8 @@ public:
     // because it is held down. Digits, signs and points are typed; Enter or
     // Space then marks what is typed when it is a number 1..90 and refuses
     // it otherwise, and draws only when nothing is typed. C confirms the
-    // prize waiting, once its lock-out is over.
+    // prize waiting, once its lock-out is over, and N sets it aside; R calls
+    // the last number again.
     KeyAction keyPressed(int key, bool autoRepeat);
     // The number 1..90 a typed text stands for: one or two digits.
     static std::optional<int> typedNumber(const QString &typed);
@@ -96,6 +112,12 @@ public:
     // it; empty when none waits.
     QString confirmPrompt() const;
     QString prizeConfirmedStatus() const;
+    // The prize waiting, to announce; empty when none waits.
+    std::optional<Announcement> announcement() const;
+    // The prizes won so far, for the game's record.
+    QStringList recordEntries() const;
+    // After the winners were set aside: the prize is still played for.
+    QString setAsideStatus() const;
 
     // A winning draw was just shown: the confirming key is locked out for
     // a while from now.

@@ -318,4 +318,14 @@ Outcome GameSession::confirm()
     return outcome;
 }
 
+Outcome GameSession::setAside()
+{
+    if (m_game->pendingWinners().empty())
+        return {Outcome::Kind::Refused, text(Text::NothingToConfirm)};
+    Outcome outcome = record({game::JournalEvent::Kind::SetAside, 0});
+    if (outcome.done())
+        m_game->setAside();
+    return outcome;
+}
+
 } // namespace tombola::board

@@ -101,6 +101,8 @@ public:
     Outcome draw(int number);
     Outcome undo();
     Outcome confirm();
+    // The winners waiting set aside: no one claims the prize.
+    Outcome setAside();
 
     const game::Game &game() const { return *m_game; }
     const CardSet &cards() const { return m_cards; }

@@ -1,8 +1,10 @@
 #include "board/tabellone.h"
 
+#include "board/announcement.h"
 #include "board/boardview.h"
 #include "board/cardcheck.h"
 #include "board/drawsource.h"
+#include "board/record.h"
 #include "board/resumechooser.h"
 #include "board/texts.h"
 #include "board/voice.h"
@@ -67,6 +69,7 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     m_register = addButton(*buttons, this, "cmdRegistro", Text::RegisterButton);
     m_new = addButton(*buttons, this, "cmdNuova", Text::NewGameButton);
     buttons->addStretch(1);
+    m_repeat = addButton(*buttons, this, "cmdRipeti", Text::RepeatButton);
     m_voiceButton = addButton(*buttons, this, "cmdVoce", Text::VoiceButton);
     m_voiceButton->setCheckable(true);
     m_voiceButton->setChecked(true);
@@ -87,12 +90,15 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     m_options->setMenu(options);
 
     m_board = new BoardView(this);
+    m_announcement = new AnnouncementPanel(m_board);
     m_statusLine = new QLabel(this);
     m_statusLine->setObjectName(QStringLiteral("lblStato"));
     m_statusLine->setContentsMargins(8, 4, 8, 4);
     m_statusLine->setTextInteractionFlags(Qt::NoTextInteraction);
     layout->addLayout(buttons);
     layout->addWidget(m_board, 1);
+    m_record = new RecordStrip(this);
+    layout->addWidget(m_record);
     layout->addWidget(m_statusLine);
     m_cardCheck = new CardCheckWindow(this);
 
@@ -102,11 +108,18 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     connect(m_check, &QPushButton::clicked, this, &Tabellone::checkCard);
     connect(m_register, &QPushButton::clicked, this, &Tabellone::chooseRegister);
     connect(m_new, &QPushButton::clicked, this, &Tabellone::newGame);
+    connect(m_repeat, &QPushButton::clicked, this, &Tabellone::repeatLast);
     connect(m_voiceButton, &QPushButton::toggled, this, &Tabellone::setVoiceOn);
     connect(m_fullScreen, &QPushButton::clicked, this, &Tabellone::toggleFullScreen);
     connect(m_blocksOption, &QAction::toggled, this, &Tabellone::optionsChanged);
     connect(m_tombolinoOption, &QAction::toggled, this, &Tabellone::optionsChanged);
     connect(m_board, &BoardView::numberClicked, this, &Tabellone::markNumber);
+    connect(m_announcement, &AnnouncementPanel::confirmClicked, this, &Tabellone::confirmPrize);
+    connect(m_announcement, &AnnouncementPanel::setAsideClicked, this, &Tabellone::setAsidePrize);
+    connect(m_announcement, &AnnouncementPanel::fullListRequested, this, [this] {
+        if (const std::optional<Announcement> shown = m_announcement->announcement())
+            m_platform.showMessage(this, shown->headline, allWinnersText(shown->winners));
+    });
     connect(&m_voice, &Voice::ready, this, [this] {
         m_presenter.setVoiceState(VoiceState::Ready);
         refresh();
@@ -352,6 +365,32 @@ void Tabellone::confirmPrize()
     setStatus(withUnjournaledNotice(outcome, m_presenter.prizeConfirmedStatus()));
 }
 
+void Tabellone::setAsidePrize()
+{
+    const Outcome outcome = m_session.setAside();
+    if (outcome.kind == Outcome::Kind::NotSaved) {
+        m_platform.showMessage(this, text(Text::JournalTitle), setAsideNotSavedText(outcome.message));
+        return setStatus(text(Text::SetAsideNotSavedStatus));
+    }
+    if (!outcome.taken())
+        return setStatus(outcome.message);
+    refresh();
+    setStatus(withUnjournaledNotice(outcome, m_presenter.setAsideStatus()));
+}
+
+void Tabellone::repeatLast()
+{
+    if (m_session.game().draws().empty()) {
+        m_platform.beep();
+        return setStatus(text(Text::NothingToRepeat));
+    }
+    if (!m_presenter.controls(m_voiceButton->isChecked()).repeat) {
+        m_platform.beep();
+        return setStatus(text(Text::RepeatSilent));
+    }
+    m_voice.say(m_presenter.callOfLastDraw(m_meaningOption->isChecked()));
+}
+
 void Tabellone::undoLast()
 {
     const game::Game &game = m_session.game();
@@ -461,6 +500,8 @@ void Tabellone::keyPressEvent(QKeyEvent *event)
         setStatus(action.status);
         return refresh();
     case KeyAction::Kind::Confirm: return confirmPrize();
+    case KeyAction::Kind::SetAside: return setAsidePrize();
+    case KeyAction::Kind::Repeat: return repeatLast();
     case KeyAction::Kind::Locked: return m_platform.beep();
     case KeyAction::Kind::ToggleFullScreen: return toggleFullScreen();
     case KeyAction::Kind::LeaveFullScreen:
@@ -486,10 +527,13 @@ void Tabellone::refresh()
     BoardPicture picture = m_presenter.picture();
     setWindowTitle(m_presenter.windowTitle(picture));
     m_board->setPicture(std::move(picture));
+    m_announcement->setAnnouncement(m_presenter.announcement());
+    m_record->setEntries(m_presenter.recordEntries());
     const BoardControls controls = m_presenter.controls(m_voiceButton->isChecked());
     m_draw->setEnabled(controls.draw);
     m_undo->setEnabled(controls.undo);
     m_confirm->setEnabled(controls.confirm);
+    m_repeat->setEnabled(controls.repeat);
     m_voiceButton->setText(controls.voice);
     m_voiceButton->setEnabled(controls.voiceEnabled);
 }

@@ -19,7 +19,9 @@ class Platform;
 
 namespace tombola::board {
 
+class AnnouncementPanel;
 class BoardView;
+class RecordStrip;
 class CardCheckWindow;
 class DrawSource;
 class Voice;
@@ -53,6 +55,10 @@ public:
     void markNumber(int number);
     void undoLast();
     void confirmPrize();
+    // No one claims the prize waiting: it stays in play, the draw stands.
+    void setAsidePrize();
+    // The last number called again, for whoever missed it.
+    void repeatLast();
     void checkCard();
     void chooseRegister();
     void newGame();
@@ -105,10 +111,13 @@ private:
     bool m_toldUnjournaled = false;
 
     BoardView *m_board = nullptr;
+    AnnouncementPanel *m_announcement = nullptr;
+    RecordStrip *m_record = nullptr;
     QLabel *m_statusLine = nullptr;
     QPushButton *m_draw = nullptr;
     QPushButton *m_undo = nullptr;
     QPushButton *m_confirm = nullptr;
+    QPushButton *m_repeat = nullptr;
     QPushButton *m_check = nullptr;
     QPushButton *m_register = nullptr;
     QPushButton *m_new = nullptr;

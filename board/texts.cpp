@@ -131,6 +131,64 @@ QString winnersText(game::Prize prize, const std::vector<game::Winner> &winners,
     return text;
 }
 
+QString announcementHeadline(game::Prize prize)
+{
+    return prizeHeadline(prize).toUpper();
+}
+
+QString winnerLabel(const game::Winner &winner)
+{
+    return winnerText(winner).replace(QLatin1Char(' '), QChar(QChar::Nbsp));
+}
+
+QString moreWinnersText(int rest, bool onlyCards)
+{
+    if (onlyCards)
+        return rest == 1 ? QStringLiteral("e un'altra cartella")
+                         : QStringLiteral("e altre %1 cartelle").arg(rest);
+    return rest == 1 ? QStringLiteral("e un altro vincitore")
+                     : QStringLiteral("e altri %1 vincitori").arg(rest);
+}
+
+QString allWinnersText(const QStringList &winners)
+{
+    return QStringLiteral("Vincitori: %1\n\n").arg(winners.size()) + winners.join(QLatin1Char('\n'));
+}
+
+QString setAsideStatus(game::Prize prize)
+{
+    QString text = QStringLiteral("Nessuno reclama %1: si gioca ancora per %1.").arg(prizeWithArticle(prize));
+    text[0] = text[0].toUpper();
+    return text;
+}
+
+QString recordEntryText(const game::AwardedPrize &prize, int number)
+{
+    constexpr int kNamed = 3;
+    QStringList named;
+    bool onlyCards = true;
+    for (const game::Winner &winner : prize.winners) {
+        if (named.size() < kNamed)
+            named.append(winnerLabel(winner));
+        onlyCards = onlyCards && winner.kind == game::Winner::Kind::Card;
+    }
+    const int rest = static_cast<int>(prize.winners.size()) - static_cast<int>(named.size());
+    if (rest > 0)
+        named.append(moreWinnersText(rest, onlyCards));
+    QString headline = prizeHeadline(prize.prize);
+    headline.chop(1);
+    return QStringLiteral("%1: %2 — %3, %4° estratto")
+        .arg(headline, named.join(QStringLiteral(", ")), numberWithArticle(number),
+             QString::number(prize.draw));
+}
+
+QString setAsideNotSavedText(const QString &why)
+{
+    return why
+        + QStringLiteral("\n\nLa vincita non è accantonata: liberate spazio "
+                         "sul disco e riprovate.");
+}
+
 QString refusalText(game::DrawRefusal refusal, int number)
 {
     switch (refusal) {
@@ -197,6 +255,12 @@ QString text(Text which)
                               "il tabellone.");
     case Text::NothingToUndo: return QStringLiteral("Non c'è nessun numero da annullare.");
     case Text::NothingToConfirm: return QStringLiteral("Non c'è nessun premio da confermare.");
+    case Text::SetAsideButton: return QStringLiteral("Nessuno la reclama");
+    case Text::RepeatButton: return QStringLiteral("Ripeti");
+    case Text::NothingToRepeat: return QStringLiteral("Non c'è ancora nessun numero da ripetere.");
+    case Text::RepeatSilent: return QStringLiteral("La voce non è attiva: il numero si legge sul tabellone.");
+    case Text::SetAsideNotSavedStatus:
+        return QStringLiteral("Vincita non accantonata: il giornale della partita non si può scrivere.");
     case Text::JournalDamagedFromStart:
         return QStringLiteral("il suo giornale è danneggiato fin dalla prima riga");
     case Text::CardsChanged:

@@ -43,6 +43,24 @@ QString winnerText(const game::Winner &winner);
 // first draws of a run of thousands of cards have thousands of ambos.
 QString winnersText(game::Prize prize, const std::vector<game::Winner> &winners, int maxNamed = 12);
 
+// The prize announced on the board: "CINQUINA!".
+QString announcementHeadline(game::Prize prize);
+// One winner as the announcement shows it, never broken across lines:
+// "Cartella 286, riga 3" with no-break spaces.
+QString winnerLabel(const game::Winner &winner);
+// The winners past those named: "e un'altra cartella", "e altre 5
+// cartelle"; "e altri 5 vincitori" when blocks of the board are among them.
+QString moreWinnersText(int rest, bool onlyCards);
+// Every winner of the prize announced, one a line, for the host who asks.
+QString allWinnersText(const QStringList &winners);
+// The winners set aside because no one claims them: the prize is still
+// played for.
+QString setAsideStatus(game::Prize prize);
+// A prize won, for the game's record: "Ambo: Cartella 7, riga 1, Cartella
+// 9, riga 1 — il 12, 2° estratto"; past three winners the rest counted.
+QString recordEntryText(const game::AwardedPrize &prize, int number);
+QString setAsideNotSavedText(const QString &why);
+
 // "Il 47 è già estratto." and the like, for the status line.
 QString refusalText(game::DrawRefusal refusal, int number);
 
@@ -88,6 +106,11 @@ enum class Text : std::uint8_t {
     NewGameQuestion,
     NothingToUndo,
     NothingToConfirm,
+    SetAsideButton, // "Nessuno la reclama"
+    RepeatButton, // "Ripeti": the last number called again
+    NothingToRepeat,
+    RepeatSilent,
+    SetAsideNotSavedStatus,
     JournalDamagedFromStart,
     CardsChanged,
     VoiceNoEngine,

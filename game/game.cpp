@@ -196,10 +196,11 @@ std::optional<DrawRefusal> Game::draw(int number)
     m_draws.push_back(number);
 
     // No row that may still win holds more drawn numbers than the prize
-    // being played asks for less one, and a draw adds at most one to each:
-    // the rows this number brings to the count are exactly the winners.
-    // Without the house rule no card fills while a row prize is in play: its
-    // rows would have won the cinquina before.
+    // being played asks for less one, but those set aside, which hold more;
+    // a draw adds at most one to each: the rows this number brings to the
+    // count are exactly the winners. Without the house rule no card fills
+    // while a row prize is in play: its rows would have won the cinquina
+    // before.
     const Prize prize = kPrizeOrder[nextPrize()];
     const bool rowPrize = isRowPrize(prize);
     const int needed = prizeCount(prize);
@@ -238,6 +239,8 @@ bool Game::undo()
                 m_rowWon[rowOf(winner)] = 0;
         m_awarded.pop_back();
     }
+    if (!m_setAsides.empty() && m_setAsides.back().draw == static_cast<int>(m_draws.size()))
+        m_setAsides.pop_back();
     m_draws.pop_back();
     m_drawn[number] = false;
     m_pending.clear();
@@ -284,6 +287,20 @@ std::vector<Prize> Game::passedOver() const
             passed.push_back(kPrizeOrder[i]);
     }
     return passed;
+}
+
+bool Game::setAside()
+{
+    if (m_pending.empty())
+        return false;
+    m_setAsides.push_back({m_pendingPrize, static_cast<int>(m_draws.size()), std::move(m_pending)});
+    m_pending.clear();
+    return true;
+}
+
+const std::vector<AwardedPrize> &Game::setAsides() const
+{
+    return m_setAsides;
 }
 
 bool Game::finished() const

@@ -140,6 +140,14 @@ public:
     // The prizes the game has moved past without a winner (only under
     // rowWinsOnce), in the order they are played.
     std::vector<Prize> passedOver() const;
+    // Sets the pending winners aside (no one claims the prize: the card is
+    // not in the room): the prize stays in play for the others, and the
+    // draw stands. Those rows have passed the prize's count, so they do not
+    // win it again. False when nothing is pending.
+    bool setAside();
+    // Every set-aside, with its prize and draw, in order; undoing the draw
+    // undoes its set-aside too.
+    const std::vector<AwardedPrize> &setAsides() const;
 
     // The last prize (the tombola, or the tombolino when played) won and
     // confirmed, or all 90 numbers drawn, with nothing left to confirm.
@@ -172,6 +180,7 @@ private:
     GameOptions m_options;
     std::vector<int> m_draws;
     std::vector<AwardedPrize> m_awarded;
+    std::vector<AwardedPrize> m_setAsides;
     std::vector<Winner> m_pending;
     Prize m_pendingPrize = Prize::Ambo;
     // Under rowWinsOnce: whether each row has won a prize, and the owners

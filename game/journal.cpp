@@ -31,6 +31,7 @@ constexpr std::string_view kPriceKey = "prezzo";
 constexpr std::string_view kSoldKey = "vendute";
 constexpr std::string_view kBlocksSoldKey = "blocchi-venduti";
 constexpr std::string_view kSharesKey = "quote";
+constexpr std::string_view kSetAside = "accantona";
 // Name, version, the two options, card count, fingerprint, start; then one
 // field per register.
 constexpr std::size_t kFixedFields = 7;
@@ -223,6 +224,8 @@ std::optional<JournalEvent> parseEvent(std::string_view body)
         return JournalEvent{JournalEvent::Kind::Undo, 0};
     if (count == 1 && fields[0] == kConfirm)
         return JournalEvent{JournalEvent::Kind::Confirm, 0};
+    if (count == 1 && fields[0] == kSetAside)
+        return JournalEvent{JournalEvent::Kind::SetAside, 0};
     if (count == 2 && fields[0] == kDraw)
         if (const std::optional<int> n = lines::decimal(fields[1], kNumbers); n && *n >= 1)
             return JournalEvent{JournalEvent::Kind::Draw, *n};
@@ -261,6 +264,10 @@ public:
             if (previous != JournalEvent::Kind::Draw
                 && !(m_confirmsInARow && previous == JournalEvent::Kind::Confirm))
                 return "una conferma che non segue un'estrazione";
+            return {};
+        case JournalEvent::Kind::SetAside:
+            if (previous != JournalEvent::Kind::Draw)
+                return "una vincita accantonata che non segue un'estrazione";
             return {};
         }
         return {};
@@ -336,6 +343,7 @@ std::string journalLine(const JournalEvent &event)
         return lines::sealed(std::string(kDraw) + ';' + std::to_string(event.number));
     case JournalEvent::Kind::Undo: return lines::sealed(kUndo);
     case JournalEvent::Kind::Confirm: return lines::sealed(kConfirm);
+    case JournalEvent::Kind::SetAside: return lines::sealed(kSetAside);
     }
     return {};
 }
@@ -435,6 +443,10 @@ Game replay(const JournalStart &start, std::vector<Card> cards, const std::vecto
         case JournalEvent::Kind::Confirm:
             if (!game.confirm())
                 throw std::invalid_argument(where + "una conferma senza vincite da confermare");
+            break;
+        case JournalEvent::Kind::SetAside:
+            if (!game.setAside())
+                throw std::invalid_argument(where + "una vincita accantonata senza vincite in attesa");
             break;
         }
     }

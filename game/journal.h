@@ -48,7 +48,7 @@ struct JournalStart
 
 struct JournalEvent
 {
-    enum class Kind : std::uint8_t { Draw, Undo, Confirm };
+    enum class Kind : std::uint8_t { Draw, Undo, Confirm, SetAside };
     Kind kind = Kind::Draw;
     int number = 0; // the number drawn; 0 for the other kinds
 
@@ -77,7 +77,8 @@ struct JournalContents
 
 // Never throws on any input. Without the cards the events are checked as
 // far as they can be: a number is not drawn again until undone, an undo has
-// a draw to undo, a confirm comes right after a draw; replay checks the rest.
+// a draw to undo, a confirm or a set-aside comes right after a draw; replay checks the
+// rest.
 JournalContents readJournal(std::string_view text);
 
 // Plays the events onto a game made from the cards and the start's options.

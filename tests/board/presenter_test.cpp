@@ -156,6 +156,53 @@ TEST_F(Presenter, GameOverStandsWhereThePrizePlayedWas)
     EXPECT_EQ(presenter.keyPressed(Qt::Key_C, false).kind, KeyAction::Kind::Ignored);
 }
 
+// A winning draw is announced over the board's side; set aside, as no one
+// claims it, the prize stays in play for the others, and the journal keeps
+// it for a resumed game.
+TEST_F(Presenter, AWinningDrawIsAnnouncedAndMayBeSetAside)
+{
+    start();
+    EXPECT_EQ(presenter.announcement(), std::nullopt);
+    draw({80, 1, 12});
+    // Each winner in one piece: no-break spaces.
+    auto unbroken = [](QString text) { return text.replace(QLatin1Char(' '), QChar(QChar::Nbsp)); };
+    EXPECT_EQ(presenter.announcement(),
+              (Announcement{QStringLiteral("AMBO!"),
+                            {unbroken(QStringLiteral("Cartella 7, riga 1")),
+                             unbroken(QStringLiteral("Cartella 9, riga 1"))},
+                            true}));
+    ASSERT_TRUE(presenter.session().setAside().done());
+    EXPECT_EQ(presenter.announcement(), std::nullopt);
+    EXPECT_EQ(presenter.setAsideStatus(),
+              QStringLiteral("Nessuno reclama l'ambo: si gioca ancora per l'ambo."));
+    BoardPicture picture = presenter.picture();
+    EXPECT_EQ(picture.last, 12);
+    EXPECT_TRUE(picture.drawn[12]);
+    EXPECT_EQ(picture.winners, QString());
+    EXPECT_EQ(picture.playingFor, QStringLiteral("Si gioca per: l'ambo"));
+    EXPECT_FALSE(presenter.controls(true).confirm);
+    EXPECT_TRUE(presenter.controls(true).draw);
+    EXPECT_EQ(presenter.session().setAside().kind, Outcome::Kind::Refused);
+
+    // 2 then brings block 1 its ambo, on its first row: a winner not a card.
+    draw({2});
+    const std::optional<Announcement> block = presenter.announcement();
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->winners, QStringList{unbroken(QStringLiteral("Tabellone, blocco 1, riga 1"))});
+    EXPECT_FALSE(block->onlyCards);
+
+    // Resumed from its journal, the game has the same set-aside.
+    QFile journal(presenter.session().journalPath());
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QByteArray text = journal.readAll();
+    EXPECT_TRUE(text.contains("\naccantona;#"));
+    const game::JournalContents read = game::readJournal(text.toStdString());
+    ASSERT_TRUE(read.problems.empty());
+    const game::Game resumed = game::replay(read.start, kCards, read.events);
+    EXPECT_EQ(resumed, presenter.session().game());
+    EXPECT_EQ(resumed.setAsides().size(), 1u);
+}
+
 // The key C confirms a prize only once its lock-out after the winning draw
 // is over, by the presenter's clock; with no prize waiting it is no key
 // of the board's.
@@ -171,11 +218,13 @@ TEST_F(Presenter, TheConfirmingKeyWaitsForTheLockOutAfterAWinningDraw)
     ASSERT_TRUE(clocked.session().draw(12).done());
     clocked.prizeShown();
     EXPECT_EQ(clocked.keyPressed(Qt::Key_C, false).kind, Kind::Locked);
+    EXPECT_EQ(clocked.keyPressed(Qt::Key_N, false).kind, Kind::Locked);
     now += 999ms;
     EXPECT_EQ(clocked.keyPressed(Qt::Key_C, false).kind, Kind::Locked);
     now += 1ms;
     EXPECT_EQ(clocked.keyPressed(Qt::Key_C, true).kind, Kind::Nothing); // held down
     EXPECT_EQ(clocked.keyPressed(Qt::Key_C, false).kind, Kind::Confirm);
+    EXPECT_EQ(clocked.keyPressed(Qt::Key_N, false).kind, Kind::SetAside);
     // Enter and Space still ask to draw: the window refuses while the prize waits.
     EXPECT_EQ(clocked.keyPressed(Qt::Key_Return, false).kind, Kind::Draw);
     EXPECT_EQ(clocked.keyPressed(Qt::Key_Space, false).kind, Kind::Draw);

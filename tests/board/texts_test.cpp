@@ -67,6 +67,52 @@ TEST(BoardTexts, WinnersAsTheHostReadsThemOut)
     EXPECT_TRUE(winnersText(Prize::Ambo, many, 3).endsWith(QStringLiteral("— e un altro")));
 }
 
+// The announcement's texts: one winner never broken across lines, the rest
+// counted as cards, or as winners when blocks of the board are among them.
+TEST(BoardTexts, TheAnnouncementOfAPrize)
+{
+    EXPECT_EQ(announcementHeadline(Prize::Cinquina), QStringLiteral("CINQUINA!"));
+    EXPECT_EQ(announcementHeadline(Prize::Tombolino), QStringLiteral("TOMBOLINO!"));
+    const QString nbsp(QChar::Nbsp);
+    EXPECT_EQ(winnerLabel({Winner::Kind::Card, 286, 3}),
+              QStringLiteral("Cartella") + nbsp + QStringLiteral("286,") + nbsp + QStringLiteral("riga")
+                  + nbsp + QStringLiteral("3"));
+    EXPECT_FALSE(winnerLabel({Winner::Kind::Block, 6, 3}).contains(QLatin1Char(' ')));
+    struct Case
+    {
+        int rest;
+        bool onlyCards;
+        const char *text;
+    };
+    const Case cases[] = {{1, true, "e un'altra cartella"},
+                          {5, true, "e altre 5 cartelle"},
+                          {1, false, "e un altro vincitore"},
+                          {22, false, "e altri 22 vincitori"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(moreWinnersText(c.rest, c.onlyCards), QString::fromUtf8(c.text)) << c.rest;
+    EXPECT_EQ(setAsideStatus(Prize::Ambo),
+              QStringLiteral("Nessuno reclama l'ambo: si gioca ancora per l'ambo."));
+    EXPECT_EQ(setAsideStatus(Prize::Cinquina),
+              QStringLiteral("Nessuno reclama la cinquina: si gioca ancora per la cinquina."));
+}
+
+TEST(BoardTexts, ThePrizesInTheGamesRecord)
+{
+    auto unbroken = [](QString text) { return text.replace(QLatin1Char(' '), QChar(QChar::Nbsp)); };
+    EXPECT_EQ(recordEntryText({Prize::Ambo, 2, {{Winner::Kind::Card, 7, 1}, {Winner::Kind::Card, 9, 1}}}, 12),
+              QStringLiteral("Ambo: ") + unbroken(QStringLiteral("Cartella 7, riga 1")) + QStringLiteral(", ")
+                  + unbroken(QStringLiteral("Cartella 9, riga 1")) + QStringLiteral(" — il 12, 2° estratto"));
+    std::vector<Winner> five;
+    for (int serial = 1; serial <= 4; ++serial)
+        five.push_back({Winner::Kind::Card, serial, 2});
+    five.push_back({Winner::Kind::Block, 6, 2});
+    const QString many = recordEntryText({Prize::Cinquina, 40, five}, 8);
+    EXPECT_TRUE(
+        many.startsWith(QStringLiteral("Cinquina: ") + unbroken(QStringLiteral("Cartella 1, riga 2"))));
+    EXPECT_TRUE(many.endsWith(QStringLiteral(", e altri 2 vincitori — l'8, 40° estratto")))
+        << many.toStdString();
+}
+
 TEST(BoardTexts, WhatACardHasWon)
 {
     std::vector<game::AwardedPrize> awarded = {

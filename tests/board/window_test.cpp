@@ -1,7 +1,9 @@
 // The board window with scripted dialogs, a seeded draw and a recording
 // voice: what the host does and what the board shows and keeps.
+#include "board/announcement.h"
 #include "board/boardview.h"
 #include "board/cardcheck.h"
+#include "board/record.h"
 #include "board/resumechooser.h"
 #include "board/session.h"
 #include "board/tabellone.h"
@@ -351,6 +353,144 @@ TEST_F(BoardWindow, CheckingACardOfAnotherRunNamesTheRun)
 
 // Right after a winning draw no key confirms: not the Enter or Space of
 // a host drawing fast, not C itself until the lock-out is over.
+// The prize a draw wins is announced over the board's side, for the whole
+// room, clear of the numbers, at a television's size and at 4K; the host
+// confirms it there.
+TEST_F(BoardWindow, APrizeIsAnnouncedOnTheBoardAndConfirmedThere)
+{
+    useCrafted();
+    open();
+    auto &panel = *window->findChild<AnnouncementPanel *>();
+    EXPECT_FALSE(panel.isVisible());
+    for (const int n : {1, 12})
+        type(QString::number(n));
+    ASSERT_TRUE(panel.isVisible());
+    ASSERT_TRUE(panel.announcement());
+    EXPECT_EQ(panel.announcement()->headline, QStringLiteral("AMBO!"));
+    EXPECT_EQ(panel.announcement()->winners.size(), 2);
+    // No question over the numbers.
+    EXPECT_TRUE(platform.questions.empty());
+    EXPECT_TRUE(platform.messages.empty());
+    auto &confirm = button("cmdConfermaAnnuncio");
+    auto &setAside = button("cmdNessunoReclama");
+    for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
+        SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+        window->resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(window->size(), size);
+        EXPECT_TRUE(view().rect().contains(panel.geometry()));
+        EXPECT_GT(panel.geometry().left(), view().layout().cells[90].right());
+        for (QPushButton *b : {&confirm, &setAside}) {
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_TRUE(panel.rect().contains(b->geometry()));
+            EXPECT_LE(QFontMetricsF(b->font()).horizontalAdvance(b->text()), b->width());
+        }
+        EXPECT_TRUE(panel.rect().contains(panel.layout().winners.toAlignedRect()));
+        // The headline grows with the board.
+        EXPECT_GE(QFontMetricsF(panel.layout().headlineFont).capHeight(), size.height() / 20.0);
+    }
+    confirm.click();
+    EXPECT_EQ(game().awarded().size(), 1u);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(window->statusText(), QStringLiteral("Premio confermato. Si gioca per: il terno."));
+    // The next prize is announced again, and C confirms it as before.
+    type(QStringLiteral("23"));
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.announcement()->headline, QStringLiteral("TERNO!"));
+}
+
+// The prizes won stay in sight in the game's record: prize, winners, the
+// number and its place in the draw, all of it inside the strip.
+TEST_F(BoardWindow, TheRecordListsThePrizesWon)
+{
+    useCrafted();
+    open();
+    auto &record = *window->findChild<RecordStrip *>();
+    EXPECT_FALSE(record.isVisible());
+    for (const int n : {1, 12, 23, 34, 31, 32, 33, 35}) {
+        type(QString::number(n));
+        confirmWaiting();
+    }
+    ASSERT_EQ(game().awarded().size(), 4u);
+    ASSERT_TRUE(record.isVisible());
+    ASSERT_EQ(record.entries().size(), 4);
+    auto unbroken = [](QString text) { return text.replace(QLatin1Char(' '), QChar(QChar::Nbsp)); };
+    EXPECT_EQ(record.entries()[0],
+              QStringLiteral("Ambo: ") + unbroken(QStringLiteral("Cartella 7, riga 1")) + QStringLiteral(", ")
+                  + unbroken(QStringLiteral("Cartella 9, riga 1")) + QStringLiteral(" — il 12, 2° estratto"));
+    EXPECT_EQ(record.entries()[3],
+              QStringLiteral("Cinquina: ") + unbroken(QStringLiteral("Tabellone, blocco 3, riga 1"))
+                  + QStringLiteral(" — il 35, 8° estratto"));
+    for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
+        window->resize(size);
+        QApplication::processEvents();
+        EXPECT_TRUE(window->rect().contains(record.geometry()));
+        const QFont font = record.fittedFont();
+        EXPECT_GE(font.pixelSize(), size.height() / 60);
+        const QRectF needed = QFontMetricsF(font).boundingRect(
+            QRectF(record.rect()), Qt::TextWordWrap | Qt::AlignLeft, record.text());
+        EXPECT_LE(needed.height(), record.height());
+    }
+    // Undone, a prize leaves the record.
+    platform.yesNoAnswers = {true};
+    button("cmdAnnulla").click();
+    EXPECT_EQ(record.entries().size(), 3);
+}
+
+// More winners than fit are counted; a click on them lists them all.
+TEST_F(BoardWindow, ManyWinnersAreCountedAndListedOnAClick)
+{
+    testing::writeRegister(folder.registers + "/run.csv", test::printedCards(1000, 5));
+    open();
+    window->resize(1920, 1080);
+    QApplication::processEvents();
+    while (game().pendingWinners().empty() && !game().finished())
+        button("cmdEstrai").click();
+    auto &panel = *window->findChild<AnnouncementPanel *>();
+    ASSERT_TRUE(panel.isVisible());
+    const int winners = static_cast<int>(game().pendingWinners().size());
+    ASSERT_LT(panel.layout().named, winners);
+    EXPECT_TRUE(panel.layout().winnersText.endsWith(
+        moreWinnersText(winners - panel.layout().named, panel.announcement()->onlyCards)));
+    platform.messages.clear();
+    // A click beside the winners does nothing; on them, the list.
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, panel.layout().headline.center().toPoint());
+    EXPECT_TRUE(platform.messages.empty());
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, panel.layout().winners.center().toPoint());
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text.count(QLatin1Char('\n')), winners + 1);
+    EXPECT_TRUE(platform.messages[0].text.startsWith(QStringLiteral("Vincitori: %1\n").arg(winners)));
+}
+
+// "Nessuno la reclama": the card is not in the room. The prize stays in
+// play for the others, the draw stands, and a resumed game has it so.
+TEST_F(BoardWindow, APrizeNoOneClaimsStaysInPlay)
+{
+    useCrafted();
+    open();
+    for (const int n : {1, 12})
+        type(QString::number(n));
+    button("cmdNessunoReclama").click();
+    EXPECT_FALSE(window->findChild<AnnouncementPanel *>()->isVisible());
+    EXPECT_TRUE(game().awarded().empty());
+    EXPECT_EQ(game().draws(), (std::vector{1, 12}));
+    EXPECT_EQ(game().currentPrize(), game::Prize::Ambo);
+    EXPECT_EQ(window->statusText(), QStringLiteral("Nessuno reclama l'ambo: si gioca ancora per l'ambo."));
+    EXPECT_FALSE(button("cmdConferma").isEnabled());
+    // 24 and 35 give card 9 its ambo on row 2: the prize went on.
+    type(QStringLiteral("24"));
+    type(QStringLiteral("35"));
+    ASSERT_EQ(game().pendingWinners(), (std::vector<game::Winner>{{game::Winner::Kind::Card, 9, 2}}));
+
+    const game::Game before = game();
+    platform.yesNoAnswers = {true};
+    reopen();
+    EXPECT_EQ(game(), before);
+    EXPECT_EQ(game().setAsides().size(), 1u);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->findChild<AnnouncementPanel *>()->isVisible());
+}
+
 TEST_F(BoardWindow, AKeyPressedInTheLockOutAfterAWinningDrawNeverConfirms)
 {
     useCrafted();
@@ -710,6 +850,38 @@ TEST_F(BoardWindow, TheVoiceCallsEachNumberWithItsMeaningUnlessTurnedOff)
     EXPECT_EQ(voice.stops, 1);
     type(QStringLiteral("44"));
     EXPECT_EQ(voice.said.size(), 3);
+}
+
+// "Ripeti" and the key R call the last number again, prize and all, as the
+// voice called it; with the voice off they only say why not.
+TEST_F(BoardWindow, TheLastNumberIsCalledAgainOnRequest)
+{
+    useCrafted();
+    open();
+    voice.becomeReady();
+    EXPECT_FALSE(button("cmdRipeti").isEnabled());
+    key(Qt::Key_R);
+    EXPECT_TRUE(voice.said.isEmpty());
+    EXPECT_EQ(window->statusText(), QStringLiteral("Non c'è ancora nessun numero da ripetere."));
+    type(QStringLiteral("1"));
+    type(QStringLiteral("12"));
+    ASSERT_TRUE(button("cmdRipeti").isEnabled());
+    button("cmdRipeti").click();
+    key(Qt::Key_R);
+    ASSERT_EQ(voice.said.size(), 4);
+    EXPECT_EQ(voice.said[2], callText(12, true) + QStringLiteral(" Ambo!"));
+    EXPECT_EQ(voice.said[3], voice.said[2]);
+    // Nothing else changed: the ambo still waits.
+    EXPECT_EQ(game().draws().size(), 2u);
+    EXPECT_FALSE(game().pendingWinners().empty());
+    button("cmdVoce").click();
+    EXPECT_FALSE(button("cmdRipeti").isEnabled());
+    const int beeps = platform.beeps;
+    key(Qt::Key_R);
+    EXPECT_EQ(voice.said.size(), 4);
+    EXPECT_EQ(platform.beeps, beeps + 1);
+    EXPECT_EQ(window->statusText(),
+              QStringLiteral("La voce non è attiva: il numero si legge sul tabellone."));
 }
 
 // The disk fills up during the game: the draw is not made, the host is told

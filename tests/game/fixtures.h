@@ -62,9 +62,11 @@ inline game::Card cardOf(int serial, const std::vector<std::vector<int>> &rows)
 }
 
 // The events of a whole game as a host plays it: numbers in a random order,
-// each prize confirmed, and now and then a draw undone and drawn again.
+// each prize confirmed, and now and then a draw undone and drawn again; with
+// setAsides, now and then winners set aside as no one claims them.
 inline std::vector<game::JournalEvent> scriptedEvents(const std::vector<game::Card> &cards,
-                                                      game::GameOptions options, std::uint32_t seed)
+                                                      game::GameOptions options, std::uint32_t seed,
+                                                      bool setAsides = false)
 {
     using Event = game::JournalEvent;
     std::mt19937 random(seed);
@@ -80,9 +82,12 @@ inline std::vector<game::JournalEvent> scriptedEvents(const std::vector<game::Ca
         events.push_back({Event::Kind::Draw, order[i]});
         // An undo before or after the confirmation, then the same number again.
         const auto chance = random() % 8;
-        // Under the house rule one draw may win a row prize and the tombola.
-        while (chance != 0 && game.confirm())
-            events.push_back({Event::Kind::Confirm, 0});
+        if (setAsides && chance >= 5 && game.setAside())
+            events.push_back({Event::Kind::SetAside, 0});
+        else
+            // Under the house rule one draw may win a row prize and the tombola.
+            while (chance != 0 && game.confirm())
+                events.push_back({Event::Kind::Confirm, 0});
         if (chance < 2) {
             game.undo();
             events.push_back({Event::Kind::Undo, 0});
@@ -103,6 +108,8 @@ inline game::Game playedDirectly(const std::vector<game::Card> &cards, game::Gam
             game.draw(e.number);
         else if (e.kind == game::JournalEvent::Kind::Undo)
             game.undo();
+        else if (e.kind == game::JournalEvent::Kind::SetAside)
+            game.setAside();
         else
             game.confirm();
     }

@@ -134,6 +134,49 @@ TEST(GameTest, PrizesOnCraftedCards)
     }
 }
 
+// Winners set aside (no one claims them): the prize stays in play, the draw
+// stands, and the rows set aside do not win it on a later draw.
+TEST(GameTest, WinnersSetAsideLeaveThePrizeInPlay)
+{
+    Game game({kCardA, kCardB}, kCardsOnly);
+    EXPECT_FALSE(game.setAside());
+    ASSERT_EQ(game.draw(1), std::nullopt);
+    ASSERT_EQ(game.draw(10), std::nullopt);
+    const std::vector<Winner> ambo{card(1, 1), card(2, 2)};
+    ASSERT_EQ(game.pendingWinners(), ambo);
+    EXPECT_TRUE(game.setAside());
+    EXPECT_FALSE(game.setAside());
+    EXPECT_TRUE(game.pendingWinners().empty());
+    EXPECT_TRUE(game.awarded().empty());
+    EXPECT_EQ(game.draws(), (std::vector{1, 10}));
+    EXPECT_EQ(game.currentPrize(), Prize::Ambo);
+    EXPECT_EQ(game.setAsides(), (std::vector<AwardedPrize>{{Prize::Ambo, 2, ambo}}));
+
+    // Row 1 of card 1 passes to three: no ambo for it.
+    ASSERT_EQ(game.draw(20), std::nullopt);
+    EXPECT_TRUE(game.pendingWinners().empty());
+    ASSERT_EQ(game.draw(2), std::nullopt);
+    ASSERT_EQ(game.draw(11), std::nullopt);
+    EXPECT_EQ(game.pendingWinners(), std::vector{card(1, 2)});
+    EXPECT_EQ(game.currentPrize(), Prize::Ambo);
+    EXPECT_TRUE(game.confirm());
+    EXPECT_EQ(game.awarded(), (std::vector<AwardedPrize>{{Prize::Ambo, 5, {card(1, 2)}}}));
+    EXPECT_EQ(game.currentPrize(), Prize::Terno);
+
+    // Undoing back past the draw undoes its set-aside; drawn again, its
+    // winners wait again.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(game.undo());
+    EXPECT_EQ(game.setAsides().size(), 1u);
+    ASSERT_TRUE(game.undo());
+    EXPECT_TRUE(game.setAsides().empty());
+    Game before({kCardA, kCardB}, kCardsOnly);
+    ASSERT_EQ(before.draw(1), std::nullopt);
+    EXPECT_EQ(game, before);
+    ASSERT_EQ(game.draw(10), std::nullopt);
+    EXPECT_EQ(game.pendingWinners(), ambo);
+}
+
 TEST(GameTest, TheGameEndsWithTheTombolaOrTheTombolino)
 {
     for (const bool tombolino : {false, true}) {

@@ -16,6 +16,7 @@ using Event = JournalEvent;
 const Event kDraw17{Event::Kind::Draw, 17};
 const Event kUndo{Event::Kind::Undo, 0};
 const Event kConfirm{Event::Kind::Confirm, 0};
+const Event kSetAside{Event::Kind::SetAside, 0};
 
 struct Played
 {
@@ -73,6 +74,36 @@ TEST(JournalTest, ReadAndReplayGiveTheSameGame)
     EXPECT_TRUE(read.readable);
     EXPECT_EQ(read.start, bare);
     EXPECT_TRUE(read.events.empty());
+}
+
+// Winners no one claims are set aside: the game resumed from its journal
+// plays the prize on for the others, exactly as it went.
+TEST(JournalTest, SetAsidesAreReplayed)
+{
+    for (const std::uint32_t seed : {11u, 12u, 13u}) {
+        Played p = playedGame(seed);
+        p.events = test::scriptedEvents(p.cards, p.start.options, seed, true);
+        const Game direct = test::playedDirectly(p.cards, p.start.options, p.events, p.events.size());
+        ASSERT_FALSE(direct.setAsides().empty());
+        std::string text = journalHeader(p.start);
+        for (const Event &e : p.events)
+            text += journalLine(e);
+        EXPECT_NE(text.find("\naccantona;#"), std::string::npos);
+        const JournalContents read = readJournal(text);
+        EXPECT_EQ(read.problems, std::vector<ReadProblem>{});
+        EXPECT_EQ(read.events, p.events);
+        const Game resumed = replay(read.start, p.cards, read.events);
+        EXPECT_EQ(resumed, direct);
+        EXPECT_EQ(resumed.setAsides(), direct.setAsides());
+        EXPECT_TRUE(resumed.finished());
+    }
+    const Played p = playedGame(6);
+    try {
+        replay(p.start, p.cards, {kDraw17, kSetAside});
+        ADD_FAILURE() << "a set-aside with nothing won replayed";
+    } catch (const std::invalid_argument &e) {
+        EXPECT_EQ(std::string(e.what()), "riga 3: una vincita accantonata senza vincite in attesa");
+    }
 }
 
 TEST(JournalTest, ADamagedTailIsReportedAndThePrefixKept)
@@ -136,6 +167,14 @@ TEST(JournalTest, ADamagedTailIsReportedAndThePrefixKept)
          {2, "una conferma che non segue un'estrazione"}},
         {"two confirms",
          journal({draw5, journalLine(kConfirm), journalLine(kConfirm)}),
+         2,
+         {4, "una conferma che non segue un'estrazione"}},
+        {"a set-aside first",
+         journal({journalLine(kSetAside)}),
+         0,
+         {2, "una vincita accantonata che non segue un'estrazione"}},
+        {"a confirm after a set-aside",
+         journal({draw5, journalLine(kSetAside), journalLine(kConfirm)}),
          2,
          {4, "una conferma che non segue un'estrazione"}},
         {"a confirm after an undo",
