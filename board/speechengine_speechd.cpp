@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux and the other free systems: speech-dispatcher, the only engine with
 // Italian voices there (espeak-ng's among them).
 #include "board/speechengine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: its own speech service (SAPI), whose voices include Italian ones
 // where Windows has them installed. TOMBOLA_SPEECH=off leaves the board
 // silent without making the engine: under Wine, whose speech service is a

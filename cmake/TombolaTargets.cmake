@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What every target of the project shares, and the one way a library is made.
 
 # The house's warnings, and with TOMBOLA_SANITIZE the sanitizers, as usage

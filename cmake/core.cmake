@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Qt-free core alone: the card model, the generator, the game and the count reader, with
 # their tests. Included from the top-level CMakeLists.txt when TOMBOLA_GUI is
 # off, which is how the Windows cross build (tools/mingw-w64.cmake) is made.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # GoogleTest built from source for the target system: a cross build finds no
 # installed copy for it. Debian's googletest package ships the sources.
 set(TOMBOLA_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, built for the target system")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a distribution installs beside the program: the manual pages in
 # English and Italian, the AppStream description and, unless the
 # distribution's own tools install them (TOMBOLA_INSTALL_DOCS=OFF, as

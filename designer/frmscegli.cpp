@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The designer window's handlers; its construction is in frmscegli_layout.cpp.
 #include "designer/frmscegli.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the designer's controls are for, told to screen readers: the names
 // and descriptions assistive technologies read. They change no pixel and no
 // text the window shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The designer window's construction: every control made from its layout,
 // stacked, ordered for the keyboard and connected to its handler.
 #include "designer/frmscegli.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The POSIX side of AppendFile: open, write, fdatasync, ftruncate, flock.
 #include "game/osfile.h"
 

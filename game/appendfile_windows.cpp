@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows side of AppendFile: CreateFileW, WriteFile, FlushFileBuffers,
 // SetEndOfFile, LockFileEx, with paths in UTF-16 as the system keeps them.
 #include "game/osfile.h"

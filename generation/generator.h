@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How a sheet is made. A sheet is six cards that together hold 1..90 once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder's entry is made durable by fsync on the folder itself.
 #include "platform/foldersync.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NTFS and its kin record a file moved into place in their own journal:
 // there is nothing to sync for a folder.
 #include "platform/foldersync.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux and the other free systems: the faces the windows name are Windows'
 // own and seldom installed, and fontconfig would answer with any font at
 // all; the substitute of similar metrics comes first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the faces the windows name are Windows' own fonts and come first;
 // the substitute serves where one of them is missing.
 #include "platform/fontfamilies.h"

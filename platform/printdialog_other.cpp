@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own print dialog: with no printer it still opens, offering a PDF file.
 #include "platform/printdialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print jobs sent to CUPS through libcups, each page a job whose answer from
 // the scheduler is read: Qt's own CUPS engine hands its jobs over without
 // looking at the result, so a refused job would be lost without a word.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print jobs through Qt's own printer, where no print system of our own is
 // reached (Windows): a job counts as accepted when Qt ends it without error,
 // which on Windows is when the spooler has taken the whole document (its

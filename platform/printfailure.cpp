@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reasons a page could not be printed, told in Italian, and how long
 // the program waits for a print service.
 #include "platform/platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opened with O_NONBLOCK, so that a pipe with no writer does not hold the
 // open, then looked at with fstat: what is looked at is what was opened.
 #include "platform/regularfile.h"

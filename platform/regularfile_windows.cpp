@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a pipe on Windows does not wait; what was opened is then asked
 // whether it is a file on a disk.
 #include "platform/regularfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds with X11: the window manager reads the window's skip-taskbar state.
 #include "platform/taskbar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Systems without X11: the desktop groups the windows by the program's
 // desktop file name, which Qt passes on.
 #include "platform/windowclass.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds with X11: each top-level window's WM_CLASS, set as soon as Qt has
 // made its X11 window and before the window manager maps it.
 #include "platform/windowclass.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Qt 6.4's moc cannot parse the C++20 library headers that int16.h pulls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the sheet window's controls are, told to screen readers: names and
 // descriptions that change no pixel, and so nothing printed either.
 #include "sheet/frmcart.h"

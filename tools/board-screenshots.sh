@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots of the board from the real program under
 # Xvfb, on a screen the size of a television: docs/tabellone.png in the
 # middle of a game, docs/tabellone-premio.png as a prize waits to be

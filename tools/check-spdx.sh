@@ -6,7 +6,7 @@
 # Python and debian/rules: "# ..." after a "#!" line, else first).
 #   tools/check-spdx.sh [--add] [FILE...]     (no FILE: every file git tracks)
 # Prints the files without the line and exits 1 when there are any.
-# tools/check-style.sh runs it when TOMBOLA_CHECK_SPDX=1.
+# tools/check-style.sh runs it unless TOMBOLA_CHECK_SPDX=0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 readonly line="SPDX-License-Identifier: GPL-3.0-or-later"

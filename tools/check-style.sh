@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the house style and changes nothing: no file with the markers a
 # merge leaves around a conflict, the C++ files against .clang-format, the
-# shell scripts with shellcheck (.shellcheckrc), and with TOMBOLA_CHECK_SPDX=1
+# shell scripts with shellcheck (.shellcheckrc), and (unless TOMBOLA_CHECK_SPDX=0)
 # the licence line of every source (tools/check-spdx.sh). Prints what is off
 # and exits 1 when anything is.
 #   tools/check-style.sh           every file git tracks
@@ -42,7 +43,7 @@ if [ ${#scripts[@]} -gt 0 ] && ! shellcheck "${scripts[@]}"; then
   echo "check-style: shellcheck found problems" >&2
   status=1
 fi
-if [ "${TOMBOLA_CHECK_SPDX:-0}" = 1 ] && ! tools/check-spdx.sh "${files[@]}"; then
+if [ "${TOMBOLA_CHECK_SPDX:-1}" = 1 ] && ! tools/check-spdx.sh "${files[@]}"; then
   echo "check-style: sources without their licence line (tools/check-spdx.sh --add writes it)" >&2
   status=1
 fi

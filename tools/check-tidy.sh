@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy (.clang-tidy) with the compile commands of the plain build
 # over every C++ source of the project that build compiles, but for those
 # listed in tools/tidy-pending.txt, not yet clean; exits 1 on any finding.

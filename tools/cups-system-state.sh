@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a test could leave behind in the system's CUPS set-up, as text that
 # two moments can be compared by:
 #   tools/cups-system-state.sh             prints it

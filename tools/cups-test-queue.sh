@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A CUPS print queue for tests, whose jobs are kept as files instead of printed.
 #
 #   tools/cups-test-queue.sh start   make sure a scheduler runs (starts /usr/sbin/cupsd -f when

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An IPP Everywhere printer for tests: CUPS's printer simulator (ippeveprinter)
 # on loopback, with a D-Bus system bus of its own, which it needs to start.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian source package of tombola and, from it, the binary
 # package, as a distribution would (dpkg-buildpackage on debian/):
 #   tools/make-deb.sh [--no-deps] [BUILD_DIR]      (BUILD_DIR: build-deb)

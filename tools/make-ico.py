@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes a Windows icon file (.ico) of PNG pictures, one entry a picture:
 
     make-ico.py OUT.ico PICTURE.png...

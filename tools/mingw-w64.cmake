@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit Windows with Debian's MinGW-w64 compilers. The Qt-free
 # core and its tests:
 #   cmake -S . -B build-windows-core -DCMAKE_TOOLCHAIN_FILE=tools/mingw-w64.cmake -DTOMBOLA_GUI=OFF

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and starts tombola (the plain build of
 # CMakePresets.json, in build/).
 set -euo pipefail

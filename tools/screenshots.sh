@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots: docs/splash.png and docs/designer.png from
 # the real program under Xvfb, docs/sheet.png from the sheet window drawn
 # offscreen, in the designer's default style, with a generated sheet. Builds

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, makes the Qt for Windows of the Windows tests
 # when its cache has none (tools/windows-kit.sh), builds, and runs every
 # test, each build for what it shows:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds tombola for 64-bit Windows against the Qt of
 # tools/windows-kit.sh (made first if need be) and gathers what a Windows
 # machine with nothing else installed needs to run it:

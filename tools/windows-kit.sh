@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the kit that the Windows build of tombola is built against: Qt 6.4.2
 # for 64-bit Windows (MinGW-w64, shared libraries), cross-built from Debian's
 # own qt6-base source and from Qt's qtspeech source, and prints the kit's

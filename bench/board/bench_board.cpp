@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's two speeds that a host sees: a full repaint at 3840 x 2160,
 // and a key press up to the board showing the new number and its winners
 // among the 32,766 cards of the largest print run (the journal made

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game core at the size of the longest print run, 32,766 cards: the
 // prize check that every draw makes, undo, building the game, and writing
 // and loading the run's register; a page of the register made durable

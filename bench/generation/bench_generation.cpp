@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of genera against the floor of what any sheet costs (the 90 clock
 // readings and 90 draws), and a text dump of generated sheets.
 #include "generation/generator.h"

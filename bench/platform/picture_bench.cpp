@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times loading picture files as the designer does: ordinary pictures of
 // several formats and sizes, and files that must be refused (a JPEG whose
 // last scan is repeated 20000 times, one with 80 repeats that decodes for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times printing a window laid out like the sheet (six pictures, 162 bordered
 // number cells, frames, circles and labels) page after page: into one PDF
 // file, and optionally as separate jobs to a CUPS queue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the longest possible print run: the real sheet window, styled with
 // the designer's defaults, printed page after page through the Qt printer
 // into one PDF file. Prints pages per second, bytes per page and the peak

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Times the real program from its start to its first window on an Xvfb
 display of its own, and reads at that moment its peak memory and the image
 plugins it has loaded. Given two programs or more (say, builds before and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of bench_startup.py: the smallest Qt Widgets program, one
 // label in a window, against which the program's start-up is measured.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board read as a screen reader reads it: its numbers, each drawn or
 // not, and the state of the game beside them, from the picture it shows.
 #include "board/boardview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prize announced over the board's side, at the sizes of a television
 // and a 4K screen, with one winner, eight and thirty: every text inside its
 // box, each winner on one line, and the rest counted past what fits.

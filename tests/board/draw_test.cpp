@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's own draws: uniform among the numbers left, whatever the
 // source, and the operating system's source drawing whole games.
 #include "board/drawsource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the board puts its numbers and how large it writes them, at the
 // sizes it meets: a laptop, a television, a 4K screen, tall and tiny windows.
 #include "board/boardlayout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes what a print run of N cards leaves behind, for the screenshots
 // of the board: whole sheets from the real generator (N rounded up to
 // sheets of six, as the print run does) in a register file, and the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pipe where the board expects a register: named by a journal or chosen
 // by the host, it is refused at once, and the board never waits on it.
 #include "board/registers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's presenter without any widget: what the board shows, its
 // title and buttons, what it says and asks, and what each key means.
 #include "board/presenter.h"

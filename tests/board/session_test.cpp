@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registers the board reads and the game it keeps in its journal:
 // whatever the board has shown comes back after the program ends, and a
 // journal that cannot be written never passes for one that was.

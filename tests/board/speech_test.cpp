@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real voice: Qt's text to speech through a speech-dispatcher of the
 // test's own, whose espeak-ng output goes into a file instead of a sound
 // card. Skips where the machine cannot run speech-dispatcher.

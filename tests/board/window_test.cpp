@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board window with scripted dialogs, a seeded draw and a recording
 // voice: what the host does and what the board shows and keeps.
 #include "board/announcement.h"

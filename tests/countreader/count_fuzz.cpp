@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary answers to the count reader and checks what must hold for
 // every one of them; any breach aborts, and the fuzzer keeps the input.
 #include "countreader/leadingnumber.h"

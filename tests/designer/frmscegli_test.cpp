@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The designer window: its layout, the styling commands, the picture
 // movement, the site link and the generate button.
 #include "designer/frmscegli.h"

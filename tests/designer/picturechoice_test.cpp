@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture choice on the designer: the drive, folder and file lists with real
 // folders and files, the picture preview and the hide/show toggle.
 #include "designer/filelists.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a screen reader finds in the real program: a11y.sh program|board
 # The program runs on a display and a D-Bus session bus of the test's own,
 # with Qt's AT-SPI bridge on; a11y_check.py reads the accessibility tree and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader finds in the real program, read through AT-SPI.
 
 a11y_check.py program|board

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The board on a real display, with cards printed through CUPS: the real
 # program prints 13 cards (three sheets) on the queue of a CUPS scheduler of
 # the test's own, as e2e_print does, which leaves the register of the run in

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Who wins what in a game of tombola, found by brute force over the cards'
 rows, without the program's code: the check of the board's winners.
 

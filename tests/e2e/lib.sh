@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # shellcheck disable=SC2034 # the settings and results are for the scripts that source this file
 # Steps shared by the end-to-end tests. Each test runs the real program on an

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The six cards of one printed page, read from where its words stand in
 the output of `pdftotext -bbox`, without the program's code.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Printing with the real program on a real display and a real CUPS queue:
 # start-up window, "AVANTI", " GENERA LE CARTELLE!", 13 typed into the count
 # box, the print button, the printer dialog confirmed on the "tombola-test"

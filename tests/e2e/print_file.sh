@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Printing into a PDF file through the printer dialog, as a user does it:
 # a phrase typed on the designer, " GENERA LE CARTELLE!", "7,5" typed into
 # the count box (the comma ends the number: 7 cards, 2 pages), the print

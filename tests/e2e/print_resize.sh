@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Resizing the sheet window while it prints: a run of many pages into a PDF
 # file, and xdotool resizing the window over and over until the run has
 # ended. There is no window manager to honour the window's fixed size, so

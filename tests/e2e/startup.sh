@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The start-up window on a real display: startup.sh CASE [wm]
 #   enter   Enter right after start ends the program
 #   letter  a letter ends the program

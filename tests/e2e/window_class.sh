@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The windows' class (WM_CLASS), which desktops match against the desktop
 # entries' StartupWMClass: the start-up window, the designer, the sheet
 # window and its count box carry the class of tombola.desktop, the board

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Asks an X11 window to close, as a window manager's close button does:
 sends it the WM_DELETE_WINDOW message of the ICCCM.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // AppendFile against the faults a POSIX system can stage: a device that is
 // always full, a small file system filling up, a file size limit, a folder
 // the user may not write in, a pipe or a socket where a file should be, a

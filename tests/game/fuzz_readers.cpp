@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text to the register and journal readers and checks what
 // must hold for every input; any breach aborts, and the fuzzer keeps the
 // input. An input is read as it is, or with every line sealed afresh with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a scripted game into a journal the way the board does, each event
 // made durable before it counts, and tells on standard output how many
 // events are confirmed; the crash test kills it at a random moment.

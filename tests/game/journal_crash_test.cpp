@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kills a real process that writes a journal, at random moments, and
 // resumes the game from what it left.
 #include "game/appendfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a register of printed cards with the program's own strict reader and
 // writes its cards as plain text, one a line: the serial, then the 27 cells
 // row by row (0 for an empty cell), the text pdf_cards.py writes and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs "bench_generation --print 3" and checks the shape of its output: per
 # sheet a line of six running serial numbers, 18 rows of nine tab-separated
 # cells, each row with five numbers, every number 1..90 once, an empty line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "generation/generator.h"
 #include "generation/patterns_fixture.h"
 #include "generation/textcells.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "generation/generator.h"
 #include "generation/random.h"
 #include "generation/textcells.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the golden file of sheets (tests/generation/golden_sheets.txt) from
 // the generator as it stands: run it only when the sheets are meant to change.
 //

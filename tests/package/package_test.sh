@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian source package and the binary package from it
 # (tools/make-deb.sh: dpkg-buildpackage on a git archive of the tree) and
 # checks them as a distribution would:

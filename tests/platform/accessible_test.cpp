@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program's own controls tell assistive technologies, read back
 // through Qt's accessibility interfaces as a screen reader's bridge reads
 // them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looks and behaviour of the controls, drawn offscreen and read back pixel by pixel.
 #include "platform/controls.h"
 #include "platform/units.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tools/cups-test-queue.sh start and stop on the system's scheduler: while
 # started, the queue "tombola-test" takes a job and keeps it as a file;
 # after the stop the system's CUPS set-up (tools/cups-system-state.sh) is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs, the input box, the progress window and the shell of the Qt
 // platform, answered by a simulated user while they are open.
 #include "platform/platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading pictures: every format from files the test writes itself, and
 // files that are damaged, cut short, mislabelled, claim huge dimensions or
 // take too long to decode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print runs of the real sheet window through the real Qt platform to a CUPS
 // scheduler of the test's own, which refuses jobs or stops in the middle of
 // a run: the run must end at the failed page, tell why, and count exactly

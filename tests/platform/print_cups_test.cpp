@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing through a real CUPS scheduler, one of the test's own
 // (tools/cups-test-queue.sh private-start), into its queue, which keeps
 // every job as a file.

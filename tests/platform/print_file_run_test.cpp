@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print runs of the real sheet window into a PDF file through the real Qt
 // platform: on a disk that fills up the run tells it and leaves no
 // unreadable file, nor harms an earlier file of the same name; a run ended

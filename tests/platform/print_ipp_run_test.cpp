@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print runs of the real sheet window to an IPP Everywhere printer simulator
 // (ippeveprinter) on loopback, through a driverless queue of a CUPS
 // scheduler of the test's own: what the host is told after the run, the

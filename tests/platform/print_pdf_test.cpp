@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing a window through the real Qt printer into a PDF file, read back
 // with poppler.
 #include "platform/qtprinter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thread the calls to a print service run on: the caller's events keep
 // flowing while it waits, and a call is given up at the user's cancel or at
 // the deadline, whatever the call does.

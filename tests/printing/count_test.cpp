@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/count.h"
 
 #include "countreader/count_cases.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints a run of 30 sheets from the real sheet window, through the real Qt
 // platform, to the default CUPS queue (the crash test names its scheduler
 // and queue in CUPS_SERVER and PRINTER), keeping the run's register in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kills a real print run with SIGKILL at random moments, through a CUPS
 // scheduler of the test's own, and holds the register the run left against
 // the jobs that reached the queue: every page the scheduler accepted must be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card painter against the sheet window itself: a page painted from the
 // sheet's value and one rendered from the window's controls, each printed
 // through the real Qt printer into a PDF and read back with poppler, must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the sheet window, in the designer's default style, with a generated
 // sheet into a PNG, for the docs (tools/screenshots.sh):
 //   QT_QPA_PLATFORM=offscreen sheet_screenshot docs/sheet.png

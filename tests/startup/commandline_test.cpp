@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line, read before Qt starts.
 #include "startup/commandline.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's command line with no display at all (no DISPLAY, no
 # WAYLAND_DISPLAY, no QT_QPA_PLATFORM): --help and --version answer, a wrong
 # argument is refused with the usage, and none of them starts Qt, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icon desktops show: a PNG for every size of the theme, and the
 // scalable SVG the same drawing as the PNGs.
 #include <QColor>

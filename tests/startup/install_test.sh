@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a scratch prefix and checks what desktops look for:
 # the program, its desktop entries (English, with Italian translations), its
 # icon at every size and scalable, its manual pages in both languages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window under a dark desktop palette: the text of each control stands
 // out from what lies behind it at a contrast of at least 4.5:1 (WCAG 2), and
 // where a window fixes its colours they show as under the light palette,

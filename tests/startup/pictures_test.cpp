@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures that ship with the program, as the windows load them.
 #include "platform/pictures.h"
 

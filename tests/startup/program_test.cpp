@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's flow from start to end, run through its real event loop.
 #include "game/appendfile.h"
 #include "platform/datafolders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs GoogleTest cases inside a QApplication, for tests that need widgets.
 #include <QApplication>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tests of the whole program's Windows build (tools/windows-build.sh with
 # TOMBOLA_WINDOWS_TESTS=ON), run under Wine by tests/windows/program_test.sh.
 # Included from tests/CMakeLists.txt in that build instead of the folders' own

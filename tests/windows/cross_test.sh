@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the Qt-free core and its tests for 64-bit Windows with
 # MinGW-w64 and runs every one of those tests under Wine:
 #   cross_test.sh SOURCE_DIR BUILD_DIR

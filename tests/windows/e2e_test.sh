@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real tombola.exe of the Windows folder under wine64, on an Xvfb display
 # of the test's own, driven as the Linux end-to-end tests drive the Linux
 # program (tests/e2e/lib.sh):

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's Windows folder as a user gets it (the portable zip), checked
 # for running on a Windows machine with nothing else installed:
 # - every DLL that tombola.exe, Qt's plugins and those DLLs import is in the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installer of the Windows build under Wine, as a user would meet it:
 # installed silently (/S) into a fresh prefix, every file of the program's
 # folder must be in %LOCALAPPDATA%\Programs\Tombola, byte for byte; the

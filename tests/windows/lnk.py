@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a Windows shortcut (.lnk, the Shell Link format) and prints its
 target and its arguments, one a line:
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real tombola.exe under Wine on a Windows with no printer installed,
 # where Windows' print dialog does not open at all: the print button must
 # say so ("Nessuna stampante installata.") and offer a PDF file; accepted,

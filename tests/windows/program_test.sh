@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the whole program with its tests for 64-bit Windows
 # (tools/windows-build.sh, against the kit of tools/windows-kit.sh) and runs
 # those tests under Wine, offscreen:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The six cards of one page that Wine printed, read from where its words
 stand in the output of `pdftotext -bbox` (of the page's PostScript made
 into PDF), and matched to the run's register cell by cell:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Wine for the Windows tests: a 64-bit prefix of the test's own, without a
 # display unless the test brings one, without Wine's first-start installers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every picture the program ships with into a folder, as PNG files
 // (and the desktop icon also as SVG):
 //   draw_pictures OUTPUT_FOLDER
