@@ -1,61 +1,47 @@
 #include "board/voice.h"
 
-#include <QLocale>
-#include <QTextToSpeech>
-#include <QVoice>
+#include "board/speechengine.h"
+#include "platform/platform.h"
+#include "platform/programlibrary.h"
+
+#include <memory>
 
 namespace tombola::board {
 
-// The engine's side, on the voice's thread.
+// The engine's side, on the voice's thread: loads the voice library there,
+// so that neither loading it nor making its engine holds up the board, and
+// hands its reports over as signals.
 class SpeechVoice::Engine : public QObject
 {
     Q_OBJECT
 public:
     void start()
     {
-        // The engine is named: the list of engines comes back in no fixed
-        // order, and only speech-dispatcher has Italian voices here.
-        if (!QTextToSpeech::availableEngines().contains(QStringLiteral("speechd"))) {
-            emit unavailable(QStringLiteral("Nessuna voce disponibile (manca il motore di sintesi vocale): "
-                                            "il tabellone funziona in silenzio."));
+        try {
+            using Make = SpeechEngine *(*)();
+            const auto make
+                = reinterpret_cast<Make>(programLibraryEntry("tombola_voice", "tombola_make_speech_engine"));
+            m_engine.reset(make());
+        } catch (const PlatformFailure &) {
+            emit unavailable(QStringLiteral("Nessuna voce disponibile (manca la libreria della voce del "
+                                            "programma): il tabellone funziona in silenzio."));
             return;
         }
-        m_speech = new QTextToSpeech(QStringLiteral("speechd"), this);
-        if (m_speech->state() == QTextToSpeech::Error) {
-            // Qt's reason is in English; the host is told in Italian.
-            emit unavailable(QStringLiteral("Nessuna voce disponibile (il servizio di sintesi vocale non "
-                                            "risponde): il tabellone funziona in silenzio."));
-            return;
-        }
-        if (!chooseItalian()) {
-            emit unavailable(
-                QStringLiteral("Nessuna voce italiana disponibile: il tabellone funziona in silenzio."));
-            return;
-        }
-        connect(m_speech, &QTextToSpeech::errorOccurred, this, [this] {
-            if (m_reported)
-                return;
-            m_reported = true;
-            emit unavailable(QStringLiteral("La voce non risponde più: il tabellone continua in silenzio."));
-        });
-        emit ready();
+        m_engine->onReady = [this] { emit ready(); };
+        m_engine->onUnavailable = [this](const QString &reason) { emit unavailable(reason); };
+        m_engine->start();
     }
 
     void stop()
     {
-        if (m_speech)
-            m_speech->stop(QTextToSpeech::BoundaryHint::Immediate);
+        if (m_engine)
+            m_engine->stop();
     }
 
     void say(const QString &text)
     {
-        if (!m_speech)
-            return;
-        // A lost connection comes back on the next call without the locale.
-        if (m_speech->locale().language() != QLocale::Italian)
-            chooseItalian();
-        m_speech->stop(QTextToSpeech::BoundaryHint::Immediate);
-        m_speech->say(text);
+        if (m_engine)
+            m_engine->say(text);
     }
 
 signals:
@@ -63,28 +49,7 @@ signals:
     void unavailable(const QString &reason);
 
 private:
-    bool chooseItalian()
-    {
-        const QLocale italian(QLocale::Italian, QLocale::Italy);
-        bool found = false;
-        for (const QLocale &locale : m_speech->availableLocales())
-            found = found || locale.language() == QLocale::Italian;
-        if (!found)
-            return false;
-        m_speech->setLocale(italian);
-        // The plain "Italian" voice rather than one of its many variants.
-        const QList<QVoice> voices = m_speech->availableVoices();
-        for (const QVoice &voice : voices) {
-            if (voice.name().compare(QStringLiteral("Italian"), Qt::CaseInsensitive) == 0) {
-                m_speech->setVoice(voice);
-                break;
-            }
-        }
-        return m_speech->locale().language() == QLocale::Italian;
-    }
-
-    QTextToSpeech *m_speech = nullptr;
-    bool m_reported = false;
+    std::unique_ptr<SpeechEngine> m_engine;
 };
 
 SpeechVoice::SpeechVoice(QObject *parent) : Voice(parent)

@@ -6,8 +6,6 @@
 
 #include <atomic>
 
-class QTextToSpeech;
-
 namespace tombola::board {
 
 // The voice that calls the numbers. It is made ready in the background
@@ -33,11 +31,12 @@ signals:
     void unavailable(const QString &reason);
 };
 
-// Qt's text to speech through speech-dispatcher, with an Italian voice.
-// Making the engine blocks for more than a second (it lists every voice of
-// every module), and speaking after a lost connection blocks again while it
-// reconnects: the engine lives on a thread of its own and is only ever
-// reached through queued calls.
+// Qt's text to speech through speech-dispatcher, with an Italian voice
+// (board/speechengine.h, in a library the voice's thread loads when the
+// voice gets ready). Making the engine blocks for more than a second (it
+// lists every voice of every module), and speaking after a lost connection
+// blocks again while it reconnects: the engine lives on a thread of its own
+// and is only ever reached through queued calls.
 class SpeechVoice : public Voice
 {
     Q_OBJECT

@@ -52,3 +52,31 @@ function(tombola_add_library name)
     target_link_libraries(${name} PRIVATE tombola_flags)
   endif()
 endfunction()
+
+# tombola_add_program_library(<name> <source>...)
+#
+# A shared library that the program loads only when it needs it
+# (platform/programlibrary.h), so that starting the program does not load
+# what the library links. Its sources include headers of the folder it is
+# made in, as the folder's own library does. It is built into lib/ of the
+# build tree, which every program of the build tree finds by its run path,
+# and installed into the program's own folder of libraries
+# (tombola_library_dir), or beside the program where there is no run path
+# (Windows). Tests that call into it directly link it.
+include(GNUInstallDirs)
+set(tombola_library_dir ${CMAKE_INSTALL_FULL_LIBDIR}/tombola)
+set(CMAKE_BUILD_RPATH ${PROJECT_BINARY_DIR}/lib)
+function(tombola_add_program_library name)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  add_library(${name} SHARED ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_BINARY_DIR}/include/tombola_${folder})
+  target_link_libraries(${name} PRIVATE tombola_flags)
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+  if(WIN32)
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
+  else()
+    install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tombola NAMELINK_SKIP)
+  endif()
+endfunction()

@@ -2,7 +2,8 @@
 
 #include "platform/fonts.h"
 #include "platform/pictures.h"
-#include "platform/qtprinter.h"
+#include "platform/printsupport.h"
+#include "platform/programlibrary.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,12 +19,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTimer>
 #include <QUrl>
 
 #include <cstdlib>
@@ -76,16 +73,6 @@ QFont withOwnStyleName(QFont font)
     if (!best.isEmpty())
         font.setStyleName(best);
     return font;
-}
-
-// A run prints every page it makes, each a new sheet, so the dialog's page
-// range, copies and page order would only be ignored: they are not offered.
-void hideRangeAndCopies(QPrintDialog &dialog)
-{
-    for (const char *name : {"gbPrintRange", "groupBox"}) {
-        if (auto *group = dialog.findChild<QGroupBox *>(QLatin1String(name)))
-            group->hide();
-    }
 }
 
 // A face the dialog reports for a substitute keeps the name it was asked
@@ -192,41 +179,7 @@ public:
 
     bool showPrinter(CommonDialog &dialog, QWidget *owner) override
     {
-        QtPrinter &adapter = printerAdapter();
-        // The dialog may change the printer under a run: a run still open
-        // (every print run ends its own) ends here.
-        try {
-            adapter.endRun();
-        } catch (const PlatformFailure &) {}
-        QPrinter &printer = *m_printer;
-        const QPageLayout::Orientation before = printer.pageLayout().orientation();
-        if (dialog.orientation)
-            printer.setPageOrientation(dialog.orientation == Orientation::Landscape ? QPageLayout::Landscape
-                                                                                    : QPageLayout::Portrait);
-        QPrintDialog picker(&printer, owner);
-        picker.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-        // The dialog shows its range group again as it opens: hide them once
-        // it is open.
-        QTimer::singleShot(0, &picker, [&picker] { hideRangeAndCopies(picker); });
-        if (picker.exec() != QDialog::Accepted) {
-            printer.setPageOrientation(before);
-            return cancelled(dialog);
-        }
-        // Every page is a sheet of its own: a copy would repeat its cards,
-        // numbers and serials alike.
-        printer.setCopyCount(1);
-        printer.setCollateCopies(false);
-        printer.setPageOrder(QPrinter::FirstPageFirst);
-        // For a printer Qt leaves the dialog's colour choice to the printer's
-        // own options, which a queue without a driver description lacks; the
-        // jobs send it to the print service themselves.
-        if (auto *grey = picker.findChild<QRadioButton *>(QStringLiteral("grayscale"));
-            grey && printer.outputFormat() == QPrinter::NativeFormat)
-            printer.setColorMode(grey->isChecked() ? QPrinter::GrayScale : QPrinter::Color);
-        dialog.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape
-            ? Orientation::Landscape
-            : Orientation::Portrait;
-        return true;
+        return printSupport().showPrinter(dialog, owner);
     }
 
     QString inputBox(QWidget *owner, const QString &prompt, const QString &title) override
@@ -248,7 +201,7 @@ public:
         return box.textValue();
     }
 
-    Printer &printer() override { return printerAdapter(); }
+    Printer &printer() override { return printSupport().printer(); }
 
     std::unique_ptr<Progress> openProgress(QWidget *owner) override
     {
@@ -301,24 +254,30 @@ public:
     }
 
 private:
-    // Made on first use: finding the default printer asks the print system.
-    QtPrinter &printerAdapter()
+    // Loaded on first use: few runs of the program print.
+    PrintSupport &printSupport()
     {
-        if (!m_printer) {
-            m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            // The cards are designed in colour; a queue without a driver
-            // description would otherwise default to greyscale.
-            m_printer->setColorMode(QPrinter::Color);
-            m_adapter = std::make_unique<QtPrinter>(*m_printer);
-        }
-        return *m_adapter;
+        if (!m_print)
+            m_print = loadPrintSupport();
+        return *m_print;
     }
 
-    std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<QtPrinter> m_adapter;
+    std::unique_ptr<PrintSupport> m_print;
 };
 
 } // namespace
+
+std::unique_ptr<PrintSupport> loadPrintSupport()
+{
+    try {
+        using Make = PrintSupport *(*)();
+        const auto make
+            = reinterpret_cast<Make>(programLibraryEntry("tombola_print", "tombola_make_print_support"));
+        return std::unique_ptr<PrintSupport>(make());
+    } catch (const PlatformFailure &failure) {
+        throw PlatformFailure(std::string("La stampa non è disponibile: ") + failure.what() + ".");
+    }
+}
 
 std::unique_ptr<Platform> makeQtPlatform()
 {

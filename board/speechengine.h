@@ -1,0 +1,37 @@
+#pragma once
+
+// The engine behind SpeechVoice: Qt's text to speech through
+// speech-dispatcher, in the voice library (libtombola_voice), which links
+// Qt Speech. The board loads it on the voice's thread when the voice gets
+// ready, so that starting the program loads neither.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace tombola::board {
+
+// Lives and is called on the voice's thread; reports through its callbacks,
+// called on that thread.
+class SpeechEngine
+{
+public:
+    virtual ~SpeechEngine() = default;
+
+    // Makes the engine and chooses the Italian voice: reports ready, or
+    // unavailable with the reason for the host.
+    virtual void start() = 0;
+    // Says the text, cutting short whatever it was saying.
+    virtual void say(const QString &text) = 0;
+    virtual void stop() = 0;
+
+    std::function<void()> onReady;
+    // Also when the voice is lost later, once.
+    std::function<void(const QString &reason)> onUnavailable;
+};
+
+} // namespace tombola::board
+
+// What the voice library exports: its one entry, looked up by name.
+extern "C" Q_DECL_EXPORT tombola::board::SpeechEngine *tombola_make_speech_engine();
