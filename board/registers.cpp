@@ -36,10 +36,12 @@ QString latestRegister(const QString &folder)
     return latest;
 }
 
-LoadedCards loadRegisters(const QStringList &files)
+LoadedCards loadRegisters(const QStringList &files,
+                          const std::vector<std::optional<game::RegisterExtent>> &extents)
 {
     LoadedCards loaded;
-    for (const QString &file : files) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString &file = files[i];
         const QString name = QFileInfo(file).fileName();
         std::string text;
         try {
@@ -49,7 +51,20 @@ LoadedCards loadRegisters(const QStringList &files)
             loaded.refused.append(file);
             continue;
         }
-        const game::RegisterContents contents = game::readRegister(text);
+        std::string_view read = text;
+        if (std::size_t(i) < extents.size() && extents[std::size_t(i)]) {
+            const std::optional<std::string_view> before = game::textAsItWas(text, *extents[std::size_t(i)]);
+            if (!before) {
+                loaded.problems.append(
+                    QStringLiteral(
+                        "%1: il registro non comincia più con le righe lette all'inizio della partita")
+                        .arg(name));
+                loaded.refused.append(file);
+                continue;
+            }
+            read = *before;
+        }
+        const game::RegisterContents contents = game::readRegister(read);
         for (const game::ReadProblem &problem : contents.problems) {
             loaded.problems.append(
                 problem.line > 0 ? QStringLiteral("%1, riga %2: %3")
@@ -78,6 +93,7 @@ LoadedCards loadRegisters(const QStringList &files)
         if (loaded.set.files.isEmpty())
             loaded.set.runStart = fromUtf8(contents.runStart);
         loaded.set.files.append(QFileInfo(file).absoluteFilePath());
+        loaded.set.extents.push_back(game::extentOf(read, contents));
     }
     return loaded;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "game/card.h"
+#include "game/register.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace tombola::board {
@@ -14,6 +16,9 @@ struct CardSet
 {
     std::vector<game::Card> cards;
     QStringList files; // absolute paths
+    // For each file, the part of it the cards were read from: a register
+    // whose run goes on grows past it.
+    std::vector<game::RegisterExtent> extents;
     QString runStart; // the first register's print run, as it wrote it
 };
 
@@ -33,8 +38,11 @@ QString latestRegister(const QString &folder);
 
 // Reads the registers, keeping the valid cards of each; a file that cannot
 // be read, is no register, or has serials that clash with those before it
-// is left out and said why.
-LoadedCards loadRegisters(const QStringList &files);
+// is left out and said why. With extents (one for each file, or none), each
+// register is read as far as its extent: as it was when a game began, even
+// if it grew since; one that no longer starts so is refused.
+LoadedCards loadRegisters(const QStringList &files,
+                          const std::vector<std::optional<game::RegisterExtent>> &extents = {});
 
 // What the board says about the cards in play: "Stampa del 2026-12-18
 // 21:05:33: 78 cartelle", or that only its blocks play.

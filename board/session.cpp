@@ -1,6 +1,7 @@
 #include "board/session.h"
 
 #include "board/texts.h"
+#include "game/appendfile.h"
 #include "game/register.h"
 
 #include <QDateTime>
@@ -14,9 +15,6 @@ namespace tombola::board {
 
 namespace {
 
-// A journal holds a line for each draw, undo and confirmation; a host who
-// undoes again and again still stays far below this.
-constexpr std::uintmax_t kMaxJournalBytes = 16u << 20;
 const QString kJournalPattern = QStringLiteral("partita-*.txt");
 
 std::filesystem::path toPath(const QString &file)
@@ -29,16 +27,21 @@ QString fromUtf8(const std::string &text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Named by the time it is made, to the millisecond, so that names sort as
-// the games were played; a name taken already moves on a millisecond.
-QString newJournalPath(const QString &folder)
+// A new journal, named by the time it is made, to the millisecond, so that
+// names sort as the games were played; a name taken already (by a file or
+// anything else) moves on a millisecond, and nothing there is written into.
+std::unique_ptr<game::AppendFile> newJournal(const QString &folder)
 {
     QDateTime when = QDateTime::currentDateTime();
-    for (;;) {
+    for (int tries = 0;; ++tries) {
         const QString path = QDir(folder).filePath(
             QStringLiteral("partita-%1.txt").arg(when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss-zzz"))));
-        if (!QFile::exists(path))
-            return path;
+        try {
+            return std::make_unique<game::AppendFile>(toPath(path), game::AppendFile::Opening::CreateNew);
+        } catch (const game::NameTaken &) {
+            if (tries == 1000)
+                throw;
+        }
         when = when.addMSecs(1);
     }
 }
@@ -68,7 +71,8 @@ std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
     // A journal that cannot be read at all is told, not passed over: it may
     // hold the game the host wants back.
     try {
-        found.contents = game::readJournal(game::readWholeFile(toPath(found.journal), kMaxJournalBytes));
+        found.contents
+            = game::readJournal(game::readWholeFile(toPath(found.journal), game::kMaxJournalBytes));
     } catch (const game::FileError &error) {
         found.problem
             = QStringLiteral("il suo giornale non si può leggere (%1)").arg(QString::fromUtf8(error.what()));
@@ -87,7 +91,9 @@ std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
     QStringList files;
     for (const std::string &file : found.contents.start.registers)
         files.append(fromUtf8(file));
-    found.cards = loadRegisters(files);
+    // Each register as far as the game read it: a run that went on since
+    // does not change the game's cards.
+    found.cards = loadRegisters(files, found.contents.start.extents);
     const game::JournalStart &start = found.contents.start;
     if (!found.cards.refused.isEmpty() || static_cast<int>(found.cards.set.cards.size()) != start.cardCount
         || game::cardsFingerprint(found.cards.set.cards) != start.cardsFingerprint) {
@@ -116,6 +122,8 @@ GameSession::GameSession(QString journalsFolder) : m_folder(std::move(journalsFo
     start({}, {});
 }
 
+GameSession::~GameSession() = default;
+
 void GameSession::start(CardSet cards, game::GameOptions options)
 {
     m_cards = std::move(cards);
@@ -124,6 +132,8 @@ void GameSession::start(CardSet cards, game::GameOptions options)
     m_start.options = options;
     for (const QString &file : m_cards.files)
         m_start.registers.push_back(file.toStdString());
+    if (m_cards.extents.size() == std::size_t(m_cards.files.size()))
+        m_start.extents.assign(m_cards.extents.begin(), m_cards.extents.end());
     m_start.cardCount = static_cast<int>(m_cards.cards.size());
     m_start.cardsFingerprint = game::cardsFingerprint(m_cards.cards);
     m_start.started
@@ -164,13 +174,42 @@ QString GameSession::journalPath() const
     return m_journal ? QString::fromStdU16String(m_journal->path().u16string()) : QString();
 }
 
+Outcome GameSession::notSaved(const char *why)
+{
+    return Outcome{
+        Outcome::Kind::NotSaved,
+        QStringLiteral("Il giornale della partita non si può scrivere: %1").arg(QString::fromUtf8(why))};
+}
+
+Outcome GameSession::writeWholeJournal(const game::JournalEvent *event)
+{
+    std::string text = game::journalHeader(m_start);
+    for (const game::JournalEvent &before : m_events)
+        text += game::journalLine(before);
+    if (event)
+        text += game::journalLine(*event);
+    std::unique_ptr<game::AppendFile> journal;
+    try {
+        journal = newJournal(m_folder);
+        journal->appendDurably(text);
+        m_journal = std::move(journal);
+        m_rewrite = false;
+    } catch (const game::FileError &error) {
+        // Half a new journal would be taken for the newest game; only the
+        // one made here goes.
+        if (journal) {
+            const std::filesystem::path made = journal->path();
+            journal.reset();
+            std::error_code ignored;
+            std::filesystem::remove(made, ignored);
+        }
+        return notSaved(error.what());
+    }
+    return {};
+}
+
 Outcome GameSession::record(const game::JournalEvent &event)
 {
-    auto notSaved = [](const char *why) {
-        return Outcome{
-            Outcome::Kind::NotSaved,
-            QStringLiteral("Il giornale della partita non si può scrivere: %1").arg(QString::fromUtf8(why))};
-    };
     if (!m_rewrite) {
         try {
             m_journal->appendDurably(game::journalLine(event));
@@ -179,40 +218,23 @@ Outcome GameSession::record(const game::JournalEvent &event)
             m_rewrite = true;
             return notSaved(error.what());
         }
-    } else {
-        const QString path = newJournalPath(m_folder);
-        std::string text = game::journalHeader(m_start);
-        for (const game::JournalEvent &before : m_events)
-            text += game::journalLine(before);
-        text += game::journalLine(event);
-        try {
-            auto journal = std::make_unique<game::AppendFile>(toPath(path));
-            journal->appendDurably(text);
-            m_journal = std::move(journal);
-            m_rewrite = false;
-        } catch (const game::FileError &error) {
-            // Half a new journal would be taken for the newest game.
-            std::error_code ignored;
-            std::filesystem::remove(toPath(path), ignored);
-            return notSaved(error.what());
-        }
+    } else if (Outcome written = writeWholeJournal(&event); !written.done()) {
+        return written;
     }
     m_events.push_back(event);
     return {};
 }
 
+Outcome GameSession::startInstead(CardSet cards, game::GameOptions options)
+{
+    start(std::move(cards), options);
+    return writeWholeJournal(nullptr);
+}
+
 Outcome GameSession::draw(int number)
 {
-    std::optional<game::DrawRefusal> refusal;
-    if (number < 1 || number > game::kNumbers)
-        refusal = game::DrawRefusal::OutOfRange;
-    else if (m_game->isDrawn(number))
-        refusal = game::DrawRefusal::AlreadyDrawn;
-    else if (!m_game->pendingWinners().empty())
-        refusal = game::DrawRefusal::AwaitingConfirmation;
-    else if (m_game->finished())
-        refusal = game::DrawRefusal::GameOver;
-    if (refusal)
+    // Asked before the journal is written: a refused number leaves no line.
+    if (const std::optional<game::DrawRefusal> refusal = m_game->refusal(number))
         return {Outcome::Kind::Refused, refusalText(*refusal, number)};
     Outcome outcome = record({game::JournalEvent::Kind::Draw, number});
     if (outcome.done()) {
@@ -240,23 +262,6 @@ Outcome GameSession::confirm()
     if (outcome.done())
         m_game->confirm();
     return outcome;
-}
-
-QString refusalText(game::DrawRefusal refusal, int number)
-{
-    switch (refusal) {
-    case game::DrawRefusal::OutOfRange:
-        return QStringLiteral("Il numero %1 non è sul tabellone: i numeri vanno da 1 a 90.").arg(number);
-    case game::DrawRefusal::AlreadyDrawn: {
-        QString text = numberWithArticle(number) + QStringLiteral(" è già estratto.");
-        text[0] = text[0].toUpper();
-        return text;
-    }
-    case game::DrawRefusal::AwaitingConfirmation:
-        return QStringLiteral("Prima si conferma il premio dell'ultima estrazione.");
-    case game::DrawRefusal::GameOver: break;
-    }
-    return QStringLiteral("La partita è finita: «Nuova partita» per giocarne un'altra.");
 }
 
 } // namespace tombola::board

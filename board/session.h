@@ -1,16 +1,19 @@
 #pragma once
 
 #include "board/registers.h"
-#include "game/appendfile.h"
 #include "game/game.h"
 #include "game/journal.h"
 
 #include <QString>
-#include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace tombola::game {
+class AppendFile;
+}
 
 namespace tombola::board {
 
@@ -52,9 +55,18 @@ class GameSession
 {
 public:
     explicit GameSession(QString journalsFolder);
+    ~GameSession();
+    GameSession(const GameSession &) = delete;
+    GameSession &operator=(const GameSession &) = delete;
 
     // A new game over the cards; its journal is made with its first event.
     void start(CardSet cards, game::GameOptions options);
+    // A new game in place of one the host leaves unfinished: its journal is
+    // made at once, before any draw, so that the game left is no longer
+    // the newest and is never offered again. The new game starts even when
+    // that journal cannot be written (then NotSaved says why, and its
+    // journal is made with its first event, as after start()).
+    Outcome startInstead(CardSet cards, game::GameOptions options);
     // Plays on an unfinished game that could be rebuilt.
     void resume(const Unfinished &unfinished);
     // Options apply to a game that has no event yet.
@@ -71,6 +83,9 @@ public:
     QString journalPath() const;
 
 private:
+    static Outcome notSaved(const char *why);
+    // A new journal with the whole game, and the event when there is one.
+    Outcome writeWholeJournal(const game::JournalEvent *event);
     Outcome record(const game::JournalEvent &event);
 
     QString m_folder;
@@ -83,8 +98,5 @@ private:
     // or its tail was damaged): the next event writes a whole new one.
     bool m_rewrite = true;
 };
-
-// "Il 47 è già estratto." and the like, for the status line.
-QString refusalText(game::DrawRefusal refusal, int number);
 
 } // namespace tombola::board

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "board/presenter.h"
 #include "board/session.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <chrono>
 
 class QLabel;
 class QPushButton;
@@ -30,13 +33,12 @@ struct BoardFolders
 
 // The board window (tabellone): the host draws or marks the numbers, the
 // board calls them, lights them and finds the winners among the printed
-// cards, and keeps the game in its journal.
+// cards, and keeps the game in its journal. What it shows and says comes
+// from its presenter; the window owns the controls and asks the questions.
 class Tabellone : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr const char *kTitle = "Tabellone della tombola";
-
     Tabellone(Platform &platform, Voice &voice, DrawSource &source, BoardFolders folders,
               QWidget *parent = nullptr);
     ~Tabellone() override;
@@ -55,8 +57,10 @@ public:
     void newGame();
     void setVoiceOn(bool on);
     void toggleFullScreen();
+    // How long after a winning draw the key C does nothing (about a second).
+    void setConfirmLockout(std::chrono::milliseconds lockout);
 
-    const GameSession &session() const { return m_session; }
+    const GameSession &session() const { return m_presenter.session(); }
     QString statusText() const;
 
 protected:
@@ -64,14 +68,15 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void startGame(CardSet cards);
-    void loadLatestRegister();
+    // A new game; leavesGameUnderWay when it replaces one the host leaves.
+    // False when the game left could not be closed (the status says so).
+    bool startGame(CardSet cards, bool leavesGameUnderWay = false);
+    void loadLatestRegister(bool leavesGameUnderWay = false);
+    bool gameUnderWay() const;
     void reportRegisterProblems(const LoadedCards &loaded);
     bool tryResume();
     void commit(const Outcome &outcome, const QString &done);
-    void askToConfirm();
     void setStatus(const QString &text);
-    void setTyped(const QString &typed);
     void refresh();
     game::GameOptions chosenOptions() const;
     void optionsChanged();
@@ -80,15 +85,12 @@ private:
     Voice &m_voice;
     DrawSource &m_source;
     BoardFolders m_folders;
-    GameSession m_session;
+    BoardPresenter m_presenter;
+    GameSession &m_session;
     bool m_begun = false;
     // A register chosen by hand stays for the next game; otherwise each new
     // game looks for the latest print run again.
     bool m_registerChosen = false;
-    enum class VoiceState : std::uint8_t { Preparing, Ready, Missing };
-    VoiceState m_voiceState = VoiceState::Preparing;
-    QString m_typed;
-    QString m_status;
 
     BoardView *m_board = nullptr;
     QLabel *m_statusLine = nullptr;

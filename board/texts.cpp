@@ -130,4 +130,248 @@ QString winnersText(game::Prize prize, const std::vector<game::Winner> &winners,
     return text;
 }
 
+QString refusalText(game::DrawRefusal refusal, int number)
+{
+    switch (refusal) {
+    case game::DrawRefusal::OutOfRange: return typedRefusalText(QString::number(number));
+    case game::DrawRefusal::AlreadyDrawn: {
+        QString text = numberWithArticle(number) + QStringLiteral(" è già estratto.");
+        text[0] = text[0].toUpper();
+        return text;
+    }
+    case game::DrawRefusal::AwaitingConfirmation:
+        return QStringLiteral("Prima si conferma il premio dell'ultima estrazione.");
+    case game::DrawRefusal::GameOver: break;
+    }
+    return QStringLiteral("La partita è finita: «Nuova partita» per giocarne un'altra.");
+}
+
+QString text(Text which)
+{
+    switch (which) {
+    case Text::Title: return QStringLiteral("Tabellone della tombola");
+    case Text::DrawButton: return QStringLiteral("Estrai");
+    case Text::UndoButton: return QStringLiteral("Annulla l'ultimo");
+    case Text::ConfirmButton: return QStringLiteral("Conferma premio");
+    case Text::CheckButton: return QStringLiteral("Controlla cartella");
+    case Text::RegisterButton: return QStringLiteral("Apri registro…");
+    case Text::NewGameButton: return QStringLiteral("Nuova partita");
+    case Text::VoiceButton: return QStringLiteral("Voce");
+    case Text::OptionsButton: return QStringLiteral("Opzioni");
+    case Text::FullScreenButton: return QStringLiteral("Schermo intero");
+    case Text::BlocksOption: return QStringLiteral("Giocano anche i blocchi del tabellone");
+    case Text::TombolinoOption: return QStringLiteral("Si gioca anche il tombolino");
+    case Text::MeaningOption: return QStringLiteral("La voce dice il significato (smorfia)");
+    case Text::VoicePreparing: return QStringLiteral("Voce: in preparazione");
+    case Text::VoiceMissing: return QStringLiteral("Voce: non disponibile");
+    case Text::VoiceOn: return QStringLiteral("Voce: sì");
+    case Text::VoiceOff: return QStringLiteral("Voce: no");
+    case Text::GameOver: return QStringLiteral("Partita finita");
+    case Text::JournalTitle: return QStringLiteral("Giornale della partita");
+    case Text::RegisterTitle: return QStringLiteral("Registro delle cartelle");
+    case Text::OpenRegisterTitle: return QStringLiteral("Apri registro");
+    case Text::ChooseRegisterTitle: return QStringLiteral("Scegli il registro delle cartelle");
+    case Text::RegisterFilter: return QStringLiteral("Registri delle cartelle (*.csv);;Tutti i file (*)");
+    case Text::CheckPrompt: return QStringLiteral("Numero della cartella da controllare:");
+    case Text::OnlyBlocksStatus: return QStringLiteral("Si gioca con i soli blocchi del tabellone.");
+    case Text::NoCardsInPlay: return QStringLiteral("Nessuna cartella è in gioco.");
+    case Text::NewGameOnlyBlocks: return QStringLiteral("Partita nuova con i soli blocchi del tabellone.");
+    case Text::OptionsFixed:
+        return QStringLiteral("Le opzioni si cambiano prima della prima estrazione o con «Nuova partita».");
+    case Text::ConfirmNotSavedStatus:
+        return QStringLiteral("Premio non confermato: il giornale della partita non si può scrivere.");
+    case Text::GameFinishedConfirmed: return QStringLiteral("Premio confermato: la partita è finita.");
+    case Text::UndoNotSavedStatus:
+        return QStringLiteral("Estrazione non annullata: il giornale della partita non si può scrivere.");
+    case Text::OtherRegisterQuestion:
+        return QStringLiteral("Con un altro registro si comincia una partita nuova. Continuare?");
+    case Text::NewGameQuestion:
+        return QStringLiteral("Cominciare una partita nuova? I numeri estratti finora lasciano "
+                              "il tabellone.");
+    }
+    return {};
+}
+
+namespace {
+
+// A message lists this many problems; the rest are counted.
+constexpr int kProblemsListed = 12;
+
+QString capitalized(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+} // namespace
+
+QString problemList(const QStringList &problems)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < problems.size() && i < kProblemsListed; ++i)
+        lines.append(QStringLiteral("• ") + problems[i]);
+    if (problems.size() > kProblemsListed)
+        lines.append(QStringLiteral("• e altri %1 problemi").arg(problems.size() - kProblemsListed));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString journalLineProblem(int line, const QString &message)
+{
+    return QStringLiteral("riga %1: %2").arg(line).arg(message);
+}
+
+QString cannotResumeText(const QString &problem, const QString &journal)
+{
+    return QStringLiteral("La partita interrotta non si può riprendere: %1.\n\n"
+                          "Il suo giornale resta in %2.\nSi comincia una partita nuova.")
+        .arg(problem, journal);
+}
+
+QString resumeQuestion(const QString &started, int drawn, const QString &cards)
+{
+    return QStringLiteral("Riprendere la partita interrotta?\n\nIniziata il %1, %2.\n%3")
+        .arg(started)
+        .arg(drawn == 1 ? QStringLiteral("1 numero estratto")
+                        : QStringLiteral("%1 numeri estratti").arg(drawn))
+        .arg(cards);
+}
+
+QString damagedJournalTailText(const QString &problems, int drawn)
+{
+    return QStringLiteral("La fine del giornale della partita è danneggiata e non è stata "
+                          "usata:\n%1\n\nLa partita riprende da ciò che vi è scritto "
+                          "prima: %2 numeri estratti.")
+        .arg(problems)
+        .arg(drawn);
+}
+
+QString resumedStatus(int drawn)
+{
+    return QStringLiteral("Partita ripresa: %1.").arg(drawnCountText(drawn));
+}
+
+QString noRegisterStatus(const QString &folder)
+{
+    return QStringLiteral("Nessun registro delle cartelle in %1: si gioca con i soli blocchi del tabellone.")
+        .arg(folder);
+}
+
+QString validCardsText(int cards)
+{
+    return QStringLiteral("Si gioca con le %1 cartelle valide.").arg(cards);
+}
+
+QString registerProblemsText(const QString &problems, const QString &outcome)
+{
+    return QStringLiteral("Nel registro delle cartelle ci sono problemi:\n%1\n\n%2").arg(problems, outcome);
+}
+
+QString registerProblemsStatus(const QString &outcome)
+{
+    return QStringLiteral("Registro con problemi: %1").arg(outcome);
+}
+
+QString tooManyRegistersText(int most, int chosen)
+{
+    return QStringLiteral("Si possono giocare insieme al più %1 registri: ne sono stati scelti %2.")
+        .arg(most)
+        .arg(chosen);
+}
+
+QString unusableRegisterText(const QString &problems)
+{
+    return QStringLiteral("Il registro scelto non si può usare:\n%1\n\nLa partita resta com'era.")
+        .arg(problems);
+}
+
+QString newGameStatus(const QString &cards)
+{
+    return QStringLiteral("Partita nuova: %1.").arg(cards);
+}
+
+QString leftGameNotClosedStatus(const QString &why)
+{
+    return QStringLiteral("%1. La partita lasciata sarà proposta di nuovo alla prossima apertura del "
+                          "tabellone.")
+        .arg(why);
+}
+
+QString drawnStatus(int number)
+{
+    return QStringLiteral("Estratto %1.").arg(numberWithArticle(number));
+}
+
+QString drawNotSavedText(const QString &why, int number)
+{
+    return why
+        + QStringLiteral("\n\nPer questo %1 non è stato estratto: "
+                         "liberate spazio sul disco e riprovate.")
+              .arg(numberWithArticle(number));
+}
+
+QString drawNotSavedStatus(int number)
+{
+    return capitalized(numberWithArticle(number))
+        + QStringLiteral(" non è stato estratto: il giornale della partita non si può scrivere.");
+}
+
+QString confirmPrompt(game::Prize prize, std::optional<game::Prize> next)
+{
+    const QString how = QStringLiteral(" «Conferma premio» o il tasto C; «Annulla l'ultimo» se non va.");
+    return (next ? QStringLiteral("Confermare %1 e giocare per %2?")
+                       .arg(prizeWithArticle(prize), prizeWithArticle(*next))
+                 : QStringLiteral("Confermare %1? La partita finisce.").arg(prizeWithArticle(prize)))
+        + how;
+}
+
+QString confirmNotSavedText(const QString &why)
+{
+    return why
+        + QStringLiteral("\n\nIl premio non è confermato: liberate spazio "
+                         "sul disco e riprovate.");
+}
+
+QString prizeConfirmedStatus(game::Prize next)
+{
+    return QStringLiteral("Premio confermato. %1.").arg(playingForText(next));
+}
+
+QString undoQuestion(int number)
+{
+    return QStringLiteral("Annullare l'estrazione %1?").arg(ofNumber(number));
+}
+
+QString undoneStatus(int number)
+{
+    return QStringLiteral("Annullata l'estrazione %1.").arg(ofNumber(number));
+}
+
+QString undoNotSavedText(const QString &why)
+{
+    return why + QStringLiteral("\n\nL'estrazione non è stata annullata.");
+}
+
+QString cardNotInPlayText(const QString &typed, int cardsInPlay)
+{
+    const QString range = cardsInPlay == 0 ? QStringLiteral("nessuna cartella è in gioco")
+                                           : QStringLiteral("le cartelle in gioco sono %1").arg(cardsInPlay);
+    return QStringLiteral("La cartella «%1» non è nel registro: %2.").arg(typed, range);
+}
+
+QString typedRefusalText(const QString &typed)
+{
+    return QStringLiteral("Il numero %1 non è sul tabellone: i numeri vanno da 1 a 90.").arg(typed);
+}
+
+QString typedText(const QString &typed)
+{
+    return QStringLiteral("Segna: %1").arg(typed);
+}
+
+QString lastInTitle(int number)
+{
+    return QStringLiteral("Ultimo: %1").arg(number);
+}
+
 } // namespace tombola::board

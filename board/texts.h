@@ -3,7 +3,10 @@
 #include "game/game.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tombola::board {
@@ -37,5 +40,101 @@ QString winnerText(const game::Winner &winner);
 // 203, riga 1". Past maxNamed winners the rest are counted, not named: the
 // first draws of a run of thousands of cards have thousands of ambos.
 QString winnersText(game::Prize prize, const std::vector<game::Winner> &winners, int maxNamed = 12);
+
+// "Il 47 è già estratto." and the like, for the status line.
+QString refusalText(game::DrawRefusal refusal, int number);
+
+// The board window's fixed texts: its title, buttons, options and the
+// titles of its questions and messages.
+enum class Text : std::uint8_t {
+    Title, // "Tabellone della tombola"
+    DrawButton,
+    UndoButton,
+    ConfirmButton,
+    CheckButton,
+    RegisterButton,
+    NewGameButton,
+    VoiceButton,
+    OptionsButton,
+    FullScreenButton,
+    BlocksOption,
+    TombolinoOption,
+    MeaningOption,
+    VoicePreparing,
+    VoiceMissing,
+    VoiceOn,
+    VoiceOff,
+    GameOver, // "Partita finita", where the prize played stands
+    JournalTitle,
+    RegisterTitle,
+    OpenRegisterTitle,
+    ChooseRegisterTitle,
+    RegisterFilter,
+    CheckPrompt,
+    OnlyBlocksStatus,
+    NoCardsInPlay,
+    NewGameOnlyBlocks,
+    OptionsFixed,
+    ConfirmNotSavedStatus,
+    GameFinishedConfirmed,
+    UndoNotSavedStatus,
+    OtherRegisterQuestion,
+    NewGameQuestion,
+};
+QString text(Text which);
+
+// A list of problems for a message, a bullet a line; past a dozen the rest
+// are counted.
+QString problemList(const QStringList &problems);
+// "riga 3: …", a damaged line of a journal.
+QString journalLineProblem(int line, const QString &message);
+
+// At start: the interrupted game that cannot be resumed, the question that
+// offers one that can, the damaged end of its journal, the status after.
+QString cannotResumeText(const QString &problem, const QString &journal);
+QString resumeQuestion(const QString &started, int drawn, const QString &cards);
+QString damagedJournalTailText(const QString &problems, int drawn);
+QString resumedStatus(int drawn);
+
+// The registers: none in the folder, the problems of the ones read, how
+// many of them may play together, one that cannot play at all.
+QString noRegisterStatus(const QString &folder);
+QString validCardsText(int cards); // "Si gioca con le 192 cartelle valide."
+QString registerProblemsText(const QString &problems, const QString &outcome);
+QString registerProblemsStatus(const QString &outcome);
+QString tooManyRegistersText(int most, int chosen);
+QString unusableRegisterText(const QString &problems);
+QString newGameStatus(const QString &cards);
+
+// The game the host left could not be closed: its journal stays the
+// newest, and the next start offers it again.
+QString leftGameNotClosedStatus(const QString &why);
+
+// A draw: done, or not made because the journal could not be written.
+QString drawnStatus(int number);
+QString drawNotSavedText(const QString &why, int number);
+QString drawNotSavedStatus(int number);
+
+// A prize: how it is confirmed (next is the prize played after it), the
+// confirmation not saved or made.
+QString confirmPrompt(game::Prize prize, std::optional<game::Prize> next);
+QString confirmNotSavedText(const QString &why);
+QString prizeConfirmedStatus(game::Prize next);
+
+// Undoing the last draw.
+QString undoQuestion(int number);
+QString undoneStatus(int number);
+QString undoNotSavedText(const QString &why);
+
+// "La cartella «8» non è nel registro: le cartelle in gioco sono 2."
+QString cardNotInPlayText(const QString &typed, int cardsInPlay);
+
+// A typed text that is no number of the board: "Il numero 123 non è sul
+// tabellone: i numeri vanno da 1 a 90.", with the text as it was typed.
+QString typedRefusalText(const QString &typed);
+
+// The digits typed so far, and the last number in the window's title.
+QString typedText(const QString &typed);
+QString lastInTitle(int number);
 
 } // namespace tombola::board

@@ -1,11 +1,12 @@
-# The Qt-free core alone: the generator, the game and the count reader, with
+# The Qt-free core alone: the card model, the generator, the game and the count reader, with
 # their tests. Included from the top-level CMakeLists.txt when TOMBOLA_GUI is
 # off, which is how the Windows cross build (tools/mingw-w64.cmake) is made.
 set(TOMBOLA_BENCH OFF)
 
+add_subdirectory(card)
 add_subdirectory(generation)
 add_subdirectory(game)
-add_subdirectory(printing)
+add_subdirectory(countreader)
 
 if(TOMBOLA_TESTS)
   enable_testing()

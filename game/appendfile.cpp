@@ -3,6 +3,8 @@
 #include "game/osfile.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace tombola::game {
@@ -24,7 +26,7 @@ void check(os::ErrorCode code, std::string_view action, const std::filesystem::p
 
 } // namespace
 
-AppendFile::AppendFile(const std::filesystem::path &path) : m_path(path)
+AppendFile::AppendFile(const std::filesystem::path &path, Opening opening) : m_path(path)
 {
     // The missing folders from the outermost in; each, and the folder it is
     // made in, gets its list of names synced with the file's first sync.
@@ -44,7 +46,12 @@ AppendFile::AppendFile(const std::filesystem::path &path) : m_path(path)
     }
 
     bool created = false;
-    check(Handle::open(path, m_handle, created), "aprire il file", path);
+    const os::ErrorCode error = Handle::open(path, opening == Opening::CreateNew, m_handle, created);
+    if (error == os::kNameTaken) {
+        const std::u8string name = path.u8string();
+        throw NameTaken("Il file «" + std::string(name.begin(), name.end()) + "» esiste già.");
+    }
+    check(error, "aprire il file", path);
     if (created)
         m_unsyncedFolders.push_back(path.parent_path());
     cutUnfinishedLine();
@@ -114,6 +121,27 @@ void AppendFile::appendDurably(std::string_view text)
 const std::filesystem::path &AppendFile::path() const
 {
     return m_path;
+}
+
+bool AppendFile::lockForWriting()
+{
+    // A reader asking beingWritten() holds the lock for an instant; a few
+    // tries outlast it.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        bool taken = false;
+        check(m_handle->lock(taken), "bloccare il file", m_path);
+        if (taken)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+bool beingWritten(const std::filesystem::path &path)
+{
+    bool locked = false;
+    check(os::lockedForWriting(path, locked), "leggere il file", path);
+    return locked;
 }
 
 std::string readWholeFile(const std::filesystem::path &path, std::uintmax_t maxBytes)

@@ -21,14 +21,28 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Thrown when a new file was asked for and the name is taken: nothing was
+// opened and the file of that name is left as it is.
+class NameTaken : public FileError
+{
+public:
+    using FileError::FileError;
+};
+
 // A file of lines, each ending in '\n'.
 class AppendFile
 {
 public:
+    enum class Opening : std::uint8_t {
+        OpenOrCreate, // go on with the file, or make it
+        CreateNew, // make it, or throw NameTaken: never write into a file there before
+    };
+
     // Opens (creating it, and its folder, when missing) for appending. A
     // last line left without its end by a crash is cut off, so that the
-    // next append starts a line of its own.
-    explicit AppendFile(const std::filesystem::path &path);
+    // next append starts a line of its own. A pipe, a socket or a folder of
+    // that name is refused at once.
+    explicit AppendFile(const std::filesystem::path &path, Opening opening = Opening::OpenOrCreate);
     ~AppendFile();
     AppendFile(const AppendFile &) = delete;
     AppendFile &operator=(const AppendFile &) = delete;
@@ -43,6 +57,12 @@ public:
 
     const std::filesystem::path &path() const;
 
+    // Takes the writer's lock on the file, which others can see through
+    // beingWritten() until this AppendFile closes (or its process ends, a
+    // crash included). False when another holds it even after a short
+    // while; the file is written all the same.
+    bool lockForWriting();
+
 private:
     void cutUnfinishedLine();
 
@@ -54,7 +74,13 @@ private:
 };
 
 // The whole of a file, at most maxBytes; throws FileError when it cannot be
-// read or is larger.
+// read or is larger. Only a regular file is read: a pipe, a device or a
+// socket is refused at once, never waited on.
 std::string readWholeFile(const std::filesystem::path &path, std::uintmax_t maxBytes);
+
+// Whether a writer holds its lock on the file now (a register whose print
+// run is still going), asked without waiting. Throws FileError when the
+// file cannot be opened or is no regular file.
+bool beingWritten(const std::filesystem::path &path);
 
 } // namespace tombola::game

@@ -1,9 +1,10 @@
-// The POSIX side of AppendFile: open, write, fsync, ftruncate.
+// The POSIX side of AppendFile: open, write, fdatasync, ftruncate, flock.
 #include "game/osfile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,52 @@ namespace {
 os::ErrorCode lastError()
 {
     return static_cast<os::ErrorCode>(errno);
+}
+
+// What the thing open on fd is, as an error for anything but a regular
+// file (and, where allowed, a device).
+os::ErrorCode kindOf(int fd, bool deviceAllowed)
+{
+    struct stat info
+    {};
+    if (::fstat(fd, &info) != 0)
+        return lastError();
+    if (S_ISREG(info.st_mode) || (deviceAllowed && S_ISCHR(info.st_mode)))
+        return 0;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    if (S_ISFIFO(info.st_mode))
+        return os::kIsPipe;
+    if (S_ISSOCK(info.st_mode))
+        return os::kIsSocket;
+    return os::kIsDevice;
+}
+
+// Opens without waiting (a pipe with no writer, a device that is not ready),
+// then, for what may be used, waits as usual on reads and writes again.
+os::ErrorCode openWithoutWaiting(const std::filesystem::path &path, int flags, bool deviceAllowed, int &fd)
+{
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const os::ErrorCode error = lastError();
+        // A socket cannot be opened at all, and says only ENXIO.
+        struct stat info
+        {};
+        if (error == ENXIO && ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
+            return os::kIsSocket;
+        return error == EEXIST ? os::kNameTaken : error;
+    }
+    os::ErrorCode error = kindOf(fd, deviceAllowed);
+    if (error == 0) {
+        const int was = ::fcntl(fd, F_GETFL);
+        if (was < 0 || ::fcntl(fd, F_SETFL, was & ~O_NONBLOCK) != 0)
+            error = lastError();
+    }
+    if (error != 0) {
+        ::close(fd);
+        fd = -1;
+    }
+    return error;
 }
 
 } // namespace
@@ -39,6 +86,12 @@ std::string reason(ErrorCode code)
     case ELOOP: return "Il percorso contiene troppi collegamenti simbolici";
     case ENODEV:
     case ENXIO: return "Il dispositivo non è disponibile";
+    case EEXIST:
+    case kNameTaken: return "Il file esiste già";
+    case kIsPipe:
+        return "Non è un file ma una pipe (FIFO), che il programma non legge per non restare in attesa";
+    case kIsDevice: return "Non è un file ma un dispositivo, che il programma non legge";
+    case kIsSocket: return "Non è un file ma un socket, che il programma non legge";
     default: return "Errore di sistema " + std::to_string(code);
     }
 }
@@ -68,18 +121,14 @@ ErrorCode syncFolder(const std::filesystem::path &folder)
 ErrorCode readFile(const std::filesystem::path &path, std::uintmax_t maxBytes, std::string &text,
                    bool &tooLarge)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return lastError();
+    int fd = -1;
+    if (const ErrorCode error = openWithoutWaiting(path, O_RDONLY, false, fd))
+        return error;
     ErrorCode error = 0;
     struct stat info
     {};
     if (::fstat(fd, &info) != 0)
         error = lastError();
-    else if (S_ISDIR(info.st_mode))
-        error = EISDIR;
-    else if (!S_ISREG(info.st_mode))
-        error = ENODEV;
     tooLarge = error == 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes;
     if (error == 0 && !tooLarge) {
         // Up to one byte more than allowed, to notice a file that grew since.
@@ -106,19 +155,49 @@ ErrorCode readFile(const std::filesystem::path &path, std::uintmax_t maxBytes, s
     return error;
 }
 
+ErrorCode lockedForWriting(const std::filesystem::path &path, bool &locked)
+{
+    locked = false;
+    int fd = -1;
+    if (const ErrorCode error = openWithoutWaiting(path, O_RDONLY, false, fd))
+        return error;
+    // flock, not fcntl: its lock belongs to the writer's open file, so that
+    // a reader closing the file in the writer's own process does not drop it.
+    ErrorCode error = 0;
+    while (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno == EWOULDBLOCK)
+            locked = true;
+        else
+            error = lastError();
+        break;
+    }
+    ::close(fd);
+    return error;
+}
+
 } // namespace os
 
-os::ErrorCode AppendFile::Handle::open(const std::filesystem::path &path, std::unique_ptr<Handle> &handle,
-                                       bool &created)
+os::ErrorCode AppendFile::Handle::open(const std::filesystem::path &path, bool onlyNew,
+                                       std::unique_ptr<Handle> &handle, bool &created)
 {
     created = false;
-    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        created = fd >= 0;
+    // A device stays allowed for writing: a full one is how a full disk is
+    // tried.
+    constexpr int kFlags = O_RDWR | O_APPEND;
+    int fd = -1;
+    os::ErrorCode error = onlyNew ? ENOENT : openWithoutWaiting(path, kFlags, true, fd);
+    if (error == ENOENT) {
+        error = openWithoutWaiting(path, kFlags | O_CREAT | O_EXCL, false, fd);
+        created = error == 0;
+        // Made by someone else in between: gone on with, unless only a new
+        // file would do.
+        if (error == os::kNameTaken && !onlyNew)
+            error = openWithoutWaiting(path, kFlags, true, fd);
     }
-    if (fd < 0)
-        return lastError();
+    if (error != 0)
+        return error;
     handle.reset(new Handle(fd));
     return 0;
 }
@@ -182,10 +261,23 @@ os::ErrorCode AppendFile::Handle::truncate(std::uint64_t size)
 
 os::ErrorCode AppendFile::Handle::sync()
 {
-    // EINVAL: a device that keeps nothing to make durable.
-    while (::fsync(static_cast<int>(m_native)) != 0)
+    // The data and the size that reads it back; the times of the file can
+    // wait. EINVAL: a device that keeps nothing to make durable.
+    while (::fdatasync(static_cast<int>(m_native)) != 0)
         if (errno != EINTR)
             return errno == EINVAL ? 0 : lastError();
+    return 0;
+}
+
+os::ErrorCode AppendFile::Handle::lock(bool &taken)
+{
+    taken = false;
+    while (::flock(static_cast<int>(m_native), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        return errno == EWOULDBLOCK ? 0 : lastError();
+    }
+    taken = true;
     return 0;
 }
 

@@ -1,5 +1,5 @@
 // The Windows side of AppendFile: CreateFileW, WriteFile, FlushFileBuffers,
-// SetEndOfFile, with paths in UTF-16 as the system keeps them.
+// SetEndOfFile, LockFileEx, with paths in UTF-16 as the system keeps them.
 #include "game/osfile.h"
 
 #include <windows.h>
@@ -38,6 +38,29 @@ DWORD chunkOf(std::size_t length)
     return static_cast<DWORD>(length < kMaxChunk ? length : kMaxChunk);
 }
 
+// What an open handle is, as an error for anything but a file on a disk
+// (and, where allowed, a device).
+os::ErrorCode kindOf(HANDLE file, bool deviceAllowed)
+{
+    switch (::GetFileType(file)) {
+    case FILE_TYPE_DISK: return 0;
+    case FILE_TYPE_PIPE: return os::kIsPipe;
+    case FILE_TYPE_CHAR: return deviceAllowed ? 0 : os::kIsDevice;
+    default: return os::kIsDevice;
+    }
+}
+
+// The writer's lock is one byte far beyond any register's end: Windows locks
+// keep others from reading what they cover, and the file itself stays
+// readable.
+OVERLAPPED lockPlace()
+{
+    OVERLAPPED place{};
+    place.Offset = 0xFFFFFFFEu;
+    place.OffsetHigh = 0x7FFFFFFFu;
+    return place;
+}
+
 os::ErrorCode moveTo(HANDLE file, std::uint64_t offset, DWORD from)
 {
     LARGE_INTEGER distance;
@@ -73,6 +96,11 @@ std::string reason(ErrorCode code)
     case ERROR_BAD_NETPATH:
     case ERROR_NETNAME_DELETED:
     case ERROR_DEV_NOT_EXIST: return "Il dispositivo non è disponibile";
+    case ERROR_FILE_EXISTS:
+    case kNameTaken: return "Il file esiste già";
+    case kIsPipe: return "Non è un file ma una pipe, che il programma non legge per non restare in attesa";
+    case kIsDevice: return "Non è un file ma un dispositivo, che il programma non legge";
+    case kIsSocket: return "Non è un file ma un socket, che il programma non legge";
     default: return "Errore di sistema " + std::to_string(code);
     }
 }
@@ -107,11 +135,9 @@ ErrorCode readFile(const std::filesystem::path &path, std::uintmax_t maxBytes, s
         const ErrorCode error = lastError();
         return isFolder(path) ? kIsFolder : error;
     }
-    ErrorCode error = 0;
+    ErrorCode error = kindOf(file, false);
     LARGE_INTEGER size{};
-    if (::GetFileType(file) != FILE_TYPE_DISK)
-        error = ERROR_DEV_NOT_EXIST;
-    else if (!::GetFileSizeEx(file, &size))
+    if (error == 0 && !::GetFileSizeEx(file, &size))
         error = lastError();
     tooLarge = error == 0 && static_cast<std::uintmax_t>(size.QuadPart) > maxBytes;
     if (error == 0 && !tooLarge) {
@@ -137,20 +163,53 @@ ErrorCode readFile(const std::filesystem::path &path, std::uintmax_t maxBytes, s
     return error;
 }
 
+ErrorCode lockedForWriting(const std::filesystem::path &path, bool &locked)
+{
+    locked = false;
+    const HANDLE file
+        = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const ErrorCode error = lastError();
+        return isFolder(path) ? kIsFolder : error;
+    }
+    ErrorCode error = kindOf(file, false);
+    if (error == 0) {
+        OVERLAPPED place = lockPlace();
+        if (::LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place)) {
+            place = lockPlace();
+            ::UnlockFileEx(file, 0, 1, 0, &place);
+        } else if (::GetLastError() == ERROR_LOCK_VIOLATION || ::GetLastError() == ERROR_IO_PENDING) {
+            locked = true;
+        } else {
+            error = lastError();
+        }
+    }
+    ::CloseHandle(file);
+    return error;
+}
+
 } // namespace os
 
-os::ErrorCode AppendFile::Handle::open(const std::filesystem::path &path, std::unique_ptr<Handle> &handle,
-                                       bool &created)
+os::ErrorCode AppendFile::Handle::open(const std::filesystem::path &path, bool onlyNew,
+                                       std::unique_ptr<Handle> &handle, bool &created)
 {
     // Readers may open it meanwhile; no one else may write.
     const HANDLE file
         = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                        nullptr, onlyNew ? CREATE_NEW : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const os::ErrorCode error = lastError();
+        if (error == ERROR_FILE_EXISTS || (onlyNew && error == ERROR_ALREADY_EXISTS))
+            return os::kNameTaken;
         return isFolder(path) ? kIsFolder : error;
     }
-    created = ::GetLastError() != ERROR_ALREADY_EXISTS;
+    created = onlyNew || ::GetLastError() != ERROR_ALREADY_EXISTS;
+    // A device stays allowed for writing, as on other systems.
+    if (const os::ErrorCode error = kindOf(file, true)) {
+        ::CloseHandle(file);
+        return error;
+    }
     handle.reset(new Handle(reinterpret_cast<std::intptr_t>(file)));
     return 0;
 }
@@ -216,6 +275,17 @@ os::ErrorCode AppendFile::Handle::truncate(std::uint64_t size)
 os::ErrorCode AppendFile::Handle::sync()
 {
     return ::FlushFileBuffers(handleOf(m_native)) ? 0 : lastError();
+}
+
+os::ErrorCode AppendFile::Handle::lock(bool &taken)
+{
+    OVERLAPPED place = lockPlace();
+    taken = ::LockFileEx(handleOf(m_native), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                         &place);
+    if (taken)
+        return 0;
+    const os::ErrorCode error = lastError();
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? 0 : error;
 }
 
 } // namespace tombola::game

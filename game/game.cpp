@@ -148,7 +148,7 @@ Winner Game::winnerOf(std::uint32_t owner, int row) const
     return {Winner::Kind::Block, static_cast<int>(owner - m_cards.size()) + 1, row};
 }
 
-std::optional<DrawRefusal> Game::draw(int number)
+std::optional<DrawRefusal> Game::refusal(int number) const
 {
     if (number < 1 || number > kNumbers)
         return DrawRefusal::OutOfRange;
@@ -158,6 +158,13 @@ std::optional<DrawRefusal> Game::draw(int number)
         return DrawRefusal::AwaitingConfirmation;
     if (m_drawn[number])
         return DrawRefusal::AlreadyDrawn;
+    return std::nullopt;
+}
+
+std::optional<DrawRefusal> Game::draw(int number)
+{
+    if (const std::optional<DrawRefusal> refused = refusal(number))
+        return refused;
 
     m_drawn[number] = true;
     m_draws.push_back(number);

@@ -104,6 +104,9 @@ public:
     const GameOptions &options() const;
     const std::vector<Card> &cards() const;
 
+    // Why draw(number) would be refused now, or empty when it would be
+    // drawn: the one rule every caller asks, so that all tell one reason.
+    std::optional<DrawRefusal> refusal(int number) const;
     // Draws a number: empty on success, otherwise why it was refused (the
     // game is then unchanged). Costs a few microseconds per thousand cards.
     std::optional<DrawRefusal> draw(int number);

@@ -2,6 +2,7 @@
 
 #include "game/lines.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <stdexcept>
@@ -11,7 +12,14 @@ namespace tombola::game {
 namespace {
 
 constexpr std::string_view kFormat = "tombola-partita";
-constexpr std::string_view kVersion = "1";
+// The versions read; the last is the one written.
+constexpr std::string_view kVersion1 = "1";
+constexpr std::string_view kVersion2 = "2";
+// From version 2: the part of the register named just before.
+constexpr std::string_view kExtentKey = "parte";
+// Fields of a newer version whose names begin so change how the game is
+// played: a reader that does not know one cannot replay the game.
+constexpr std::string_view kRulePrefix = "regola-";
 constexpr std::string_view kDraw = "estratto";
 constexpr std::string_view kUndo = "annulla";
 constexpr std::string_view kConfirm = "conferma";
@@ -19,6 +27,8 @@ constexpr std::string_view kConfirm = "conferma";
 // field per register.
 constexpr std::size_t kFixedFields = 7;
 constexpr std::size_t kMaxRegisters = 100;
+// Room for a part of each register and for the fields of newer versions.
+constexpr std::size_t kMaxFields = kFixedFields + 2 * kMaxRegisters + 32;
 
 // The value of "key=value", or empty when the field has another key.
 std::optional<std::string_view> valueOf(std::string_view field, std::string_view key)
@@ -38,11 +48,24 @@ std::optional<bool> parseFlag(std::string_view field, std::string_view key)
     return std::nullopt;
 }
 
-std::optional<JournalStart> parseStart(std::string_view body)
+std::optional<RegisterExtent> parseExtent(std::string_view text)
 {
-    std::array<std::string_view, kFixedFields + kMaxRegisters> fields{};
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<int> bytes = lines::decimal(text.substr(0, comma), int(kMaxRegisterBytes));
+    const std::optional<std::uint32_t> crc = lines::parseHex8(text.substr(comma + 1));
+    if (!bytes || !crc)
+        return std::nullopt;
+    return RegisterExtent{static_cast<std::uint64_t>(*bytes), *crc};
+}
+
+// The first line's fields; with a rule of a newer version, rule names it.
+std::optional<JournalStart> parseStart(std::string_view body, bool version1, std::string &rule)
+{
+    std::array<std::string_view, kMaxFields> fields{};
     const std::size_t count = lines::split(body, fields);
-    if (count < kFixedFields || count > fields.size())
+    if (count < kFixedFields || count > (version1 ? kFixedFields + kMaxRegisters : fields.size()))
         return std::nullopt;
     JournalStart start;
     const std::optional<bool> blocks = parseFlag(fields[2], "blocchi");
@@ -63,11 +86,33 @@ std::optional<JournalStart> parseStart(std::string_view body)
     start.started = std::move(*when);
     for (std::size_t i = kFixedFields; i < count; ++i) {
         const std::optional<std::string_view> field = valueOf(fields[i], "registro");
+        if (!version1 && !field) {
+            // A register's part follows its name; other fields are of newer
+            // versions, passed over unless they change the game.
+            if (const std::optional<std::string_view> part = valueOf(fields[i], kExtentKey)) {
+                const std::optional<RegisterExtent> extent = parseExtent(*part);
+                if (!extent || start.registers.empty() || start.extents.back())
+                    return std::nullopt;
+                start.extents.back() = extent;
+            } else if (fields[i].starts_with(kRulePrefix)) {
+                rule = fields[i].substr(0, fields[i].find('='));
+                return std::nullopt;
+            } else if (fields[i].find('=') == std::string_view::npos) {
+                return std::nullopt;
+            }
+            continue;
+        }
         std::optional<std::string> name = field ? lines::unescaped(*field) : std::nullopt;
-        if (!name)
+        if (!name || start.registers.size() == kMaxRegisters)
             return std::nullopt;
         start.registers.push_back(std::move(*name));
+        if (!version1)
+            start.extents.emplace_back();
     }
+    // All unknown, as in version 1: no parts at all.
+    if (std::none_of(start.extents.begin(), start.extents.end(),
+                     [](const std::optional<RegisterExtent> &e) { return e.has_value(); }))
+        start.extents.clear();
     return start;
 }
 
@@ -141,14 +186,23 @@ std::string journalHeader(const JournalStart &start)
 {
     std::string body(kFormat);
     body += ';';
-    body += kVersion;
+    body += kVersion2;
     body += start.options.boardBlocks ? ";blocchi=1" : ";blocchi=0";
     body += start.options.tombolino ? ";tombolino=1" : ";tombolino=0";
     body += ";cartelle=" + std::to_string(start.cardCount);
     body += ";impronta=" + lines::hex8(start.cardsFingerprint);
     body += ";inizio=" + lines::escaped(start.started);
-    for (const std::string &name : start.registers)
-        body += ";registro=" + lines::escaped(name);
+    for (std::size_t i = 0; i < start.registers.size(); ++i) {
+        body += ";registro=" + lines::escaped(start.registers[i]);
+        if (i < start.extents.size() && start.extents[i]) {
+            body += ';';
+            body += kExtentKey;
+            body += '=';
+            body += std::to_string(start.extents[i]->bytes);
+            body += ',';
+            body += lines::hex8(start.extents[i]->crc);
+        }
+    }
     return lines::sealed(body);
 }
 
@@ -178,14 +232,21 @@ JournalContents readJournal(std::string_view text)
         contents.problems = {{1, "non è il diario di una partita"}};
         return contents;
     }
-    if (head[1] != kVersion) {
+    if (head[1] != kVersion1 && head[1] != kVersion2) {
         contents.problems = {{1,
                               "versione del diario sconosciuta «" + std::string(head[1].substr(0, 20))
                                   + "»: la partita viene da una versione più recente del programma"}};
         return contents;
     }
     const std::optional<std::string_view> body = line.complete ? lines::unsealed(line.text) : std::nullopt;
-    std::optional<JournalStart> start = body ? parseStart(*body) : std::nullopt;
+    std::string rule;
+    std::optional<JournalStart> start = body ? parseStart(*body, head[1] == kVersion1, rule) : std::nullopt;
+    if (!rule.empty()) {
+        contents.problems = {{1,
+                              "la partita segue una regola sconosciuta «" + rule.substr(0, 40)
+                                  + "»: viene da una versione più recente del programma"}};
+        return contents;
+    }
     if (!start) {
         contents.problems = {{1,
                               line.complete ? "la prima riga è danneggiata: la partita non si può riprendere"

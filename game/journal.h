@@ -4,6 +4,7 @@
 #include "game/register.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +14,13 @@ namespace tombola::game {
 // The game journal: what is needed to resume a game exactly after any
 // interruption. A first line says how the game was set up; then every draw,
 // undo and confirmed prize is appended as a line of its own, each with a
-// checksum, and made durable before the board shows it.
+// checksum, and made durable before the board shows it. docs/FORMATS.md
+// describes both versions and the lines set aside for later ones.
 
-// The largest journal worth reading: a game of 90 draws takes about 2 KB,
-// even a host undoing every draw a hundred times stays far below this.
-inline constexpr std::uintmax_t kMaxJournalBytes = 4 * 1024 * 1024;
+// The largest journal read, by the board and by every other reader: a game
+// of 90 draws takes about 2 KB, and even a host undoing every draw
+// thousands of times stays far below this.
+inline constexpr std::uintmax_t kMaxJournalBytes = 16 * 1024 * 1024;
 
 struct JournalStart
 {
@@ -30,6 +33,11 @@ struct JournalStart
     std::uint32_t cardsFingerprint = 0;
     // When the game began ("2026-12-18 21:05:33").
     std::string started;
+    // From version 2, for each register, the part of it the game was
+    // played with, so that a register grown since (its print run went on)
+    // still gives the game's cards; empty, or empty entries, where not
+    // known (version 1).
+    std::vector<std::optional<RegisterExtent>> extents;
 
     friend bool operator==(const JournalStart &, const JournalStart &) = default;
 };

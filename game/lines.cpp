@@ -172,7 +172,7 @@ std::size_t split(std::string_view body, std::span<std::string_view> fields)
     return count;
 }
 
-LineReader::LineReader(std::string_view text) : m_rest(text)
+LineReader::LineReader(std::string_view text) : m_size(text.size()), m_rest(text)
 {
     if (m_rest.starts_with("\xEF\xBB\xBF"))
         m_rest.remove_prefix(3);

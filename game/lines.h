@@ -57,8 +57,12 @@ class LineReader
 public:
     explicit LineReader(std::string_view text);
     bool next(Line &line);
+    // The bytes of the text read so far, up to the end of the last line
+    // given, its end of line included.
+    std::size_t offset() const { return m_size - m_rest.size(); }
 
 private:
+    std::size_t m_size = 0;
     std::string_view m_rest;
     int m_number = 0;
 };

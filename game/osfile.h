@@ -15,6 +15,15 @@ namespace tombola::game::os {
 
 using ErrorCode = unsigned long;
 
+// Codes of our own, beside the system's, for what is there but is no file:
+// such a thing is never read, since reading a pipe or a device can wait for
+// ever. Far above any errno and any GetLastError() value.
+inline constexpr ErrorCode kIsPipe = 0x20000001;
+inline constexpr ErrorCode kIsDevice = 0x20000002;
+inline constexpr ErrorCode kIsSocket = 0x20000003;
+// A file of that name exists already (EEXIST, ERROR_FILE_EXISTS).
+inline constexpr ErrorCode kNameTaken = 0x20000004;
+
 // "Spazio su disco esaurito", "Permesso negato", ...
 std::string reason(ErrorCode code);
 
@@ -24,9 +33,13 @@ ErrorCode makeFolder(const std::filesystem::path &folder);
 ErrorCode syncFolder(const std::filesystem::path &folder);
 
 // Reads a whole file, at most maxBytes; tooLarge is set instead when there
-// is more.
+// is more. Opened without waiting: only a regular file is read.
 ErrorCode readFile(const std::filesystem::path &path, std::uintmax_t maxBytes, std::string &text,
                    bool &tooLarge);
+
+// Whether a writer holds its lock on the file (AppendFile::lockForWriting),
+// asked without waiting for it.
+ErrorCode lockedForWriting(const std::filesystem::path &path, bool &locked);
 
 } // namespace tombola::game::os
 
@@ -36,9 +49,11 @@ namespace tombola::game {
 class AppendFile::Handle
 {
 public:
-    // Opens, creating the file when missing (created then says so).
-    static os::ErrorCode open(const std::filesystem::path &path, std::unique_ptr<Handle> &handle,
-                              bool &created);
+    // Opens, creating the file when missing (created then says so); with
+    // onlyNew, only creates it, and a name taken gives kNameTaken. A pipe,
+    // a socket or a folder is refused without waiting.
+    static os::ErrorCode open(const std::filesystem::path &path, bool onlyNew,
+                              std::unique_ptr<Handle> &handle, bool &created);
     ~Handle();
     Handle(const Handle &) = delete;
     Handle &operator=(const Handle &) = delete;
@@ -50,7 +65,11 @@ public:
     // Writes all of text at the end, however many calls the system needs.
     os::ErrorCode append(std::string_view text);
     os::ErrorCode truncate(std::uint64_t size);
+    // Makes the file's data durable, its size included.
     os::ErrorCode sync();
+    // Takes the writer's lock without waiting; taken says whether it was.
+    // It lasts as long as the handle.
+    os::ErrorCode lock(bool &taken);
 
 private:
     explicit Handle(std::intptr_t native) : m_native(native) {}

@@ -5,26 +5,130 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <span>
 
 namespace tombola::game {
 
 namespace {
 
 constexpr std::string_view kFormat = "tombola-registro";
-constexpr std::string_view kVersion = "1";
+// The versions read; the last is the one written.
+constexpr std::string_view kVersion1 = "1";
+constexpr std::string_view kVersion2 = "2";
 constexpr std::string_view kEmptyCell = "-";
 // The serial, then the 27 cells row by row.
 constexpr std::size_t kCardFields = 1 + kCardRows * kCardColumns;
 constexpr std::string_view kPage = "pagina";
-constexpr std::array<std::string_view, 3> kPageStates = {"in stampa", "stampata", "non stampata"};
+constexpr std::string_view kRunEnd = "fine";
+// The fields of a version 2 first line after the run's start.
+constexpr std::string_view kSheetWindowKey = "finestra";
+constexpr std::string_view kPhraseKey = "frase";
+constexpr std::string_view kPhraseColorKey = "colore-frase";
+constexpr std::string_view kRowColorsKey = "colori-numeri";
+// More than the fields a first line of this version has, to leave room for
+// fields of newer ones.
+constexpr std::size_t kMaxHeaderFields = 64;
 // More pages than a run can have: 32,767 cards make 5462 sheets.
 constexpr int kMaxPage = 9999;
+
+// What a page's state means for its cards.
+enum class Fate : std::uint8_t {
+    Sent, // the page is on its way: its cards stay, perhaps not printed
+    Printed, // its cards stay
+    NotPrinted, // its cards go
+    Unsure, // the print service says nothing final: its cards stay, perhaps not printed
+};
+
+// Every page state, how it is written and what it means. A new state is
+// one row here (and its name in PageState): a reader of version 2 that
+// does not know a state keeps the page's cards, as perhaps not printed.
+struct PageStateRow
+{
+    PageState state;
+    std::string_view text;
+    Fate fate;
+};
+constexpr PageStateRow kPageStates[] = {
+    {PageState::Sending, "in stampa", Fate::Sent},
+    {PageState::Printed, "stampata", Fate::Printed},
+    {PageState::NotPrinted, "non stampata", Fate::NotPrinted},
+};
+
+const PageStateRow *pageStateNamed(std::string_view text)
+{
+    for (const PageStateRow &row : kPageStates)
+        if (row.text == text)
+            return &row;
+    return nullptr;
+}
 
 void appendNumber(std::string &out, int value)
 {
     std::array<char, 12> digits{};
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
     out.append(digits.data(), end);
+}
+
+std::string colorText(std::uint32_t rgb)
+{
+    return lines::hex8(rgb & 0xFFFFFFu).substr(2);
+}
+
+std::optional<std::uint32_t> parseColor(std::string_view text)
+{
+    if (text.size() != 6)
+        return std::nullopt;
+    return lines::parseHex8("00" + std::string(text));
+}
+
+// The value of "key=value", or empty when the field has another key.
+std::optional<std::string_view> valueOf(std::string_view field, std::string_view key)
+{
+    if (field.size() <= key.size() || !field.starts_with(key) || field[key.size()] != '=')
+        return std::nullopt;
+    return field.substr(key.size() + 1);
+}
+
+// Reads the fields of a version 2 first line after the run's start into
+// contents; false when one this version knows is malformed. Fields of
+// other names, from newer versions, are passed over.
+bool parseOrigin(std::span<const std::string_view> fields, RegisterContents &contents)
+{
+    bool sound = true;
+    RunStyle style;
+    bool styled = false;
+    for (const std::string_view field : fields) {
+        if (const auto window = valueOf(field, kSheetWindowKey)) {
+            std::optional<std::string> text = lines::unescaped(*window);
+            sound = sound && text.has_value();
+            if (text)
+                contents.sheetWindow = std::move(*text);
+        } else if (const auto phrase = valueOf(field, kPhraseKey)) {
+            std::optional<std::string> text = lines::unescaped(*phrase);
+            sound = sound && text.has_value();
+            if (text)
+                style.phrase = std::move(*text);
+            styled = true;
+        } else if (const auto phraseColor = valueOf(field, kPhraseColorKey)) {
+            const std::optional<std::uint32_t> color = parseColor(*phraseColor);
+            sound = sound && color.has_value();
+            style.phraseColor = color.value_or(0);
+            styled = true;
+        } else if (const auto rowColors = valueOf(field, kRowColorsKey)) {
+            const bool wellFormed
+                = rowColors->size() == 3 * 6 + 2 && (*rowColors)[6] == ',' && (*rowColors)[13] == ',';
+            for (std::size_t r = 0; wellFormed && r < kCardRows; ++r) {
+                const std::optional<std::uint32_t> color = parseColor(rowColors->substr(7 * r, 6));
+                sound = sound && color.has_value();
+                style.rowColors[r] = color.value_or(0);
+            }
+            sound = sound && wellFormed;
+            styled = true;
+        }
+    }
+    if (styled)
+        contents.style = std::move(style);
+    return sound && !contents.sheetWindow.empty();
 }
 
 // The card a line's fields describe, or why they describe none.
@@ -56,15 +160,55 @@ std::optional<Card> parseCard(std::span<const std::string_view, kCardFields> fie
     return card;
 }
 
+// A word of lowercase letters, as the kinds of lines other than cards
+// begin with.
+bool isLineKind(std::string_view field)
+{
+    return !field.empty() && field[0] >= 'a' && field[0] <= 'z';
+}
+
 } // namespace
 
 std::string registerHeader(std::string_view runStart)
 {
     std::string body(kFormat);
     body += ';';
-    body += kVersion;
+    body += kVersion1;
     body += ';';
     body += lines::escaped(runStart);
+    return lines::sealed(body);
+}
+
+std::string registerHeader(const RunOrigin &origin)
+{
+    std::string body(kFormat);
+    body += ';';
+    body += kVersion2;
+    body += ';';
+    body += lines::escaped(origin.runStart);
+    body += ';';
+    body += kSheetWindowKey;
+    body += '=';
+    body += lines::escaped(origin.sheetWindow);
+    if (origin.style) {
+        const RunStyle &style = *origin.style;
+        body += ';';
+        body += kPhraseKey;
+        body += '=';
+        body += lines::escaped(style.phrase);
+        body += ';';
+        body += kPhraseColorKey;
+        body += '=';
+        body += colorText(style.phraseColor);
+        body += ';';
+        body += kRowColorsKey;
+        body += '=';
+        for (std::size_t r = 0; r < kCardRows; ++r) {
+            if (r > 0)
+                body += ',';
+            body += colorText(style.rowColors[r]);
+        }
+    }
     return lines::sealed(body);
 }
 
@@ -74,8 +218,15 @@ std::string pageLine(int page, PageState state)
     body += ';';
     appendNumber(body, page);
     body += ';';
-    body += kPageStates[static_cast<std::size_t>(state)];
+    for (const PageStateRow &row : kPageStates)
+        if (row.state == state)
+            body += row.text;
     return lines::sealed(body);
+}
+
+std::string runEndLine()
+{
+    return lines::sealed(kRunEnd);
 }
 
 std::string registerLine(const Card &card)
@@ -105,69 +256,102 @@ RegisterContents readRegister(std::string_view text)
         contents.problems = {{1, "il file è vuoto"}};
         return contents;
     }
-    std::array<std::string_view, 4> header{};
+    std::array<std::string_view, kMaxHeaderFields> header{};
     const std::size_t headerFields = lines::split(line.text, header);
     if (headerFields < 2 || header[0] != kFormat) {
         contents.problems = {{1, "non è un registro delle cartelle"}};
         return contents;
     }
-    if (header[1] != kVersion) {
+    if (header[1] != kVersion1 && header[1] != kVersion2) {
         contents.problems = {{1,
                               "versione del registro sconosciuta «" + std::string(header[1].substr(0, 20))
                                   + "»: il registro viene da una versione più recente del programma"}};
         return contents;
     }
-    if (!line.complete) {
+    const bool version1 = header[1] == kVersion1;
+    const std::optional<std::string_view> body = lines::unsealed(line.text);
+    // A whole line whose end of line alone is missing is taken as it is.
+    if (!line.complete && !body) {
         contents.problems = {{1, "la prima riga è incompleta: il registro non contiene cartelle"}};
         return contents;
     }
     contents.readable = true;
-    const std::optional<std::string_view> body = lines::unsealed(line.text);
+    contents.version = version1 ? 1 : 2;
+    contents.usedBytes = reader.offset();
     std::optional<std::string> runStart;
-    if (body && lines::split(*body, header) == 3)
+    const std::size_t headerCount = body ? lines::split(*body, header) : 0;
+    bool sound = headerCount <= header.size() && (version1 ? headerCount == 3 : headerCount >= 3);
+    if (sound)
         runStart = lines::unescaped(header[2]);
+    if (sound && !version1)
+        sound = parseOrigin(std::span<const std::string_view>(header).subspan(3, headerCount - 3), contents);
     if (runStart)
         contents.runStart = std::move(*runStart);
-    else
+    if (!runStart)
         problems.add(1, "la prima riga è danneggiata: l'ora della stampa non si legge");
+    else if (!sound)
+        problems.add(1, "la prima riga è danneggiata: la finestra delle cartelle e lo stile non si leggono");
 
     // The line where each serial was first seen, to name it on a repeat.
     std::vector<int> seenOnLine;
-    // Each card's page, 0 for none; the state of each page seen.
+    // Each card's page, 0 for none; what became of each page seen.
     std::vector<int> pageOfCard;
-    std::vector<std::optional<PageState>> pages(kMaxPage + 1);
+    std::vector<std::optional<Fate>> pages(kMaxPage + 1);
     int page = 0;
     std::array<std::string_view, kCardFields> fields{};
     while (reader.next(line)) {
-        if (!line.complete) {
+        const std::optional<std::string_view> lineBody = lines::unsealed(line.text);
+        if (!line.complete && !lineBody) {
             problems.add(line.number, "riga incompleta: il file si interrompe a metà della riga");
             break;
         }
-        const std::optional<std::string_view> cardBody = lines::unsealed(line.text);
-        if (!cardBody) {
+        contents.usedBytes = reader.offset();
+        if (!lineBody) {
             problems.add(line.number, "riga danneggiata: il codice di controllo non corrisponde");
             continue;
         }
-        const std::size_t count = lines::split(*cardBody, fields);
+        const std::size_t count = lines::split(*lineBody, fields);
         if (count == 3 && fields[0] == kPage) {
             const std::optional<int> number = lines::decimal(fields[1], kMaxPage);
-            const auto state = std::find(kPageStates.begin(), kPageStates.end(), fields[2]);
-            if (!number || *number == 0 || state == kPageStates.end()) {
+            const PageStateRow *row = pageStateNamed(fields[2]);
+            // A state of a newer version: what it means is not known, so
+            // the cards stay and are named.
+            const bool unknown = !row && !version1 && !fields[2].empty() && lines::unescaped(fields[2]);
+            if (!number || *number == 0 || (!row && !unknown)) {
                 problems.add(line.number, "riga di pagina non valida");
                 continue;
             }
-            const auto said = static_cast<PageState>(state - kPageStates.begin());
-            std::optional<PageState> &known = pages[static_cast<std::size_t>(*number)];
-            if (said == PageState::Sending ? known.has_value() : known != PageState::Sending) {
-                problems.add(
-                    line.number,
-                    "la pagina " + std::to_string(*number)
-                        + (said == PageState::Sending ? " compare già prima" : " non era stata inviata"));
+            const Fate said = row ? row->fate : Fate::Unsure;
+            std::optional<Fate> &known = pages[static_cast<std::size_t>(*number)];
+            // Version 1 has one verdict a page; from version 2 the print
+            // service may say more later, and the last word counts.
+            const bool allowed = said == Fate::Sent ? !known.has_value()
+                                                    : known.has_value() && (!version1 || known == Fate::Sent);
+            if (!allowed) {
+                problems.add(line.number,
+                             "la pagina " + std::to_string(*number)
+                                 + (said == Fate::Sent ? " compare già prima" : " non era stata inviata"));
                 continue;
             }
+            if (unknown)
+                problems.add(line.number,
+                             "la pagina " + std::to_string(*number) + " ha uno stato sconosciuto «"
+                                 + std::string(fields[2].substr(0, 40))
+                                 + "», forse di una versione più recente del programma: le sue cartelle "
+                                   "restano in gioco, ma forse non sono state stampate");
             known = said;
-            if (said == PageState::Sending)
+            if (said == Fate::Sent)
                 page = *number;
+            continue;
+        }
+        if (!version1 && count == 1 && fields[0] == kRunEnd) {
+            contents.ended = true;
+            continue;
+        }
+        if (!version1 && isLineKind(fields[0])) {
+            problems.add(line.number,
+                         "riga di un tipo sconosciuto «" + std::string(fields[0].substr(0, 20))
+                             + "», forse di una versione più recente del programma: non è usata");
             continue;
         }
         if (count != kCardFields) {
@@ -194,20 +378,22 @@ RegisterContents readRegister(std::string_view text)
         pageOfCard.push_back(page);
     }
     // The cards of the pages not printed go; those of a page still being
-    // sent stay, and are named.
+    // sent, or of one whose fate is not known, stay and are named.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < contents.cards.size(); ++i) {
         const int p = pageOfCard[i];
-        const std::optional<PageState> state
-            = p == 0 ? PageState::Printed : pages[static_cast<std::size_t>(p)];
-        if (state == PageState::NotPrinted)
+        const Fate fate = p == 0 ? Fate::Printed : pages[static_cast<std::size_t>(p)].value_or(Fate::Printed);
+        if (fate == Fate::NotPrinted)
             continue;
-        if (state == PageState::Sending)
+        if (fate == Fate::Sent || fate == Fate::Unsure)
             contents.unconfirmed.push_back(contents.cards[i].serial);
         contents.cards[kept++] = contents.cards[i];
     }
     contents.cards.resize(kept);
     contents.problems = problems.take();
+    // Told first: it matters more than any damaged line.
+    if (contents.cards.empty())
+        contents.problems.insert(contents.problems.begin(), {0, "il registro non contiene cartelle"});
     return contents;
 }
 
@@ -256,6 +442,26 @@ std::uint32_t cardsFingerprint(const std::vector<Card> &cards)
         crc = lines::crc32({bytes.data(), bytes.size()}, crc);
     }
     return crc;
+}
+
+} // namespace tombola::game
+
+namespace tombola::game {
+
+RegisterExtent extentOf(std::string_view text, const RegisterContents &contents)
+{
+    const std::string_view used = text.substr(0, std::min(contents.usedBytes, text.size()));
+    return {used.size(), lines::crc32(used)};
+}
+
+std::optional<std::string_view> textAsItWas(std::string_view text, const RegisterExtent &extent)
+{
+    if (extent.bytes > text.size())
+        return std::nullopt;
+    const std::string_view before = text.substr(0, static_cast<std::size_t>(extent.bytes));
+    if (lines::crc32(before) != extent.crc)
+        return std::nullopt;
+    return before;
 }
 
 } // namespace tombola::game

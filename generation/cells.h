@@ -1,5 +1,7 @@
 #pragma once
 
+#include "card/card.h"
+
 #include <string_view>
 
 namespace tombola {
@@ -7,8 +9,9 @@ namespace tombola {
 // The three arrays of number cells: top, middle and bottom rows of the cards.
 enum class CellRow { LblC, Lbl2, Lbl3 };
 
-inline constexpr int kCards = 6;
-inline constexpr int kColumns = 9;
+// The card model's measures under the names the sheet's code uses.
+inline constexpr int kCards = kCardsPerSheet;
+inline constexpr int kColumns = kCardColumns;
 inline constexpr int kCellsPerRow = kCards * kColumns; // 54, indices 0..53
 
 // The 168 text cells a sheet is written into: 162 number cells addressed by

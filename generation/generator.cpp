@@ -1,6 +1,7 @@
 #include "generation/generator.h"
 
 #include <charconv>
+#include <cstdint>
 #include <stdexcept>
 #include <string_view>
 
@@ -90,12 +91,22 @@ void Urna::remove(int position)
     m_items.erase(m_items.begin() + (position - 1));
 }
 
-Generator::Generator(SheetCells &cells, RandomSource &random) : m_cells(cells), m_random(random) {}
+Generator::Generator(RandomSource &random) : m_random(random) {}
 
-void Generator::genera()
+Generator::Generator(SheetCells &cells, RandomSource &random) : m_cells(&cells), m_random(random) {}
+
+void Generator::writeNumber(CellRow row, int index, std::string_view text)
+{
+    if (m_cells)
+        m_cells->setNumberText(row, index, text);
+}
+
+const Sheet &Generator::genera()
 {
     for (int k = 0; k < kCards; ++k) {
-        m_cells.setSerialText(k, DecimalText(seriale));
+        m_sheet[static_cast<std::size_t>(k)].serial = seriale.value();
+        if (m_cells)
+            m_cells->setSerialText(k, DecimalText(seriale));
         ++seriale;
     }
 
@@ -137,6 +148,7 @@ void Generator::genera()
     }
 
     scrivi();
+    return m_sheet;
 }
 
 void Generator::crea(const Int16 &lo, const Int16 &hi)
@@ -155,10 +167,12 @@ void Generator::svuota()
     const int items = urna.count();
     for (int i = 0; i < items; ++i)
         urna.remove(1);
+    if (!m_cells)
+        return;
     for (int index = 0; index < kCellsPerRow; ++index) {
-        m_cells.setNumberText(CellRow::LblC, index, {});
-        m_cells.setNumberText(CellRow::Lbl2, index, {});
-        m_cells.setNumberText(CellRow::Lbl3, index, {});
+        m_cells->setNumberText(CellRow::LblC, index, {});
+        m_cells->setNumberText(CellRow::Lbl2, index, {});
+        m_cells->setNumberText(CellRow::Lbl3, index, {});
     }
 }
 
@@ -182,18 +196,23 @@ void Generator::sistema(const Int16 &column)
 
 void Generator::scrivi()
 {
+    constexpr CellRow kRows[kCardRows] = {CellRow::LblC, CellRow::Lbl2, CellRow::Lbl3};
     for (int k = 1; k <= kCards; ++k) {
+        Card &card = m_sheet[static_cast<std::size_t>(k - 1)];
         for (int c = 1; c <= kColumns; ++c) {
             const int index = 9 * (k - 1) + c - 1;
-            const Int16 top = griglia(c, 3 * k - 2);
-            if (top != vuoto)
-                m_cells.setNumberText(CellRow::LblC, index, DecimalText(top));
-            const Int16 middle = griglia(c, 3 * k - 1);
-            if (middle != vuoto)
-                m_cells.setNumberText(CellRow::Lbl2, index, DecimalText(middle));
-            const Int16 bottom = griglia(c, 3 * k);
-            if (bottom != vuoto)
-                m_cells.setNumberText(CellRow::Lbl3, index, DecimalText(bottom));
+            for (int r = 0; r < kCardRows; ++r) {
+                // Grid rows 3k - 2, 3k - 1 and 3k: the card's top, middle
+                // and bottom row.
+                const Int16 value = griglia(c, 3 * k - 2 + r);
+                const bool shown = value != vuoto;
+                // The grid holds 1..90 once genera has placed every number;
+                // a cell is a byte, as on the register.
+                card.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)]
+                    = shown ? static_cast<std::uint8_t>(value.value()) : std::uint8_t{0};
+                if (shown)
+                    writeNumber(kRows[r], index, DecimalText(value));
+            }
         }
     }
 }

@@ -15,7 +15,7 @@
 //     puts it into the uppermost free cell of its column: a card's column
 //     reads in drawing order, not sorted. svuota then empties the pool and
 //     all 162 number cells.
-//  4. scrivi writes the grid into the cells: grid rows 3k-2 to 3k are the
+//  4. scrivi writes the grid into the sheet and the cells: grid rows 3k-2 to 3k are the
 //     top, middle and bottom row (lblC, Lbl2, Lbl3) of card k, grid column c
 //     is element 9(k-1) + c-1 of each.
 // The names are the design's (docs/ARCHITECTURE.md); the grid counts from 1.
@@ -70,18 +70,23 @@ private:
 };
 
 // The sheet generator of the sheet window: its state and procedures. Each
-// sheet goes into the 168 cells given at construction.
+// sheet is a value (sheet()), and goes into the 168 text cells too when
+// given at construction.
 class Generator
 {
 public:
+    explicit Generator(RandomSource &random);
     Generator(SheetCells &cells, RandomSource &random);
 
     // One new sheet: serial numbers, the pattern of the rotation, all 90
-    // numbers drawn band by band and placed, then written into the cells.
-    // Throws OverflowError when the serial numbers leave 16 bits, and
-    // std::out_of_range when a value of the random source points outside the
-    // pool.
-    void genera();
+    // numbers drawn band by band and placed, then written into the sheet
+    // (and the cells). Throws OverflowError when the serial numbers leave 16
+    // bits, and std::out_of_range when a value of the random source points
+    // outside the pool.
+    const Sheet &genera();
+    // The sheet as genera last wrote it: after a failure what it wrote
+    // before failing, as the cells show it.
+    const Sheet &sheet() const { return m_sheet; }
 
     // A new pool holding lo..hi in ascending order.
     void crea(const Int16 &lo, const Int16 &hi);
@@ -115,8 +120,11 @@ private:
     // The body of the three pattern procedures.
     void writePattern(const Pattern &rows);
 
-    SheetCells &m_cells;
+    void writeNumber(CellRow row, int index, std::string_view text);
+
+    SheetCells *m_cells = nullptr;
     RandomSource &m_random;
+    Sheet m_sheet{};
 };
 
 } // namespace tombola

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
+class QPainter;
 class QWidget;
 
 namespace tombola {
@@ -74,6 +75,17 @@ struct CommonDialog
     std::optional<Orientation> orientation;
 };
 
+// A page for the printer: the image of a window, painted in window units
+// with the top-left corner of the window's client area at (0, 0).
+class PageImage
+{
+public:
+    virtual ~PageImage() = default;
+    // The window whose image the page is.
+    virtual QWidget &window() = 0;
+    virtual void paint(QPainter &painter) = 0;
+};
+
 // The printer a print run writes to. Positions and sizes are in twips. An
 // operation the printer cannot carry out throws PlatformFailure whose text
 // is the reason, in Italian ("Spazio su disco esaurito").
@@ -90,9 +102,11 @@ public:
     // The coordinates given to the paper's left and top edges: the window's
     // image later lands with its top-left corner at the point (0, 0).
     virtual void setOrigin(float scaleLeft, float scaleTop) = 0;
-    // The window's client area with every visible control, one twip to one
-    // twip, as vector output.
-    virtual void printForm(QWidget &window) = 0;
+    // The page, one twip to one twip, as vector output.
+    virtual void printForm(PageImage &page) = 0;
+    // The window's client area with every visible control as it draws
+    // itself, as a page.
+    void printForm(QWidget &window);
     // Ends the page's document: on a printer it goes out as a job of its own.
     // Returns how many pages this confirmed as printed: on a printer the
     // page, once the print service has accepted its job; into a file none

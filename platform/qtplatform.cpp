@@ -16,6 +16,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -235,6 +236,8 @@ public:
         QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, owner);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
         box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+        // "n" answers "No" as well; no key but Enter answers "Sì".
+        box.button(QMessageBox::No)->setShortcut(QKeySequence(Qt::Key_N));
         box.setDefaultButton(QMessageBox::Yes);
         // Escape and the window's close button answer "No".
         box.setEscapeButton(QMessageBox::No);

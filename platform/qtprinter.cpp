@@ -1,14 +1,14 @@
 #include "platform/qtprinter.h"
 
+#include "platform/foldersync.h"
 #include "platform/printerjobs.h"
 #include "platform/units.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPdfWriter>
-#include <QPicture>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QWidget>
 
 #include <cmath>
 #include <system_error>
@@ -137,32 +137,16 @@ void QtPrinter::beginPage()
     m_pageOpen = true;
 }
 
-void QtPrinter::printForm(QWidget &window)
+void QtPrinter::printForm(PageImage &page)
 {
     beginPage();
-    QPaintDevice *device = m_painter.device();
+    const QPaintDevice *device = m_painter.device();
     const double twipsToDevice = device->logicalDpiX() / double(kTwipsPerInch);
     const double unitsToDevice = device->logicalDpiX() / kUnitsPerInch;
-    const QRect client = window.rect();
-    const QWidget::RenderFlags flags = QWidget::DrawWindowBackground | QWidget::DrawChildren;
-
     m_painter.save();
     m_painter.translate(-m_originLeft * twipsToDevice, -m_originTop * twipsToDevice);
-    if (device->devType() != QInternal::Printer) {
-        // The widget paints with fonts resolved for its screen, so scaling
-        // the painter keeps both positions and point sizes.
-        m_painter.scale(unitsToDevice, unitsToDevice);
-        window.render(&m_painter, QPoint(), QRegion(client), flags);
-    } else {
-        // Rendered straight onto a printer Qt would turn the window into one
-        // bitmap; a picture replayed on the printer stays vector. The replay
-        // maps the picture's dots per inch, which are the screen's, onto the
-        // printer's, while a window unit is 1/96 inch whatever the screen.
-        QPicture picture;
-        window.render(&picture, QPoint(), QRegion(client), flags);
-        m_painter.scale(picture.logicalDpiX() / kUnitsPerInch, picture.logicalDpiY() / kUnitsPerInch);
-        m_painter.drawPicture(QPoint(0, 0), picture);
-    }
+    m_painter.scale(unitsToDevice, unitsToDevice);
+    page.paint(m_painter);
     m_painter.restore();
 }
 
@@ -208,8 +192,17 @@ int QtPrinter::endFile(bool pageLeftOpen)
             QStringLiteral("Il documento PDF non è stato completato: il file «%1» non è stato salvato.")
                 .arg(name)
                 .toStdString());
+    // The save file syncs its data before it moves it into place; the
+    // folder, then, keeps the new name.
     if (!file->commit())
         throw fileFailure(*file);
+    QString reason;
+    if (!syncFolder(QFileInfo(file->fileName()).absolutePath(), reason))
+        throw PlatformFailure(
+            QStringLiteral(
+                "Il file «%1» è stato scritto, ma la cartella non ha potuto registrarlo sul disco: %2")
+                .arg(name, reason)
+                .toStdString());
     return m_filePages;
 }
 

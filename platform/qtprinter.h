@@ -33,7 +33,8 @@ public:
     qint32 pageHeight() const override;
     void setOrientation(Orientation orientation) override;
     void setOrigin(float scaleLeft, float scaleTop) override;
-    void printForm(QWidget &window) override;
+    using Printer::printForm;
+    void printForm(PageImage &page) override;
     int endDoc() override;
     int endRun() override;
     bool printsToFile() const override;

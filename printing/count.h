@@ -1,7 +1,7 @@
 #pragma once
 
+#include "countreader/leadingnumber.h"
 #include "generation/int16.h"
-#include "printing/leadingnumber.h"
 
 #include <QString>
 

@@ -1,7 +1,10 @@
 #include "printing/printrun.h"
 
-#include "printing/rounding.h"
+#include "countreader/rounding.h"
 
+#include <QWidget>
+
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -12,8 +15,6 @@ namespace {
 // The sheet's page fits only across a landscape sheet of paper, so the
 // printer dialog opens with landscape chosen; the user may still change it.
 constexpr Orientation kLandscape = Orientation::Landscape;
-
-constexpr int kCardsPerPage = 6;
 
 const QString kFailureTitle = QStringLiteral("Stampa non riuscita");
 
@@ -37,6 +38,20 @@ void tell(PrintRecord *record, Call call)
     }
 }
 
+// A page of the run: the window's image showing the sheet of the page.
+class SheetPage : public PageImage
+{
+public:
+    SheetPage(PrintTarget &target, const SheetCards &sheet) : m_target(target), m_sheet(sheet) {}
+
+    QWidget &window() override { return m_target.imageWindow(); }
+    void paint(QPainter &painter) override { m_target.paintSheet(painter, m_sheet); }
+
+private:
+    PrintTarget &m_target;
+    const SheetCards &m_sheet;
+};
+
 } // namespace
 
 PrintRun::PrintRun(Platform &platform, CommonDialog &dialog, PrintTarget &target)
@@ -50,7 +65,7 @@ Int16 pagesFor(Int16 cards)
     const int n = cards.value();
     if (n < 1)
         return 0;
-    return n / kCardsPerPage + (n % kCardsPerPage == 0 ? 0 : 1);
+    return n / kCardsPerSheet + (n % kCardsPerSheet == 0 ? 0 : 1);
 }
 
 Int16 centringOffset(double pageTwips, double windowTwips)
@@ -147,21 +162,24 @@ void PrintRun::printPages()
         m_page = p;
         if (progress)
             progress->setPage(p, n);
+        SheetCards sheet;
         try {
-            m_target.genera();
+            sheet = m_target.genera();
         } catch (const OverflowError &) {
             throw RunStop(QStringLiteral(
                 "Le cartelle di questa finestra hanno esaurito i numeri di serie: per stamparne altre "
                 "chiudi la finestra delle cartelle e genera di nuovo le cartelle."));
         }
+        // The page shows this sheet, and the record gets this sheet.
         if (m_record) {
-            m_unconfirmed.push_back(m_target.sheetCards());
+            m_unconfirmed.push_back(sheet);
             if (!printer.printsToFile())
-                tell(m_record, [this](PrintRecord &record) { record.sheetSending(m_unconfirmed.back()); });
+                tell(m_record, [&sheet](PrintRecord &record) { record.sheetSending(sheet); });
         }
         printer.setOrientation(*o);
         printer.setOrigin(dx.value(), dy.value());
-        printer.printForm(m_target.imageWindow());
+        SheetPage page(m_target, sheet);
+        printer.printForm(page);
         confirm(printer.endDoc());
         if (progress && progress->cancelled())
             return;

@@ -1,31 +1,32 @@
 #pragma once
 
-#include "game/card.h"
-#include "generation/cells.h"
+#include "card/card.h"
 #include "generation/int16.h"
 #include "platform/platform.h"
 
 #include <QString>
-#include <QWidget>
 
-#include <array>
 #include <deque>
 #include <exception>
 #include <optional>
 #include <span>
 
+class QPainter;
+class QWidget;
+
 namespace tombola {
 
 // The six cards of one printed page, as they stand on paper.
-using SheetCards = std::array<game::Card, kCards>;
+using SheetCards = Sheet;
 
 // What a print run needs of the sheet window.
 class PrintTarget
 {
 public:
     virtual ~PrintTarget() = default;
-    // Puts a new sheet into the window; may throw (the serial overflow).
-    virtual void genera() = 0;
+    // Makes a new sheet and shows it in the window; may throw (the serial
+    // overflow).
+    virtual SheetCards genera() = 0;
     virtual void setPrintButtonVisible(bool visible) = 0;
     // While held the window keeps the size and state it has now, so that
     // every page of a run is printed from the same window as the first.
@@ -35,8 +36,9 @@ public:
     virtual float outerHeightTwips() const = 0;
     // The window whose image is printed.
     virtual QWidget &imageWindow() = 0;
-    // The six cards the window shows: serials and cells.
-    virtual SheetCards sheetCards() const = 0;
+    // Paints the window's image showing the sheet, in window units with the
+    // top-left corner of its client area at (0, 0).
+    virtual void paintSheet(QPainter &painter, const SheetCards &sheet) = 0;
 };
 
 // Listens to print runs for the sheets that reached paper. A call that

@@ -4,7 +4,7 @@
 #include "game/register.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QUuid>
 
 #include <filesystem>
 #include <stdexcept>
@@ -21,9 +21,25 @@ std::filesystem::path osPath(const QString &path)
 
 } // namespace
 
-RegisterFile::RegisterFile(QString folder, Clock now) : m_folder(std::move(folder)), m_now(std::move(now)) {}
+std::string newSheetSession()
+{
+    // 122 random bits from the system's source.
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
+
+RegisterFile::RegisterFile(QString folder, Clock now)
+    : m_folder(std::move(folder))
+    , m_now(std::move(now))
+    , m_sheetWindow(newSheetSession())
+{}
 
 RegisterFile::~RegisterFile() = default;
+
+void RegisterFile::setOrigin(std::string sheetWindow, std::optional<game::RunStyle> style)
+{
+    m_sheetWindow = std::move(sheetWindow);
+    m_style = std::move(style);
+}
 
 void RegisterFile::runStarted(int)
 {
@@ -41,6 +57,13 @@ void RegisterFile::sheetSending(const SheetCards &cards)
     for (const game::Card &card : cards)
         lines += game::registerLine(card);
     write(std::move(lines));
+    // On the disk before the page goes: a power cut after the printer took
+    // it must not lose its cards.
+    try {
+        m_file->sync();
+    } catch (const game::FileError &error) {
+        fail(error.what());
+    }
     m_pagesSent = page;
     m_pending.push_back(page);
 }
@@ -81,6 +104,7 @@ void RegisterFile::runEnded()
     std::string lines;
     for (const int page : m_pending)
         lines += game::pageLine(page, game::PageState::NotPrinted);
+    lines += game::runEndLine();
     m_pending.clear();
     std::unique_ptr<game::AppendFile> file = std::move(m_file);
     if (!m_printed) {
@@ -102,9 +126,10 @@ void RegisterFile::write(std::string lines)
     const bool first = !m_file;
     if (first) {
         open();
-        lines.insert(
-            0,
-            game::registerHeader(m_runStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()));
+        lines.insert(0,
+                     game::registerHeader(game::RunOrigin{
+                         m_runStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(),
+                         m_sheetWindow, m_style}));
     }
     try {
         m_file->append(lines);
@@ -121,18 +146,30 @@ void RegisterFile::write(std::string lines)
 
 void RegisterFile::open()
 {
-    // Two runs started in the same second get a file each.
+    // Two runs started in the same second get a file each: a name taken,
+    // by a file or anything else, moves on to the next.
     const QString stem = m_folder + QStringLiteral("/registro-")
         + m_runStart.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
     QString path = stem + QStringLiteral(".csv");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = stem + QStringLiteral("-%1.csv").arg(n);
-    try {
-        m_file = std::make_unique<game::AppendFile>(osPath(path));
-    } catch (const game::FileError &error) {
-        fail(error.what());
+    for (int n = 2;; ++n) {
+        try {
+            m_file = std::make_unique<game::AppendFile>(osPath(path), game::AppendFile::Opening::CreateNew);
+            break;
+        } catch (const game::NameTaken &) {
+            if (n > 1000)
+                fail("Troppi registri con lo stesso nome.");
+            path = stem + QStringLiteral("-%1.csv").arg(n);
+        } catch (const game::FileError &error) {
+            fail(error.what());
+        }
     }
     m_path = path;
+    try {
+        m_file->lockForWriting();
+    } catch (const game::FileError &) {
+        // The lock only tells readers that the run goes on: the register
+        // is written without it.
+    }
 }
 
 void RegisterFile::fail(const char *reason) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fonts.h"
+
 #include <QColor>
 
 // The colours and measures of a card, which the designer's preview card and
@@ -17,6 +19,9 @@ inline const QColor kFrameColor(224, 224, 224);
 inline const QColor kCircleColor(192, 192, 192);
 inline const QColor kSerialColor(128, 128, 128);
 inline const QColor kWebColor(0, 0, 255);
+// The serial number's and the web address's fonts.
+inline const FontSpec kSerialFont{QStringLiteral("Comic Sans MS"), 8.25f, true, false};
+inline const FontSpec kWebFont{QStringLiteral("Verdana"), 8.25f, false, false};
 // The outlines are this many pixels wide.
 inline constexpr int kOutlineWidth = 2;
 // The number cells are squares of this side, one every kCellPitch across and

@@ -18,9 +18,6 @@ namespace {
 
 using namespace look;
 
-const FontSpec kSerialFont{QStringLiteral("Comic Sans MS"), 8.25f, true, false};
-const FontSpec kWebFont{QStringLiteral("Verdana"), 8.25f, false, false};
-
 void place(QWidget &widget, const sheetlayout::TwipRect &rect)
 {
     placeTwips(widget, rect.left, rect.top, rect.width, rect.height);
@@ -39,6 +36,23 @@ QString fromText(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+std::uint32_t rgbOf(const QColor &color)
+{
+    return static_cast<std::uint32_t>(color.rgb()) & 0xFFFFFFu;
+}
+
+// The look of the cards as the register keeps it, for screens that show
+// the cards again.
+game::RunStyle runStyleOf(const CardStyle &style)
+{
+    game::RunStyle run;
+    run.phrase = style.phrase.toStdString();
+    run.phraseColor = rgbOf(style.phraseColor);
+    for (std::size_t r = 0; r < run.rowColors.size(); ++r)
+        run.rowColors[r] = rgbOf(style.rows[r].color);
+    return run;
+}
+
 QString indexed(const QString &name, int index)
 {
     return QStringLiteral("%1(%2)").arg(name).arg(index);
@@ -52,8 +66,10 @@ constexpr const char *kCellArrays[3] = {"lblC", "Lbl2", "Lbl3"};
 frmCart::frmCart(Platform &platform, const CardStyle &style, std::unique_ptr<RandomSource> random,
                  QWidget *parent)
     : QWidget(parent)
+    , m_session(newSheetSession())
+    , m_runStyle(runStyleOf(style))
     , m_random(random ? std::move(random) : std::make_unique<ClockRandomSource>())
-    , m_generator(*this, *m_random)
+    , m_generator(*m_random)
     , m_printRun(platform, m_commonDialog, *this)
     , m_countPrompt(
           platform, *this, [this](Int16 count) { m_printRun.totale = count; },
@@ -77,6 +93,7 @@ frmCart::~frmCart() = default;
 void frmCart::keepRegisters(const QString &folder)
 {
     m_register = std::make_unique<RegisterFile>(folder);
+    m_register->setOrigin(m_session, m_runStyle);
     m_printRun.setRecord(m_register.get());
 }
 
@@ -198,6 +215,7 @@ void frmCart::stackControls()
 
 void frmCart::Form_Load(const CardStyle &style)
 {
+    m_cardPainter = std::make_unique<CardPainter>(style, *this);
     m_generator.seriale = 1;
     m_generator.fogli = 0;
 
@@ -240,9 +258,36 @@ void frmCart::cmdOK_Click()
     m_printRun.cmdOK_Click();
 }
 
-void frmCart::genera()
+SheetCards frmCart::genera()
 {
-    m_generator.genera();
+    try {
+        m_generator.genera();
+    } catch (...) {
+        showSheet(m_generator.sheet());
+        throw;
+    }
+    showSheet(m_generator.sheet());
+    return m_generator.sheet();
+}
+
+void frmCart::showSheet(const SheetCards &sheet)
+{
+    constexpr CellRow kRows[kCardRows] = {CellRow::LblC, CellRow::Lbl2, CellRow::Lbl3};
+    for (int k = 0; k < kCards; ++k) {
+        const Card &card = sheet[std::size_t(k)];
+        m_label2[std::size_t(k)]->setText(QString::number(card.serial));
+        for (int r = 0; r < kCardRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                const int value = card.cells[std::size_t(r)][std::size_t(c)];
+                cell(kRows[r], kColumns * k + c).setText(value == 0 ? QString() : QString::number(value));
+            }
+        }
+    }
+}
+
+void frmCart::paintSheet(QPainter &painter, const SheetCards &sheet)
+{
+    m_cardPainter->paint(painter, sheet);
 }
 
 void frmCart::setPrintButtonVisible(bool visible)
@@ -289,24 +334,6 @@ QWidget &frmCart::imageWindow()
 {
     keepHeldSize();
     return *this;
-}
-
-SheetCards frmCart::sheetCards() const
-{
-    // The cells show what genera wrote: decimal digits, or nothing.
-    SheetCards cards;
-    for (int k = 0; k < kCards; ++k) {
-        game::Card &card = cards[std::size_t(k)];
-        card.serial = m_label2[std::size_t(k)]->text().toInt();
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < kColumns; ++c) {
-                const Label &cellLabel = *m_cells[std::size_t(r)][std::size_t(kColumns * k + c)];
-                card.cells[std::size_t(r)][std::size_t(c)]
-                    = static_cast<std::uint8_t>(cellLabel.text().toInt());
-            }
-        }
-    }
-    return cards;
 }
 
 void frmCart::setNumberText(CellRow row, int index, std::string_view text)

@@ -8,6 +8,7 @@
 #include "printing/countprompt.h"
 #include "printing/printrun.h"
 #include "printing/registerfile.h"
+#include "sheet/cardpainter.h"
 #include "sheet/cardstyle.h"
 
 #include <QWidget>
@@ -15,11 +16,14 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace tombola {
 
 // The sheet window: one landscape page of six cards and its print button.
-class frmCart : public QWidget, public SheetCells, public PrintTarget
+// It shows the sheet its generator made last; its printed pages are painted
+// from that sheet by the card painter, in the style the window loaded with.
+class frmCart : public QWidget, public PrintTarget
 {
     Q_OBJECT
 public:
@@ -33,17 +37,21 @@ public:
     void Form_Resize();
     void cmdOK_Click();
 
-    void genera() override;
+    // A new sheet, shown in the cells. When the generator fails the cells
+    // show what it wrote before failing.
+    SheetCards genera() override;
     void setPrintButtonVisible(bool visible) override;
     void holdWindow(bool held) override;
     float outerWidthTwips() const override;
     float outerHeightTwips() const override;
     QWidget &imageWindow() override;
-    SheetCards sheetCards() const override;
+    void paintSheet(QPainter &painter, const SheetCards &sheet) override;
+    // The sheet the window shows.
+    const SheetCards &sheet() const { return m_generator.sheet(); }
 
     // Both throw std::out_of_range outside the cells.
-    void setNumberText(CellRow row, int index, std::string_view text) override;
-    void setSerialText(int card, std::string_view text) override;
+    void setNumberText(CellRow row, int index, std::string_view text);
+    void setSerialText(int card, std::string_view text);
 
     // The controls, by the indices of their arrays; each throws
     // std::out_of_range for an index the array does not have.
@@ -64,8 +72,12 @@ public:
     Generator &generator() { return m_generator; }
     PrintRun &printRun() { return m_printRun; }
     // From now on every print run adds the cards it printed to a register
-    // in the folder (by default no register is kept).
+    // in the folder (by default no register is kept), naming this window's
+    // session and its cards' style.
     void keepRegisters(const QString &folder);
+    // The session of this window: the same for all its print runs, whose
+    // serials go on from run to run, and another for every window loaded.
+    const std::string &session() const { return m_session; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -78,13 +90,18 @@ private:
     void Form_Load(const CardStyle &style);
     // Undoes a change of size forced on a held window.
     void keepHeldSize();
+    // Writes the sheet into the cells and the serial labels.
+    void showSheet(const SheetCards &sheet);
 
+    std::string m_session;
+    game::RunStyle m_runStyle;
     std::unique_ptr<RandomSource> m_random;
     Generator m_generator;
     CommonDialog m_commonDialog;
     PrintRun m_printRun;
     std::unique_ptr<RegisterFile> m_register;
     CountPrompt m_countPrompt;
+    std::unique_ptr<CardPainter> m_cardPainter;
 
     std::array<std::array<Label *, kCellsPerRow>, 3> m_cells{};
     std::array<Label *, kCards> m_label1{};

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the board from the real program under
 # Xvfb, on a screen the size of a television: docs/tabellone.png in the
-# middle of a game, docs/tabellone-premio.png as a prize is asked to be
+# middle of a game, docs/tabellone-premio.png as a prize waits to be
 # confirmed. Needs a built build/ (the program and board_make_register).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,17 +31,17 @@ while [ "$(drawn)" -lt 23 ]; do
     # shellcheck disable=SC2016 # eval expands it, each time it runs
     wait_until 5 eval '[ "$(drawn)" -gt '"$before"' ]' || fail "no draw"
     sleep 0.2
-    if question=$(xdotool search --onlyvisible --name '^(Ambo|Terno|Quaterna|Cinquina)!$' 2>/dev/null | head -n 1) \
-        && [ -n "$question" ]; then
+    # A prize waits on the board, confirmed with the key C once its second
+    # of lock-out after the draw is over.
+    if window_title "$board" | grep -qE ' — (Ambo|Terno|Quaterna|Cinquina)! '; then
         if [ -z "$prize_shot" ]; then
             sleep 0.3
             import -window root docs/tabellone-premio.png
             prize_shot=1
         fi
-        focus "$question"
-        press Return
+        sleep 1.2
+        press c
         sleep 0.2
-        focus "$board"
     fi
 done
 sleep 0.5

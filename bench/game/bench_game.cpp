@@ -1,6 +1,7 @@
 // The game core at the size of the longest print run, 32,766 cards: the
 // prize check that every draw makes, undo, building the game, and writing
-// and loading the run's register; the journal's durable append for scale.
+// and loading the run's register; a page of the register made durable
+// before its job is sent, and the journal's durable append, for scale.
 #include "game/appendfile.h"
 #include "game/fixtures.h"
 #include "game/game.h"
@@ -129,6 +130,39 @@ void benchRegister(const std::vector<game::Card> &cards, const std::filesystem::
         loaded, load / 1000, parse / 1000);
 }
 
+// A page of a run on a printer: its line and six cards appended, as
+// RegisterFile does before the page is sent, with and without making them
+// durable, in interleaved pairs.
+void benchDurablePage(const std::vector<game::Card> &cards, const std::filesystem::path &folder, int pages)
+{
+    const std::filesystem::path path = folder / "registro-pagine.csv";
+    std::filesystem::remove(path);
+    game::AppendFile file(path, game::AppendFile::Opening::CreateNew);
+    file.appendDurably(game::registerHeader(game::RunOrigin{"2026-12-18 21:05:33", "bench", std::nullopt}));
+    const auto pageText = [&cards](int page) {
+        std::string text = game::pageLine(page, game::PageState::Sending);
+        for (int k = 0; k < 6; ++k)
+            text += game::registerLine(cards[std::size_t(6 * (page - 1) + k) % cards.size()]);
+        return text;
+    };
+    std::vector<double> plain, durable;
+    for (int page = 1; page <= 2 * pages; page += 2) {
+        const std::string a = pageText(page), b = pageText(page + 1);
+        Clock::time_point start = Clock::now();
+        file.append(a);
+        plain.push_back(microseconds(Clock::now() - start));
+        start = Clock::now();
+        file.append(b);
+        file.sync();
+        durable.push_back(microseconds(Clock::now() - start));
+    }
+    const Summary p = summarise(plain), d = summarise(durable);
+    std::printf("a register page before its job (%d pairs) in %s: appended median %.1f us; appended and "
+                "made durable (fdatasync) median %.1f us, p99 %.1f us, max %.1f us: %.1f us a page for "
+                "durability\n",
+                pages, folder.string().c_str(), p.median, d.median, d.p99, d.max, d.median - p.median);
+}
+
 void benchJournal(const std::filesystem::path &folder)
 {
     game::AppendFile journal(folder / "diario.txt");
@@ -140,7 +174,7 @@ void benchJournal(const std::filesystem::path &folder)
         times.push_back(microseconds(Clock::now() - start));
     }
     const Summary s = summarise(times);
-    std::printf("durable append of a journal line (fsync) in %s: median %.1f us, max %.1f us\n",
+    std::printf("durable append of a journal line (fdatasync) in %s: median %.1f us, max %.1f us\n",
                 folder.string().c_str(), s.median, s.max);
 }
 
@@ -168,6 +202,7 @@ int main(int argc, char **argv)
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tombola-bench-game";
     std::filesystem::create_directories(folder);
     benchRegister(cards, folder, rounds);
+    benchDurablePage(cards, folder, 200);
     benchJournal(folder);
     std::filesystem::remove_all(folder);
     return 0;

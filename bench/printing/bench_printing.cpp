@@ -3,8 +3,9 @@
 // into one PDF file. Prints pages per second, bytes per page and the peak
 // memory at page 1000 and at the end, which must not grow with the pages.
 // With --register the run also keeps its register of cards, as the program
-// does, in a temporary folder; with --cups it also times one page sent to the
-// "tombola-test" queue.
+// does, in a temporary folder; with --cups it also times runs of ten pages
+// sent to the "tombola-test" queue, with and without the register (whose
+// pages are made durable before each is sent), in interleaved pairs.
 //
 //   bench_printing [--pages N] [--out FILE] [--no-progress] [--register] [--cups]
 #include "designer/frmscegli.h"
@@ -25,9 +26,11 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace tombola {
 namespace {
@@ -204,10 +207,27 @@ int benchCups()
     printer.setPrinterName(queue);
     printer.setPageSize(QPageSize(QPageSize::A4));
     BenchPlatform platform(printer);
-    const Run run = printRun(platform, 1);
-    std::printf("cups: one page handed to %s in %.3f s (%.3f s cpu)\n", qPrintable(queue), run.seconds,
-                run.cpu);
-    return run.pages == 1 && !platform.failed ? 0 : 1;
+    platform.progressWindow = false;
+    constexpr int kPages = 10;
+    constexpr int kPairs = 7;
+    // The register on the disk, where the program keeps it, not in memory.
+    QTemporaryDir registers(QDir::homePath() + QStringLiteral("/.tombola-bench-XXXXXX"));
+    std::vector<double> plain, kept;
+    bool whole = true;
+    for (int i = 0; i < kPairs; ++i) {
+        const Run a = printRun(platform, kPages);
+        const Run b = printRun(platform, kPages, registers.filePath(QStringLiteral("registri")));
+        whole = whole && a.pages == kPages && b.pages == kPages;
+        plain.push_back(a.seconds / kPages * 1000);
+        kept.push_back(b.seconds / kPages * 1000);
+    }
+    std::sort(plain.begin(), plain.end());
+    std::sort(kept.begin(), kept.end());
+    const double p = plain[kPairs / 2], k = kept[kPairs / 2];
+    std::printf("cups: a page handed to %s, median of %d runs of %d pages: %.2f ms without the register, "
+                "%.2f ms with the durable register (+%.2f ms, %.1f%%)\n",
+                qPrintable(queue), kPairs, kPages, p, k, k - p, 100 * (k - p) / p);
+    return whole && !platform.failed ? 0 : 1;
 }
 
 } // namespace

@@ -246,6 +246,73 @@ TEST_F(Session, RefusalsLeaveTheJournalAlone)
     EXPECT_EQ(found->contents.events.size(), 2u);
 }
 
+// A refused number is told by the game's own reason, whichever others
+// hold too: a number drawn already while a prize waits, or after the end,
+// is told as the prize waiting or the game over.
+TEST_F(Session, ARefusalGivesTheGamesOwnReason)
+{
+    const QString awaiting = QStringLiteral("Prima si conferma il premio dell'ultima estrazione.");
+    const QString over = QStringLiteral("La partita è finita: «Nuova partita» per giocarne un'altra.");
+    GameSession session(folder.journals);
+    session.start(cards, {});
+    const std::vector<int> order = shuffledNumbers(3);
+    int first = 0;
+    for (const int number : order) {
+        ASSERT_TRUE(session.draw(number).done());
+        first = first == 0 ? number : first;
+        if (!session.game().pendingWinners().empty())
+            break;
+    }
+    ASSERT_FALSE(session.game().pendingWinners().empty());
+    const int fresh
+        = *std::find_if(order.begin(), order.end(), [&](int n) { return !session.game().isDrawn(n); });
+    const std::size_t events = session.game().draws().size();
+    EXPECT_EQ(session.draw(first).message, awaiting);
+    EXPECT_EQ(session.draw(fresh).message, awaiting);
+    EXPECT_EQ(session.draw(0).message,
+              QStringLiteral("Il numero 0 non è sul tabellone: i numeri vanno da 1 a 90."));
+
+    while (!session.game().finished())
+        ASSERT_TRUE(nextEvent(session, order).done());
+    EXPECT_EQ(session.draw(first).message, over);
+    EXPECT_EQ(session.draw(91).message,
+              QStringLiteral("Il numero 91 non è sul tabellone: i numeri vanno da 1 a 90."));
+    EXPECT_GT(session.game().draws().size(), events);
+}
+
+// A new game in place of one left unfinished is journaled at once: the game
+// left is no longer offered, even before the new game's first draw. Where
+// no journal can be made the new game starts all the same, and says so.
+TEST_F(Session, AGameStartedInsteadOfAnotherIsJournaledAtOnce)
+{
+    GameSession session(folder.journals);
+    session.start(cards, {});
+    ASSERT_TRUE(session.draw(47).done());
+    ASSERT_TRUE(findUnfinished(folder.journals));
+    EXPECT_TRUE(session.startInstead(cards, {}).done());
+    EXPECT_FALSE(session.journalPath().isEmpty());
+    EXPECT_FALSE(findUnfinished(folder.journals));
+    EXPECT_EQ(folder.journalFiles().size(), 2);
+    // The new game goes on in the journal made for it.
+    ASSERT_TRUE(session.draw(8).done());
+    EXPECT_EQ(folder.journalFiles().size(), 2);
+    const std::optional<Unfinished> found = findUnfinished(folder.journals);
+    ASSERT_TRUE(found && found->game);
+    EXPECT_EQ(found->game->draws(), std::vector<int>{8});
+
+    QFile notAFolder(folder.root.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    GameSession nowhere(notAFolder.fileName());
+    nowhere.start(cards, {});
+    const Outcome outcome = nowhere.startInstead(cards, {});
+    EXPECT_EQ(outcome.kind, Outcome::Kind::NotSaved);
+    EXPECT_TRUE(
+        outcome.message.startsWith(QStringLiteral("Il giornale della partita non si può scrivere: ")));
+    EXPECT_TRUE(nowhere.game().draws().empty());
+    EXPECT_EQ(nowhere.cards().cards.size(), cards.cards.size());
+}
+
 // The journal's tail was torn by a power cut: the game resumes from what
 // is whole, and goes on in a new journal so nothing is written after the
 // damage.
@@ -334,6 +401,44 @@ TEST_F(Session, ChangedRegistersCannotResumeTheGame)
     ASSERT_TRUE(gone);
     EXPECT_FALSE(gone->game);
     EXPECT_TRUE(gone->problem.contains(QStringLiteral("run.csv"))) << gone->problem.toStdString();
+}
+
+// The print run went on after the game began (the board was opened while
+// it printed): its register grew, and the game still resumes exactly, over
+// the cards it was played with.
+TEST_F(Session, ARegisterThatGrewSinceTheGameBeganStillResumesIt)
+{
+    const std::vector<int> order = shuffledNumbers(6);
+    GameSession session(folder.journals);
+    session.start(cards, {});
+    play(session, 20, order);
+
+    std::string more;
+    for (const game::Card &card : test::printedCards(2, 12, 79))
+        more += game::registerLine(card);
+    QFile file(cards.files.first());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(more.data(), qint64(more.size()));
+    file.close();
+
+    const std::optional<Unfinished> found = findUnfinished(folder.journals);
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(found->game) << found->problem.toStdString();
+    expectSameGame(*found->game, session.game());
+    GameSession resumed(folder.journals);
+    resumed.resume(*found);
+    ASSERT_TRUE(nextEvent(resumed, order).done());
+    const std::optional<Unfinished> after = findUnfinished(folder.journals);
+    ASSERT_TRUE(after && after->game) << (after ? after->problem.toStdString() : "");
+    expectSameGame(*after->game, resumed.game());
+
+    // What the game read cannot change under it, though.
+    testing::replaceLine(cards.files.first(), 3, "rovinata");
+    const std::optional<Unfinished> changed = findUnfinished(folder.journals);
+    ASSERT_TRUE(changed);
+    EXPECT_FALSE(changed->game);
+    EXPECT_TRUE(changed->problem.contains(QStringLiteral("non comincia più con le righe lette")))
+        << changed->problem.toStdString();
 }
 
 TEST_F(Session, OptionsChangeOnlyBeforeTheFirstEvent)

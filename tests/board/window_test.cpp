@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace tombola::board {
@@ -77,22 +78,29 @@ protected:
         QTest::mouseClick(&view(), Qt::LeftButton, {}, view().layout().cells[number].center().toPoint());
     }
     void useCrafted() { testing::writeRegister(folder.registers + "/run.csv", kCraftedCards); }
+    // The prize waiting, if any, confirmed on its button.
+    void confirmWaiting()
+    {
+        if (button("cmdConferma").isEnabled())
+            button("cmdConferma").click();
+    }
 };
 
 TEST_F(BoardWindow, DrawsWithTheKeysAndTheButtonAndMarksByClickOrDigits)
 {
     testing::writeRegister(folder.registers + "/run.csv", test::printedCards(13, 5));
-    // Every prize that comes is confirmed at once.
-    platform.yesNoAnswers = std::deque<bool>(20, true);
     open();
     EXPECT_EQ(voice.prepared, 1);
     EXPECT_EQ(window->windowTitle(),
               QStringLiteral("Tabellone della tombola — Estratti: 0 su 90 — Si gioca per: l'ambo"));
     EXPECT_TRUE(view().picture().registerInfo.contains(QStringLiteral("78 cartelle")));
 
+    // Every prize that comes is confirmed at once.
     key(Qt::Key_Space);
     ASSERT_EQ(game().draws().size(), 1u);
+    confirmWaiting();
     key(Qt::Key_Return);
+    confirmWaiting();
     button("cmdEstrai").click();
     ASSERT_EQ(game().draws().size(), 3u);
     const int last = game().draws().back();
@@ -106,9 +114,11 @@ TEST_F(BoardWindow, DrawsWithTheKeysAndTheButtonAndMarksByClickOrDigits)
             ++from;
         return from;
     };
+    confirmWaiting();
     const int clicked = undrawn(40);
     clickNumber(clicked);
     EXPECT_EQ(game().draws().back(), clicked);
+    confirmWaiting();
     const int typed = undrawn(61);
     QTest::keyClicks(&view(), QString::number(typed));
     EXPECT_EQ(view().picture().typed, QStringLiteral("Segna: %1").arg(typed));
@@ -138,11 +148,72 @@ TEST_F(BoardWindow, ANumberAlreadyDrawnOrOffTheBoardIsRefused)
     EXPECT_EQ(game().draws(), std::vector<int>{47});
     EXPECT_EQ(window->windowTitle(), title);
     EXPECT_EQ(platform.beeps, 4);
-    // A third digit begins a new number.
+    // A third digit makes no number: what was typed is refused whole.
     type(QStringLiteral("478"));
+    EXPECT_EQ(game().draws(), std::vector<int>{47});
+    EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Il numero 478 non è sul tabellone")));
+    type(QStringLiteral("8"));
     EXPECT_EQ(game().draws(), (std::vector<int>{47, 8}));
     type(QStringLiteral("8"));
     EXPECT_EQ(window->statusText(), QStringLiteral("L'8 è già estratto."));
+}
+
+// What the host types at the board, key by key: ' ' is Space, '\n' Enter,
+// '\b' Backspace, '\x1b' Escape. Only one or two digits for a number 1..90
+// are marked; anything else is refused with the text as typed; with
+// something typed, Space and Enter finish the typing and never draw.
+TEST_F(BoardWindow, TypedNumbersAreOnlyOneToNinetyAndTheKeysThatFinishThemNeverDraw)
+{
+    const QString offBoard = QStringLiteral(" non è sul tabellone: i numeri vanno da 1 a 90.");
+    struct Case
+    {
+        const char *keys;
+        int marked; // 0: nothing drawn
+        QString status; // empty: as it was
+    };
+    const Case cases[] = {
+        {"9 ", 9, QStringLiteral("Estratto il 9.")},
+        {"12\n", 12, QStringLiteral("Estratto il 12.")},
+        {"-1\n", 0, QStringLiteral("Il numero -1") + offBoard},
+        {"123\n", 0, QStringLiteral("Il numero 123") + offBoard},
+        {"100 ", 0, QStringLiteral("Il numero 100") + offBoard},
+        {"+5\n", 0, QStringLiteral("Il numero +5") + offBoard},
+        {"4.5\n", 0, QStringLiteral("Il numero 4.5") + offBoard},
+        {"0\n", 0, QStringLiteral("Il numero 0") + offBoard},
+        {"91 ", 0, QStringLiteral("Il numero 91") + offBoard},
+        {"07\n", 7, QStringLiteral("Estratto il 7.")},
+        {"90 ", 90, QStringLiteral("Estratto il 90.")},
+        {"34\b\n", 3, QStringLiteral("Estratto il 3.")},
+        {"56\x1b", 0, {}},
+        {"9 ", 0, QStringLiteral("Il 9 è già estratto.")},
+    };
+    open();
+    // No blocks in play and no register: no prize comes between the draws.
+    window->findChild<QMenu *>()->actions()[0]->setChecked(false);
+    int beeps = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QByteArray(c.keys).toPercentEncoding().toStdString());
+        const std::vector<int> before = game().draws();
+        const QString status = window->statusText();
+        for (const char *k = c.keys; *k; ++k) {
+            switch (*k) {
+            case ' ': key(Qt::Key_Space); break;
+            case '\n': key(Qt::Key_Return); break;
+            case '\b': key(Qt::Key_Backspace); break;
+            case '\x1b': key(Qt::Key_Escape); break;
+            default: QTest::keyClicks(&view(), QString(QLatin1Char(*k)));
+            }
+        }
+        std::vector<int> expected = before;
+        if (c.marked > 0)
+            expected.push_back(c.marked);
+        EXPECT_EQ(game().draws(), expected);
+        EXPECT_EQ(window->statusText(), c.status.isEmpty() ? status : c.status);
+        EXPECT_EQ(view().picture().typed, QString());
+        if (c.marked == 0 && !c.status.isEmpty())
+            ++beeps;
+        EXPECT_EQ(platform.beeps, beeps);
+    }
 }
 
 TEST_F(BoardWindow, UndoAsksFirstAndPutsTheBoardBack)
@@ -172,40 +243,44 @@ TEST_F(BoardWindow, PrizesAreShownAndConfirmedOneAfterTheOther)
     open();
     for (const int n : {1, 12})
         type(QString::number(n));
-    // No answer scripted: the host says "No" and the ambo waits.
-    ASSERT_EQ(platform.questions.size(), 1u);
-    EXPECT_EQ(platform.questions[0].title, QStringLiteral("Ambo!"));
-    EXPECT_EQ(
-        platform.questions[0].text,
-        QStringLiteral(
-            "Ambo! Cartella 7, riga 1 — Cartella 9, riga 1\n\nConfermare l'ambo e giocare per il terno?"));
+    // No question: the ambo waits on the board, for its button or its key.
+    EXPECT_TRUE(platform.questions.empty());
+    const QString prompt = QStringLiteral("Estratto il 12. Confermare l'ambo e giocare per il terno? "
+                                          "«Conferma premio» o il tasto C; «Annulla l'ultimo» se non va.");
+    EXPECT_EQ(window->statusText(), prompt);
     EXPECT_EQ(view().picture().winners, QStringLiteral("Ambo! Cartella 7, riga 1 — Cartella 9, riga 1"));
     EXPECT_TRUE(
         window->windowTitle().endsWith(QStringLiteral("Ambo! Cartella 7, riga 1 — Cartella 9, riga 1")));
     EXPECT_TRUE(button("cmdConferma").isEnabled());
-    // Drawing again asks again instead of drawing.
-    platform.yesNoAnswers = {true};
+    // Drawing again, by a key or the button, neither draws nor confirms.
     key(Qt::Key_Space);
-    EXPECT_EQ(platform.questions.size(), 2u);
+    key(Qt::Key_Return);
+    button("cmdEstrai").click();
     EXPECT_EQ(game().draws().size(), 2u);
+    EXPECT_TRUE(game().awarded().empty());
+    EXPECT_TRUE(button("cmdConferma").isEnabled());
+    EXPECT_EQ(platform.beeps, 3);
+    EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Confermare l'ambo e giocare per il terno?")));
+    // The key C confirms once the lock-out after the winning draw is over.
+    window->setConfirmLockout(std::chrono::milliseconds(0));
+    key(Qt::Key_C);
     EXPECT_EQ(view().picture().playingFor, QStringLiteral("Si gioca per: il terno"));
     EXPECT_FALSE(button("cmdConferma").isEnabled());
+    EXPECT_EQ(window->statusText(), QStringLiteral("Premio confermato. Si gioca per: il terno."));
 
-    platform.yesNoAnswers = {true, true};
     type(QStringLiteral("23"));
-    EXPECT_EQ(platform.questions.back().text.section('\n', 0, 0),
-              QStringLiteral("Terno! Cartella 7, riga 1"));
+    EXPECT_EQ(view().picture().winners, QStringLiteral("Terno! Cartella 7, riga 1"));
+    key(Qt::Key_C);
     type(QStringLiteral("34"));
-    EXPECT_EQ(platform.questions.back().text.section('\n', 0, 0),
-              QStringLiteral("Quaterna! Cartella 7, riga 1"));
+    EXPECT_EQ(view().picture().winners, QStringLiteral("Quaterna! Cartella 7, riga 1"));
+    key(Qt::Key_C);
     for (const int n : {31, 32, 33})
         type(QString::number(n));
-    EXPECT_EQ(platform.questions.size(), 4u);
+    EXPECT_EQ(game().awarded().size(), 3u);
     EXPECT_EQ(view().picture().playingFor, QStringLiteral("Si gioca per: la cinquina"));
-    // The "Conferma premio" button confirms as well as the question does.
+    // The "Conferma premio" button confirms as well as the key does.
     type(QStringLiteral("35"));
-    EXPECT_EQ(platform.questions.back().text.section('\n', 0, 0),
-              QStringLiteral("Cinquina! Tabellone, blocco 3, riga 1"));
+    EXPECT_EQ(view().picture().winners, QStringLiteral("Cinquina! Tabellone, blocco 3, riga 1"));
     EXPECT_TRUE(view().picture().winningBlocks[3]);
     button("cmdConferma").click();
     EXPECT_EQ(view().picture().playingFor, QStringLiteral("Si gioca per: la tombola"));
@@ -232,19 +307,52 @@ TEST_F(BoardWindow, PrizesAreShownAndConfirmedOneAfterTheOther)
               QStringLiteral("La cartella «sette» non è nel registro: le cartelle in gioco sono 2."));
 }
 
+// Right after a winning draw no key confirms: not the Enter or Space of
+// a host drawing fast, not C itself until the lock-out is over.
+TEST_F(BoardWindow, AKeyPressedInTheLockOutAfterAWinningDrawNeverConfirms)
+{
+    useCrafted();
+    open();
+    window->setConfirmLockout(std::chrono::hours(1));
+    for (const int n : {1, 12})
+        type(QString::number(n));
+    ASSERT_FALSE(game().pendingWinners().empty());
+    for (const int k : {Qt::Key_C, Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter, Qt::Key_Y, Qt::Key_S})
+        key(k);
+    type(QStringLiteral("23"));
+    EXPECT_TRUE(game().awarded().empty());
+    EXPECT_EQ(game().draws(), (std::vector<int>{1, 12}));
+    EXPECT_TRUE(platform.questions.empty());
+    EXPECT_EQ(platform.beeps, 5); // C, the three drawing keys and the number typed
+    window->setConfirmLockout(std::chrono::milliseconds(0));
+    key(Qt::Key_C);
+    ASSERT_EQ(game().awarded().size(), 1u);
+    // The lock-out begins again with the next winning draw.
+    window->setConfirmLockout(std::chrono::hours(1));
+    type(QStringLiteral("23"));
+    ASSERT_FALSE(game().pendingWinners().empty());
+    key(Qt::Key_C);
+    EXPECT_EQ(game().awarded().size(), 1u);
+}
+
 TEST_F(BoardWindow, TheTombolaEndsTheGame)
 {
     useCrafted();
-    platform.yesNoAnswers = std::deque<bool>(10, true);
     open();
     // Card 9 alone: its rows reach ambo to cinquina and its tombola, with
-    // no block in play to share them.
+    // no block in play to share them. Each prize is confirmed as it comes.
     window->findChild<QMenu *>()->actions()[0]->setChecked(false);
-    for (const int n : {1, 12, 27, 38, 49, 2, 13, 24, 35, 46, 70, 81, 63, 54, 5})
+    for (const int n : {1, 12, 27, 38, 49, 2, 13, 24, 35, 46, 70, 81, 63, 54, 5}) {
+        confirmWaiting();
         type(QString::number(n));
+    }
+    EXPECT_EQ(view().picture().winners, QStringLiteral("Tombola! Cartella 9"));
+    EXPECT_EQ(window->statusText(),
+              QStringLiteral("Estratto il 5. Confermare la tombola? La partita finisce. "
+                             "«Conferma premio» o il tasto C; «Annulla l'ultimo» se non va."));
+    confirmWaiting();
     EXPECT_TRUE(game().finished());
-    EXPECT_EQ(platform.questions.back().text,
-              QStringLiteral("Tombola! Cartella 9\n\nConfermare la tombola? La partita finisce."));
+    EXPECT_TRUE(platform.questions.empty());
     EXPECT_EQ(view().picture().playingFor, QStringLiteral("Partita finita"));
     EXPECT_FALSE(button("cmdEstrai").isEnabled());
     key(Qt::Key_Space);
@@ -259,17 +367,18 @@ TEST_F(BoardWindow, TheTombolaEndsTheGame)
 TEST_F(BoardWindow, ARestartOffersTheInterruptedGameAndResumesItExactly)
 {
     useCrafted();
-    platform.yesNoAnswers = {true};
     open();
-    for (const int n : {1, 12, 60, 23})
+    for (const int n : {1, 12, 60, 23}) {
+        confirmWaiting();
         type(QString::number(n));
+    }
     const std::vector<int> draws = game().draws();
     const auto awarded = game().awarded();
     ASSERT_EQ(awarded.size(), 1u);
     ASSERT_FALSE(game().pendingWinners().empty()); // the terno, not yet confirmed
 
     platform.questions.clear();
-    platform.yesNoAnswers = {true, false};
+    platform.yesNoAnswers = {true};
     reopen();
     ASSERT_GE(platform.questions.size(), 1u);
     EXPECT_TRUE(platform.questions[0].text.startsWith(QStringLiteral("Riprendere la partita interrotta?\n")));
@@ -277,13 +386,15 @@ TEST_F(BoardWindow, ARestartOffersTheInterruptedGameAndResumesItExactly)
     EXPECT_EQ(game().draws(), draws);
     EXPECT_EQ(game().awarded(), awarded);
     EXPECT_EQ(window->session().cards().cards, kCraftedCards);
-    // The pending terno is asked for again once the board is up.
+    // The pending terno waits on the board again, and the status says so.
     QApplication::processEvents();
-    ASSERT_EQ(platform.questions.size(), 2u);
-    EXPECT_EQ(platform.questions[1].title, QStringLiteral("Terno!"));
+    ASSERT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(view().picture().winners, QStringLiteral("Terno! Cartella 7, riga 1"));
     EXPECT_EQ(view().picture().last, 23);
-    EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Partita ripresa"))
-                || !platform.questions.empty());
+    EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Partita ripresa")));
+    EXPECT_TRUE(
+        window->statusText().contains(QStringLiteral("Confermare il terno e giocare per la quaterna?")));
+    EXPECT_TRUE(button("cmdConferma").isEnabled());
 
     // "No" to resuming starts afresh, the old journal kept.
     platform.questions.clear();
@@ -300,6 +411,36 @@ TEST_F(BoardWindow, ARestartOffersTheInterruptedGameAndResumesItExactly)
     button("cmdNuova").click();
     EXPECT_TRUE(game().draws().empty());
     EXPECT_EQ(window->session().cards().cards, kCraftedCards);
+}
+
+// A game left for a new one, by "Nuova partita" or by another register,
+// and the board closed before the new game's first draw: the game left is
+// not offered at the next start.
+TEST_F(BoardWindow, AGameLeftForANewOneIsNotOfferedAgain)
+{
+    const QString other
+        = testing::writeRegister(folder.root.filePath(QStringLiteral("altrove/serata.csv")), kCraftedCards);
+    for (const char *how : {"cmdNuova", "cmdRegistro"}) {
+        SCOPED_TRACE(how);
+        platform.questions.clear();
+        platform.yesNoAnswers = {false};
+        reopen();
+        type(QStringLiteral("50"));
+        type(QStringLiteral("51"));
+        platform.yesNoAnswers = {true};
+        platform.openAnswers = {{other}};
+        button(how).click();
+        ASSERT_TRUE(game().draws().empty());
+        ASSERT_EQ(platform.questions.size(), 1u); // "Cominciare una partita nuova?" and the like
+
+        platform.questions.clear();
+        platform.yesNoAnswers = {true};
+        reopen();
+        EXPECT_TRUE(platform.questions.empty()) << platform.questions.front().text.toStdString();
+        EXPECT_TRUE(game().draws().empty());
+    }
+    // The game left stays on disk all the same.
+    EXPECT_GE(folder.journalFiles().size(), 4);
 }
 
 // The journal of the last game is damaged from its first line, or
@@ -330,11 +471,9 @@ TEST_F(BoardWindow, WithoutARegisterTheBoardStillPlaysWithItsBlocks)
         << window->statusText().toStdString();
     EXPECT_EQ(view().picture().registerInfo,
               QStringLiteral("Nessun registro: giocano i soli blocchi del tabellone"));
-    platform.yesNoAnswers = {true};
     for (const int n : {66, 67})
         type(QString::number(n));
-    EXPECT_EQ(platform.questions.back().text.section('\n', 0, 0),
-              QStringLiteral("Ambo! Tabellone, blocco 6, riga 1"));
+    EXPECT_EQ(view().picture().winners, QStringLiteral("Ambo! Tabellone, blocco 6, riga 1"));
 }
 
 TEST_F(BoardWindow, ADamagedRegisterIsToldAndItsGoodCardsPlay)
@@ -407,7 +546,6 @@ TEST_F(BoardWindow, WithoutSpeechTheBoardSaysSoOnceAndGoesOnInSilence)
 TEST_F(BoardWindow, TheVoiceCallsEachNumberWithItsMeaningUnlessTurnedOff)
 {
     useCrafted();
-    platform.yesNoAnswers = {true};
     open();
     voice.becomeReady();
     EXPECT_EQ(button("cmdVoce").text(), QStringLiteral("Voce: sì"));
@@ -416,6 +554,7 @@ TEST_F(BoardWindow, TheVoiceCallsEachNumberWithItsMeaningUnlessTurnedOff)
     ASSERT_EQ(voice.said.size(), 2);
     EXPECT_EQ(voice.said[0], callText(1, true));
     EXPECT_EQ(voice.said[1], callText(12, true) + QStringLiteral(" Ambo!"));
+    confirmWaiting();
     window->findChild<QMenu *>()->actions().last()->setChecked(false);
     type(QStringLiteral("33"));
     EXPECT_EQ(voice.said.last(), QStringLiteral("Trentatré."));

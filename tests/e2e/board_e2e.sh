@@ -3,7 +3,7 @@
 # program prints 13 cards (three sheets) on the queue of a CUPS scheduler of
 # the test's own, as e2e_print does, which leaves the register of the run in
 # the user's data folder; then "tombola --tabellone", a whole game drawn
-# with the space bar and every prize confirmed with Enter. The winners the
+# with the space bar and every prize confirmed with the key C. The winners the
 # board shows (its window title mirrors them) must be those that
 # board_winners.py finds by brute force over the cards read from the printed
 # pages (pdf_cards.py), not from the register; a kill -9 in the middle of the
@@ -55,16 +55,20 @@ open_board()
     focus "$BOARD"
 }
 
-# The question of the prize: its window is titled with the prize ("Ambo!").
+# The prize waits on the board, asked by no question: Enter right after
+# the winning draw neither confirms it nor draws; the key C confirms it once
+# its second of lock-out after the draw is over.
 confirm_prize()
 {
-    local headline=$1 question
-    question=$(wait_window "$headline")
-    focus "$question"
+    local headline=$1 drawn
+    drawn=$(drawn_count)
     press Return
+    sleep 1.2
+    [ -n "$(pending)" ] || fail "Enter confirmed the $headline"
+    expect_eq "numbers drawn after Enter on the $headline" "$drawn" "$(drawn_count)"
+    press c
     # shellcheck disable=SC2016 # eval expands it, each time it runs
     wait_until "$E2E_TIMEOUT" eval '[ -z "$(pending)" ]' || fail "the $headline was not confirmed"
-    focus "$BOARD"
 }
 
 # One press of the space bar: a new number, and its winners if any.

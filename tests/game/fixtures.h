@@ -125,7 +125,8 @@ inline CrashGame crashGame(std::uint32_t seed)
                {"registro.csv"},
                static_cast<int>(g.cards.size()),
                game::cardsFingerprint(g.cards),
-               "2026-12-18 21:05:33"};
+               "2026-12-18 21:05:33",
+               {}};
     g.events = scriptedEvents(g.cards, options, seed);
     return g;
 }

@@ -177,6 +177,7 @@ TEST(GameTest, RefusedDrawsLeaveTheGameUnchanged)
         {"out of range after the end", over, 100, DrawRefusal::OutOfRange},
     };
     for (const Case &c : cases) {
+        EXPECT_EQ(c.game.refusal(c.number), c.refusal) << c.what;
         Game game = c.game;
         EXPECT_EQ(game.draw(c.number), c.refusal) << c.what;
         EXPECT_EQ(game, c.game) << c.what;
@@ -185,6 +186,8 @@ TEST(GameTest, RefusedDrawsLeaveTheGameUnchanged)
     Game twice({kCardA}, kCardsOnly);
     twice.draw(7);
     const Game before = twice;
+    EXPECT_EQ(twice.refusal(7), DrawRefusal::AlreadyDrawn);
+    EXPECT_EQ(twice.refusal(8), std::nullopt);
     EXPECT_EQ(twice.draw(7), DrawRefusal::AlreadyDrawn);
     EXPECT_EQ(twice, before);
 }

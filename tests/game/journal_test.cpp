@@ -33,7 +33,8 @@ Played playedGame(std::uint32_t seed, GameOptions options = {})
                {"registro 2026-12-18 21.00.csv", "secondo; 100% \"vero\"\n"},
                48,
                cardsFingerprint(p.cards),
-               "2026-12-18 21:05:33"};
+               "2026-12-18 21:05:33",
+               {}};
     p.events = test::scriptedEvents(p.cards, options, seed);
     p.text = journalHeader(p.start);
     for (const Event &e : p.events)
@@ -43,10 +44,11 @@ Played playedGame(std::uint32_t seed, GameOptions options = {})
 
 TEST(JournalTest, TheFormat)
 {
-    const JournalStart start{{true, false}, {"registro del 18;12.csv"}, 12, 0xbeef, "2026-12-18 21:05:33"};
+    const JournalStart start{{true, false}, {"registro del 18;12.csv"}, 12,
+                             0xbeef,        "2026-12-18 21:05:33",      {}};
     EXPECT_EQ(journalHeader(start),
-              "tombola-partita;1;blocchi=1;tombolino=0;cartelle=12;impronta=0000beef;inizio=2026-12-18 "
-              "21:05:33;registro=registro del 18%3B12.csv;#3fecb206\n");
+              "tombola-partita;2;blocchi=1;tombolino=0;cartelle=12;impronta=0000beef;inizio=2026-12-18 "
+              "21:05:33;registro=registro del 18%3B12.csv;#bde5cfbe\n");
     EXPECT_EQ(journalLine(kDraw17), "estratto;17;#90fbb029\n");
     EXPECT_EQ(journalLine(kUndo), "annulla;#4a8028a6\n");
     EXPECT_EQ(journalLine(kConfirm), "conferma;#d35f57d1\n");
@@ -66,7 +68,7 @@ TEST(JournalTest, ReadAndReplayGiveTheSameGame)
         EXPECT_EQ(resumed, test::playedDirectly(p.cards, p.start.options, p.events, p.events.size()));
         EXPECT_TRUE(resumed.finished());
     }
-    const JournalStart bare{{false, true}, {}, 0, 0, ""};
+    const JournalStart bare{{false, true}, {}, 0, 0, "", {}};
     const JournalContents read = readJournal(journalHeader(bare));
     EXPECT_TRUE(read.readable);
     EXPECT_EQ(read.start, bare);
@@ -178,6 +180,62 @@ TEST(JournalTest, TextsThatAreNoJournal)
         EXPECT_FALSE(read.readable) << text;
         EXPECT_TRUE(read.events.empty()) << text;
         EXPECT_EQ(read.problems, (std::vector<ReadProblem>{{1, problem}})) << text;
+    }
+}
+
+// Version 2 names the part of each register the game read; version 1
+// journals still read; a field of a newer version is passed over unless it
+// is a house rule, which changes who wins.
+TEST(JournalTest, Version2AndTheVersionBefore)
+{
+    JournalStart start{
+        {false, true}, {"a.csv", "b;c.csv"},  12,
+        0xbeef,        "2026-12-18 21:05:33", {RegisterExtent{1234, 0xdeadbeef}, std::nullopt}};
+    const std::string header = journalHeader(start);
+    EXPECT_EQ(
+        header,
+        lines::sealed("tombola-partita;2;blocchi=0;tombolino=1;cartelle=12;impronta=0000beef;"
+                      "inizio=2026-12-18 21:05:33;registro=a.csv;parte=1234,deadbeef;registro=b%3Bc.csv"));
+    EXPECT_EQ(readJournal(header).start, start);
+
+    const std::string fixed = "blocchi=0;tombolino=1;cartelle=12;impronta=0000beef;inizio=x;registro=a.csv";
+    JournalStart old = start;
+    old.registers = {"a.csv"};
+    old.extents.clear();
+    old.started = "x";
+    struct Case
+    {
+        const char *what;
+        std::string line;
+        std::optional<JournalStart> start;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"version 1", "tombola-partita;1;" + fixed, old, ""},
+        {"fields of a newer version", "tombola-partita;2;" + fixed + ";prezzo=150;quote=5,10,20,25,40", old,
+         ""},
+        {"a house rule of a newer version", "tombola-partita;2;" + fixed + ";regola-riga-una-volta=1",
+         std::nullopt,
+         "la partita segue una regola sconosciuta «regola-riga-una-volta»: viene da una versione più recente "
+         "del "
+         "programma"},
+        {"a part before any register",
+         "tombola-partita;2;" + fixed.substr(0, fixed.rfind(';')) + ";parte=1,00000000", std::nullopt,
+         "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"a part in version 1", "tombola-partita;1;" + fixed + ";parte=1,00000000", std::nullopt,
+         "la prima riga è danneggiata: la partita non si può riprendere"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const JournalContents read = readJournal(lines::sealed(c.line) + journalLine(kDraw17));
+        EXPECT_EQ(read.readable, c.start.has_value());
+        if (c.start) {
+            EXPECT_EQ(read.start, *c.start);
+            EXPECT_EQ(read.events, std::vector{kDraw17});
+            EXPECT_TRUE(read.problems.empty());
+        } else {
+            EXPECT_EQ(read.problems, (std::vector<ReadProblem>{{1, c.problem}}));
+        }
     }
 }
 

@@ -74,10 +74,11 @@ TEST(RegisterTest, RoundTripOfAWholeRun)
     EXPECT_EQ(read.runStart, "18/12; ore 21:05\n");
     EXPECT_EQ(read.cards, cards);
 
+    // A register without cards says so, before anything else.
     const RegisterContents empty = readRegister(registerHeader("x"));
     EXPECT_TRUE(empty.readable);
     EXPECT_TRUE(empty.cards.empty());
-    EXPECT_TRUE(empty.problems.empty());
+    EXPECT_EQ(empty.problems, (std::vector<ReadProblem>{{0, "il registro non contiene cartelle"}}));
 }
 
 TEST(RegisterTest, PagesSayWhatBecameOfTheirCards)
@@ -155,7 +156,9 @@ TEST(RegisterTest, PagesSayWhatBecameOfTheirCards)
          lines::sealed("pagina;0;stampata") + lines::sealed("pagina;2;forse"),
          {},
          {},
-         {{2, "riga di pagina non valida"}, {3, "riga di pagina non valida"}}},
+         {{0, "il registro non contiene cartelle"},
+          {2, "riga di pagina non valida"},
+          {3, "riga di pagina non valida"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,8 +214,15 @@ TEST(RegisterTest, EachDamageIsReportedWithItsLineAndTheRestKept)
          whole.substr(0, whole.size() - 7),
          {1, 2, 3},
          {{5, "riga incompleta: il file si interrompe a metà della riga"}}},
-        {"last line without its end",
-         whole.substr(0, whole.size() - 1),
+        // Whole but for its end of line, as an editor may save it: its
+        // checksum holds.
+        {"last line without its end", whole.substr(0, whole.size() - 1), {1, 2, 3, 4}, {}},
+        {"last line without its end, damaged",
+         [&] {
+             std::string text = whole.substr(0, whole.size() - 1);
+             text[text.rfind(';') - 1] ^= 0x01;
+             return text;
+         }(),
          {1, 2, 3},
          {{5, "riga incompleta: il file si interrompe a metà della riga"}}},
         {"a changed number",
@@ -289,8 +299,8 @@ TEST(RegisterTest, TextsThatAreNoRegister)
         {"ciao\n", "non è un registro delle cartelle"},
         {"tombola-registro\n", "non è un registro delle cartelle"},
         {"tombola-partita;1;blocchi=1\n", "non è un registro delle cartelle"},
-        {"tombola-registro;2;2030-01-01;#00000000\n" + registerLine(kCard17),
-         "versione del registro sconosciuta «2»: il registro viene da una versione più recente del "
+        {"tombola-registro;3;2030-01-01;#00000000\n" + registerLine(kCard17),
+         "versione del registro sconosciuta «3»: il registro viene da una versione più recente del "
          "programma"},
         {"tombola-registro;1;2026-1", "la prima riga è incompleta: il registro non contiene cartelle"},
     };
@@ -313,6 +323,164 @@ TEST(RegisterTest, ARuinedFileGivesAShortReport)
     ASSERT_EQ(read.problems.size(), lines::Problems::kListed + 1);
     EXPECT_EQ(read.problems[99].line, 101);
     EXPECT_EQ(read.problems.back(), (ReadProblem{102, "e 4900 altre righe con problemi da qui in poi"}));
+}
+
+TEST(RegisterTest, Version2NamesTheSheetWindowAndTheLook)
+{
+    const RunOrigin origin{"2026-12-18 21:05:33", "a1b2;c3",
+                           RunStyle{"BUONE FESTE", 0xc00000, {0x0d5e11, 0, 0xc0c0c0}}};
+    EXPECT_EQ(registerHeader(origin),
+              lines::sealed("tombola-registro;2;2026-12-18 21:05:33;finestra=a1b2%3Bc3;frase=BUONE "
+                            "FESTE;colore-frase=c00000;colori-numeri=0d5e11,000000,c0c0c0"));
+    struct Case
+    {
+        const char *what;
+        std::string header;
+        std::string window;
+        std::optional<RunStyle> style;
+        std::vector<ReadProblem> problems;
+    };
+    const Case cases[] = {
+        {"window and style", registerHeader(origin), "a1b2;c3", origin.style, {}},
+        {"window alone",
+         registerHeader(RunOrigin{"2026-12-18 21:05:33", "w", std::nullopt}),
+         "w",
+         std::nullopt,
+         {}},
+        // What a newer program adds to the first line is passed over.
+        {"fields of a newer version",
+         lines::sealed("tombola-registro;2;2026-12-18 21:05:33;carattere=Comic Sans MS;finestra=w;futuro"),
+         "w",
+         std::nullopt,
+         {}},
+        {"no window",
+         lines::sealed("tombola-registro;2;2026-12-18 21:05:33;frase=x"),
+         "",
+         RunStyle{"x", 0, {}},
+         {{1, "la prima riga è danneggiata: la finestra delle cartelle e lo stile non si leggono"}}},
+        {"a colour of five digits",
+         lines::sealed("tombola-registro;2;2026-12-18 21:05:33;finestra=w;colore-frase=c0000"),
+         "w",
+         RunStyle{},
+         {{1, "la prima riga è danneggiata: la finestra delle cartelle e lo stile non si leggono"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const RegisterContents read = readRegister(c.header + registerLine(kCard17));
+        EXPECT_TRUE(read.readable);
+        EXPECT_EQ(read.version, 2);
+        EXPECT_EQ(read.runStart, "2026-12-18 21:05:33");
+        EXPECT_EQ(read.sheetWindow, c.window);
+        EXPECT_EQ(read.style, c.style);
+        EXPECT_EQ(read.cards, std::vector{kCard17}); // the cards play whatever the first line says
+        EXPECT_EQ(read.problems, c.problems);
+    }
+}
+
+// From version 2 a page may be told of more than once (the print service
+// learns more after the job was taken): the last word counts. A state or a
+// kind of line of a newer version is told; the page's cards stay in play,
+// as perhaps not printed, since a card missing would name wrong winners.
+TEST(RegisterTest, Version2PagesAndLinesOfANewerVersion)
+{
+    const std::vector<Card> cards = test::printedCards(2, 9);
+    const std::string header = registerHeader(RunOrigin{"x", "w", std::nullopt});
+    const auto page = [&cards](int number) {
+        std::string text = pageLine(number, PageState::Sending);
+        for (int k = 0; k < 6; ++k)
+            text += registerLine(cards[std::size_t(6 * (number - 1) + k)]);
+        return text;
+    };
+    const std::vector<int> page1 = {1, 2, 3, 4, 5, 6}, page2 = {7, 8, 9, 10, 11, 12};
+    const std::vector<int> both = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    struct Case
+    {
+        const char *what;
+        std::string body;
+        std::vector<int> kept;
+        std::vector<int> unconfirmed;
+        bool ended;
+        std::vector<ReadProblem> problems;
+    };
+    const Case cases[] = {
+        {"printed, then not",
+         page(1) + pageLine(1, PageState::Printed) + page(2) + pageLine(2, PageState::Printed)
+             + pageLine(1, PageState::NotPrinted) + runEndLine(),
+         page2,
+         {},
+         true,
+         {}},
+        {"a state of a newer version",
+         page(1) + pageLine(1, PageState::Printed) + lines::sealed("pagina;1;annullata alla stampante")
+             + page(2) + pageLine(2, PageState::Printed),
+         both,
+         page1,
+         false,
+         {{10,
+           "la pagina 1 ha uno stato sconosciuto «annullata alla stampante», forse di una versione più "
+           "recente del programma: le sue cartelle restano in gioco, ma forse non sono state stampate"}}},
+        {"a kind of line of a newer version",
+         page(1) + lines::sealed("verdetto;1;ok") + pageLine(1, PageState::Printed) + runEndLine(),
+         page1,
+         {},
+         true,
+         {{9,
+           "riga di un tipo sconosciuto «verdetto», forse di una versione più recente del programma: non è "
+           "usata"}}},
+        {"a verdict for a page never sent",
+         pageLine(2, PageState::Printed) + page(1),
+         page1,
+         page1,
+         false,
+         {{2, "la pagina 2 non era stata inviata"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const RegisterContents read = readRegister(header + c.body);
+        std::vector<int> kept;
+        for (const Card &card : read.cards)
+            kept.push_back(card.serial);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(read.unconfirmed, c.unconfirmed);
+        EXPECT_EQ(read.ended, c.ended);
+        EXPECT_EQ(read.problems, c.problems);
+    }
+    // Version 1 knew none of it.
+    const RegisterContents old
+        = readRegister(registerHeader("x") + page(1) + lines::sealed("pagina;1;annullata") + runEndLine());
+    EXPECT_EQ(
+        old.problems,
+        (std::vector<ReadProblem>{{9, "riga di pagina non valida"},
+                                  {10, "riga non valida: una cartella ha il numero di serie e 27 caselle"}}));
+}
+
+// A game notes how much of a register it read; once the run has gone on,
+// the register still starts with it, and that part gives the same cards.
+TEST(RegisterTest, AGrownRegisterStillHoldsThePartAGameRead)
+{
+    const std::vector<Card> cards = test::printedCards(3, 12);
+    std::string text = registerHeader(RunOrigin{"x", "w", std::nullopt}) + pageLine(1, PageState::Sending);
+    for (int k = 0; k < 6; ++k)
+        text += registerLine(cards[std::size_t(k)]);
+    // Read while the next line was half written.
+    const std::string half = registerLine(cards[6]).substr(0, 30);
+    const RegisterContents early = readRegister(text + half);
+    EXPECT_EQ(early.usedBytes, text.size());
+    const RegisterExtent extent = extentOf(text + half, early);
+    EXPECT_EQ(extent.bytes, text.size());
+
+    std::string grown = text + pageLine(1, PageState::Printed) + pageLine(2, PageState::Sending);
+    for (int k = 6; k < 18; ++k)
+        grown += registerLine(cards[std::size_t(k)]);
+    ASSERT_EQ(readRegister(grown).cards.size(), 18u);
+    const std::optional<std::string_view> before = textAsItWas(grown, extent);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(readRegister(*before).cards, early.cards);
+
+    std::string changed = grown;
+    changed[text.size() - 20] ^= 0x01;
+    EXPECT_EQ(textAsItWas(changed, extent), std::nullopt);
+    EXPECT_EQ(textAsItWas(text.substr(0, text.size() - 1), extent), std::nullopt);
 }
 
 TEST(RegisterTest, MergingRefusesClashingSerials)

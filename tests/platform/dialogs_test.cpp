@@ -434,6 +434,24 @@ TEST(Questions, YesNoAndMessageInItalian)
     whenOpen<QMessageBox>([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
     EXPECT_FALSE(
         platform->askYesNo(nullptr, QStringLiteral("Annulla l'ultimo"), QStringLiteral("Annullare?")));
+    // "n" answers "No" too. Should it not, the box is answered "Sì" a
+    // second later, so that the test fails instead of waiting.
+    for (const auto key : {Qt::Key_N, Qt::Key_Escape}) {
+        whenOpen<QMessageBox>([key](QMessageBox &box) {
+            QTest::keyClick(&box, key);
+            QTimer::singleShot(1000, &box, [&box] { box.done(QMessageBox::Yes); });
+        });
+        EXPECT_FALSE(
+            platform->askYesNo(nullptr, QStringLiteral("Nuova partita"), QStringLiteral("Cominciare?")))
+            << key;
+    }
+    // Other letters answer nothing.
+    whenOpen<QMessageBox>([](QMessageBox &box) {
+        QTest::keyClick(&box, Qt::Key_S);
+        QTest::keyClick(&box, Qt::Key_A);
+        QTimer::singleShot(300, &box, [&box] { box.done(QMessageBox::No); });
+    });
+    EXPECT_FALSE(platform->askYesNo(nullptr, QStringLiteral("Nuova partita"), QStringLiteral("Cominciare?")));
 
     QString text, ok;
     whenOpen<QMessageBox>([&](QMessageBox &box) {

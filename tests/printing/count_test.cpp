@@ -1,6 +1,6 @@
 #include "printing/count.h"
 
-#include "printing/count_cases.h"
+#include "countreader/count_cases.h"
 
 #include <QStringList>
 

@@ -38,10 +38,10 @@ class FakeSheet : public PrintTarget
 public:
     explicit FakeSheet(std::vector<std::string> &log) : m_log(log) {}
 
-    void genera() override
+    SheetCards genera() override
     {
         m_log.push_back("genera");
-        generator.genera();
+        return generator.genera();
     }
     void setPrintButtonVisible(bool visible) override
     {
@@ -56,7 +56,9 @@ public:
     float outerWidthTwips() const override { return outerWidth; }
     float outerHeightTwips() const override { return outerHeight; }
     QWidget &imageWindow() override { return window; }
-    SheetCards sheetCards() const override
+    void paintSheet(QPainter &, const SheetCards &) override {}
+    // The six cards the cells show.
+    SheetCards sheetCards() const
     {
         SheetCards cards;
         for (int k = 0; k < kCards; ++k) {
@@ -603,6 +605,52 @@ TEST_F(RegisterFileTest, EachRunWritesTheCardsItPrintedIntoAFileOfItsOwn)
     EXPECT_TRUE(second.problems.empty());
     ASSERT_EQ(second.cards.size(), 6u);
     EXPECT_EQ(second.cards.front().serial, 13); // the window's serials run on
+    // Both runs name the window they came from, and its look.
+    EXPECT_EQ(first.version, 2);
+    EXPECT_FALSE(first.sheetWindow.empty());
+    EXPECT_EQ(second.sheetWindow, first.sheetWindow);
+    EXPECT_EQ(second.style, first.style);
+    EXPECT_TRUE(first.ended && second.ended);
+}
+
+TEST_F(RegisterFileTest, TheRunsNameTheirWindowAndItsLook)
+{
+    game::RunStyle style{"BUONE FESTE", 0xc00000, {0x0d5e11, 0x000000, 0xc0c0c0}};
+    registerFile.setOrigin("finestra-1", style);
+    run.totale = 6;
+    run.cmdOK_Click();
+    ASSERT_EQ(files().size(), 1u);
+    const game::RegisterContents contents = read(files()[0]);
+    EXPECT_TRUE(contents.problems.empty());
+    EXPECT_EQ(contents.sheetWindow, "finestra-1");
+    EXPECT_EQ(contents.style, style);
+
+    // Another window, another session.
+    EXPECT_NE(newSheetSession(), newSheetSession());
+}
+
+// Whatever is found under the name a run's register would take (a file, a
+// link to nowhere, something planted) is left alone: the register takes the
+// next free name.
+TEST_F(RegisterFileTest, ANameTakenIsNeverWrittenInto)
+{
+    ASSERT_TRUE(QDir().mkpath(folderPath));
+    QFile planted(folder.filePath(QStringLiteral("registro-2026-12-24_20-30-00.csv")));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("del padrone di casa\n");
+    planted.close();
+    const QString victim = root.filePath(QStringLiteral("altrove.txt"));
+    ASSERT_TRUE(QFile::link(victim, folder.filePath(QStringLiteral("registro-2026-12-24_20-30-00-2.csv"))));
+
+    run.totale = 6;
+    run.cmdOK_Click();
+
+    EXPECT_TRUE(platform.messages.empty()) << platform.messages[0].text.toStdString();
+    ASSERT_TRUE(planted.open(QIODevice::ReadOnly));
+    EXPECT_EQ(planted.readAll(), QByteArray("del padrone di casa\n"));
+    EXPECT_FALSE(QFile::exists(victim));
+    const game::RegisterContents contents = read(QStringLiteral("registro-2026-12-24_20-30-00-3.csv"));
+    EXPECT_EQ(contents.cards, shownCards(1));
 }
 
 TEST_F(RegisterFileTest, HoldsOnlyThePagesThatReachedPaper)
@@ -711,10 +759,15 @@ TEST_F(RegisterFileTest, APageBeingSentIsInTheRegisterAlreadyAndMarkedSo)
 {
     // What a program killed while the third page is sent leaves behind.
     game::RegisterContents atThePage;
-    platform.fakePrinter.onPrint = [this, &atThePage](QWidget &) {
+    bool lockedAtThePage = false;
+    const auto path
+        = [this] { return std::filesystem::path(folder.filePath(files().value(0)).toStdU16String()); };
+    platform.fakePrinter.onPrint = [&](QWidget &) {
         shown.push_back(sheet.sheetCards());
-        if (shown.size() == 3)
+        if (shown.size() == 3) {
             atThePage = read(files().value(0));
+            lockedAtThePage = game::beingWritten(path());
+        }
     };
     run.totale = 30;
     run.cmdOK_Click();
@@ -722,10 +775,15 @@ TEST_F(RegisterFileTest, APageBeingSentIsInTheRegisterAlreadyAndMarkedSo)
     EXPECT_TRUE(atThePage.problems.empty());
     EXPECT_EQ(atThePage.cards, shownCards(3));
     EXPECT_EQ(atThePage.unconfirmed, std::vector<int>({13, 14, 15, 16, 17, 18}));
+    // Known for a register still being written: locked, and not ended.
+    EXPECT_TRUE(lockedAtThePage);
+    EXPECT_FALSE(atThePage.ended);
     // Once the run has ended every page's fate is written.
     const game::RegisterContents after = read(files()[0]);
     EXPECT_EQ(after.cards, shownCards(5));
     EXPECT_TRUE(after.unconfirmed.empty());
+    EXPECT_TRUE(after.ended);
+    EXPECT_FALSE(game::beingWritten(path()));
 }
 
 TEST_F(RegisterFileTest, AFullDiskBeforeTheFirstLineLeavesNoFile)

@@ -175,7 +175,7 @@ TEST(SheetWindowPrinting, ThePrintedCardsAreThoseItsCellsShow)
     window.genera();
     window.genera();
 
-    const SheetCards cards = window.sheetCards();
+    const SheetCards cards = window.sheet();
     constexpr CellRow kRows[3] = {CellRow::LblC, CellRow::Lbl2, CellRow::Lbl3};
     for (int k = 0; k < kCards; ++k) {
         EXPECT_EQ(cards[k].serial, 7 + k);

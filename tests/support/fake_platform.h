@@ -42,6 +42,8 @@ public:
     std::vector<std::string> calls;
     // Called from printForm with the window, before it is recorded.
     std::function<void(QWidget &)> onPrint;
+    // Called from printForm with the page, to paint it where the test looks.
+    std::function<void(PageImage &)> onPaint;
 
     qint32 pageWidth() const override { return width; }
     qint32 pageHeight() const override { return height; }
@@ -54,12 +56,15 @@ public:
         calls.push_back("origin " + std::to_string(static_cast<int>(left)) + " "
                         + std::to_string(static_cast<int>(top)));
     }
-    void printForm(QWidget &window) override
+    using Printer::printForm;
+    void printForm(PageImage &page) override
     {
         if (failAfterPages >= 0 && pagesPrinted >= failAfterPages)
             throw PlatformFailure(failReason);
         if (onPrint)
-            onPrint(window);
+            onPrint(page.window());
+        if (onPaint)
+            onPaint(page);
         ++pagesPrinted;
         m_pageOpen = true;
         calls.push_back("printForm");

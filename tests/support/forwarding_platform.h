@@ -90,7 +90,8 @@ public:
     qint32 pageHeight() const override { return target().pageHeight(); }
     void setOrientation(Orientation orientation) override { target().setOrientation(orientation); }
     void setOrigin(float left, float top) override { target().setOrigin(left, top); }
-    void printForm(QWidget &window) override { target().printForm(window); }
+    using Printer::printForm;
+    void printForm(PageImage &page) override { target().printForm(page); }
     int endDoc() override { return target().endDoc(); }
     int endRun() override { return target().endRun(); }
     bool printsToFile() const override { return target().printsToFile(); }

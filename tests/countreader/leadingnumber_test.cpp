@@ -1,6 +1,6 @@
-#include "printing/leadingnumber.h"
+#include "countreader/leadingnumber.h"
 
-#include "printing/count_cases.h"
+#include "countreader/count_cases.h"
 
 #include <gtest/gtest.h>
 

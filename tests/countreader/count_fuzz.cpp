@@ -1,16 +1,17 @@
 // Feeds arbitrary answers to the count reader and checks what must hold for
 // every one of them; any breach aborts, and the fuzzer keeps the input.
-#include "printing/count.h"
+#include "countreader/leadingnumber.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
 
+using tombola::countFromText;
 using tombola::leadingNumber;
-using tombola::readCount;
 
 void check(bool condition)
 {
@@ -47,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(same(leadingNumber(text + u"\rx" + text), number));
 
     // The count is the nearest whole number, halves to even, when it fits.
-    const QString answer(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
-    const std::optional<tombola::Int16> count = readCount(answer);
+    const std::optional<tombola::Int16> count = countFromText(text);
     if (!number) {
         check(!count);
     } else if (!count) {

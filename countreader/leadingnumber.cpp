@@ -1,6 +1,6 @@
-#include "printing/leadingnumber.h"
+#include "countreader/leadingnumber.h"
 
-#include "printing/rounding.h"
+#include "countreader/rounding.h"
 
 #include <algorithm>
 #include <bitset>
