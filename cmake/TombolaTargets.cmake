@@ -75,6 +75,8 @@ function(tombola_add_program_library name)
     LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib
     RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
   if(WIN32)
+    # <name>.dll whatever the compiler, as Qt's loader asks for it.
+    set_target_properties(${name} PROPERTIES PREFIX "")
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
   else()
     install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tombola NAMELINK_SKIP)
