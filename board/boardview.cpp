@@ -1,5 +1,8 @@
 #include "board/boardview.h"
 
+#include "board/boardaccessible.h"
+#include "board/texts.h"
+
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEngine>
@@ -60,13 +63,15 @@ BoardView::BoardView(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     m_layout = boardLayout(size());
     fitFonts();
+    describeBoardToAssistiveTechnologies();
 }
 
 void BoardView::setPicture(BoardPicture picture)
 {
-    m_picture = std::move(picture);
+    std::swap(m_picture, picture);
     fitFonts();
     update(changedRegion());
+    tellBoardChanged(*this, picture);
 }
 
 void BoardView::resizeEvent(QResizeEvent *)
@@ -139,7 +144,7 @@ BoardView::Text BoardView::textOf(Item item) const
     switch (item) {
     case LastNumber:
         if (m_picture.last == 0)
-            return {QStringLiteral("Tombola!"), boardFont(m_layout.textFontPx * 1.5), kText,
+            return {text(board::Text::Greeting), boardFont(m_layout.textFontPx * 1.5), kText,
                     m_layout.lastNumber};
         return {QString::number(m_picture.last), boardFont(m_layout.lastFontPx), kCellOn,
                 m_layout.lastNumber};

@@ -8,33 +8,6 @@
 
 namespace tombola::board {
 
-QString rowSummary(const game::CardCheck &check, int row)
-{
-    const int drawn = check.drawnOnRow[static_cast<std::size_t>(row)];
-    QString text = QStringLiteral("Riga %1: %2 su %3").arg(row + 1).arg(drawn).arg(game::kNumbersPerRow);
-    if (const auto best = check.rowBest[static_cast<std::size_t>(row)]) {
-        const std::string_view name = game::prizeName(*best);
-        text += QStringLiteral(" — ") + QString::fromUtf8(name.data(), qsizetype(name.size()));
-    }
-    return text;
-}
-
-QString awardsSummary(const std::vector<game::AwardedPrize> &awarded, int serial)
-{
-    QStringList won;
-    for (const game::AwardedPrize &prize : awarded) {
-        for (const game::Winner &winner : prize.winners) {
-            if (winner.kind != game::Winner::Kind::Card || winner.id != serial)
-                continue;
-            QString text = prizeWithArticle(prize.prize);
-            if (winner.row > 0)
-                text += QStringLiteral(" (riga %1)").arg(winner.row);
-            won.append(text);
-        }
-    }
-    return won.isEmpty() ? QString() : QStringLiteral("Ha vinto: ") + won.join(QStringLiteral(", "));
-}
-
 CardPicture::CardPicture(QWidget *parent) : QWidget(parent)
 {
     setMinimumSize(450, 150);
@@ -84,7 +57,7 @@ void CardPicture::paintEvent(QPaintEvent *)
 CardCheckWindow::CardCheckWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("controllaCartella"));
-    setWindowTitle(QStringLiteral("Controlla cartella"));
+    setWindowTitle(text(Text::CheckButton));
     auto *layout = new QVBoxLayout(this);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("lblCartella"));
@@ -105,10 +78,7 @@ CardCheckWindow::CardCheckWindow(QWidget *parent) : QDialog(parent)
 
 void CardCheckWindow::showCheck(const game::CardCheck &check, const std::vector<game::AwardedPrize> &awarded)
 {
-    m_title->setText(QStringLiteral("Cartella %1: %2 numeri su %3 estratti")
-                         .arg(check.card.serial)
-                         .arg(check.drawnOnCard)
-                         .arg(game::kNumbersPerCard));
+    m_title->setText(cardCheckTitle(check.card.serial, check.drawnOnCard));
     m_card->setCheck(check);
     QStringList lines;
     for (int row = 0; row < game::kCardRows; ++row)

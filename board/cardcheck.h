@@ -6,15 +6,11 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QLabel;
 
 namespace tombola::board {
-
-// What a card's row holds now: "Riga 1: 3 estratti su 5 — terno".
-QString rowSummary(const game::CardCheck &check, int row);
-// The prizes the card has won so far: "Ha vinto: l'ambo (riga 2)", or empty.
-QString awardsSummary(const std::vector<game::AwardedPrize> &awarded, int serial);
 
 // A card drawn as printed, 3 x 9, its drawn numbers marked.
 class CardPicture : public QWidget

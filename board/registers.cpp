@@ -1,5 +1,7 @@
 #include "board/registers.h"
 
+#include "board/texts.h"
+
 #include "game/appendfile.h"
 #include "game/register.h"
 
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tombola::board {
@@ -36,6 +39,50 @@ QString latestRegister(const QString &folder)
     return latest;
 }
 
+namespace {
+
+// The sheet window a register's run came from; empty when it cannot be
+// read or does not say (version 1).
+std::string sheetWindowOf(const QString &file)
+{
+    try {
+        return game::readRegister(
+                   game::readWholeFile(std::filesystem::path(file.toStdU16String()), game::kMaxRegisterBytes))
+            .sheetWindow;
+    } catch (const game::FileError &) {
+        return {};
+    }
+}
+
+} // namespace
+
+QStringList latestWindowRegisters(const QString &folder)
+{
+    const QString latest = latestRegister(folder);
+    if (latest.isEmpty())
+        return {};
+    const std::string window = sheetWindowOf(latest);
+    if (window.empty())
+        return {latest};
+    const QDateTime newest = QFileInfo(latest).lastModified();
+    QList<QFileInfo> runs;
+    for (const QFileInfo &file :
+         QDir(folder).entryInfoList({QStringLiteral("*.csv")}, QDir::Files | QDir::Readable, QDir::Name)) {
+        if (file.absoluteFilePath() == latest
+            || (file.lastModified() >= newest.addSecs(-12 * 3600)
+                && sheetWindowOf(file.absoluteFilePath()) == window))
+            runs.append(file);
+    }
+    // In the order they were written, as their serials run.
+    std::stable_sort(runs.begin(), runs.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() < b.lastModified();
+    });
+    QStringList files;
+    for (const QFileInfo &file : runs)
+        files.append(file.absoluteFilePath());
+    return files;
+}
+
 LoadedCards loadRegisters(const QStringList &files,
                           const std::vector<std::optional<game::RegisterExtent>> &extents)
 {
@@ -47,7 +94,7 @@ LoadedCards loadRegisters(const QStringList &files,
         try {
             text = game::readWholeFile(std::filesystem::path(file.toStdU16String()), game::kMaxRegisterBytes);
         } catch (const game::FileError &error) {
-            loaded.problems.append(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(error.what())));
+            loaded.problems.append(registerProblem(name, 0, QString::fromUtf8(error.what())));
             loaded.refused.append(file);
             continue;
         }
@@ -55,10 +102,7 @@ LoadedCards loadRegisters(const QStringList &files,
         if (std::size_t(i) < extents.size() && extents[std::size_t(i)]) {
             const std::optional<std::string_view> before = game::textAsItWas(text, *extents[std::size_t(i)]);
             if (!before) {
-                loaded.problems.append(
-                    QStringLiteral(
-                        "%1: il registro non comincia più con le righe lette all'inizio della partita")
-                        .arg(name));
+                loaded.problems.append(registerChangedProblem(name));
                 loaded.refused.append(file);
                 continue;
             }
@@ -66,52 +110,41 @@ LoadedCards loadRegisters(const QStringList &files,
         }
         const game::RegisterContents contents = game::readRegister(read);
         for (const game::ReadProblem &problem : contents.problems) {
-            loaded.problems.append(
-                problem.line > 0 ? QStringLiteral("%1, riga %2: %3")
-                                       .arg(name, QString::number(problem.line), fromUtf8(problem.message))
-                                 : QStringLiteral("%1: %2").arg(name, fromUtf8(problem.message)));
+            loaded.problems.append(registerProblem(name, problem.line, fromUtf8(problem.message)));
         }
         if (!contents.readable) {
             loaded.refused.append(file);
             continue;
         }
-        if (!contents.unconfirmed.empty()) {
+        // A run still printing holds its register's lock: its last page is
+        // on its way, not cut off.
+        bool printing = false;
+        try {
+            printing = !contents.ended && game::beingWritten(std::filesystem::path(file.toStdU16String()));
+        } catch (const game::FileError &) {}
+        if (printing) {
+            loaded.stillPrinting.append(file);
+            loaded.problems.append(stillPrintingProblem(name, int(contents.cards.size())));
+        } else if (!contents.unconfirmed.empty()) {
             loaded.problems.append(
-                QStringLiteral(
-                    "%1: la stampa si è interrotta mentre si inviava una pagina: le cartelle da %2 a %3 "
-                    "sono in gioco, ma forse non sono state stampate")
-                    .arg(name)
-                    .arg(contents.unconfirmed.front())
-                    .arg(contents.unconfirmed.back()));
+                unconfirmedCardsProblem(name, contents.unconfirmed.front(), contents.unconfirmed.back()));
         }
         const std::string clash = game::mergeCards(loaded.set.cards, contents.cards);
         if (!clash.empty()) {
-            loaded.problems.append(QStringLiteral("%1: %2").arg(name, fromUtf8(clash)));
+            loaded.problems.append(registerProblem(name, 0, fromUtf8(clash)));
             loaded.refused.append(file);
             continue;
         }
-        if (loaded.set.files.isEmpty())
+        if (loaded.set.files.isEmpty()) {
             loaded.set.runStart = fromUtf8(contents.runStart);
+            loaded.set.sheetWindow = fromUtf8(contents.sheetWindow);
+        } else if (loaded.set.sheetWindow != fromUtf8(contents.sheetWindow)) {
+            loaded.set.sheetWindow.clear();
+        }
         loaded.set.files.append(QFileInfo(file).absoluteFilePath());
         loaded.set.extents.push_back(game::extentOf(read, contents));
     }
     return loaded;
-}
-
-QString cardSetText(const CardSet &set, bool boardBlocks)
-{
-    const QString blocks = boardBlocks ? QStringLiteral(" e i blocchi del tabellone") : QString();
-    if (set.files.isEmpty())
-        return boardBlocks ? QStringLiteral("Nessun registro: giocano i soli blocchi del tabellone")
-                           : QStringLiteral("Nessun registro e nessun blocco in gioco");
-    const QString cards = set.cards.size() == 1 ? QStringLiteral("1 cartella")
-                                                : QStringLiteral("%1 cartelle").arg(set.cards.size());
-    const QString run = set.runStart.isEmpty() ? QFileInfo(set.files.first()).fileName()
-                                               : QStringLiteral("stampa del %1").arg(set.runStart);
-    const QString more = set.files.size() > 1
-        ? QStringLiteral(" (e altri %1 registri)").arg(set.files.size() - 1)
-        : QString();
-    return QStringLiteral("Registro: %1%2 — %3%4").arg(run, more, cards, blocks);
 }
 
 } // namespace tombola::board

@@ -74,12 +74,11 @@ std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
         found.contents
             = game::readJournal(game::readWholeFile(toPath(found.journal), game::kMaxJournalBytes));
     } catch (const game::FileError &error) {
-        found.problem
-            = QStringLiteral("il suo giornale non si può leggere (%1)").arg(QString::fromUtf8(error.what()));
+        found.problem = unreadableJournalProblem(QString::fromUtf8(error.what()));
         return found;
     }
     if (!found.contents.readable) {
-        found.problem = QStringLiteral("il suo giornale è danneggiato fin dalla prima riga");
+        found.problem = text(Text::JournalDamagedFromStart);
         if (!found.contents.problems.empty())
             found.problem += QStringLiteral(" (%1)").arg(fromUtf8(found.contents.problems.front().message));
         return found;
@@ -97,8 +96,7 @@ std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
     const game::JournalStart &start = found.contents.start;
     if (!found.cards.refused.isEmpty() || static_cast<int>(found.cards.set.cards.size()) != start.cardCount
         || game::cardsFingerprint(found.cards.set.cards) != start.cardsFingerprint) {
-        found.problem
-            = QStringLiteral("le cartelle dei suoi registri non sono più quelle con cui è stata giocata");
+        found.problem = text(Text::CardsChanged);
         if (!found.cards.problems.isEmpty())
             found.problem
                 += QStringLiteral(" (") + found.cards.problems.join(QStringLiteral("; ")) + QLatin1Char(')');
@@ -108,8 +106,7 @@ std::optional<Unfinished> findUnfinished(const QString &journalsFolder)
         found.game
             = std::make_shared<game::Game>(game::replay(start, found.cards.set.cards, found.contents.events));
     } catch (const std::invalid_argument &error) {
-        found.problem = QStringLiteral("il suo giornale non si accorda con le cartelle (%1)")
-                            .arg(QString::fromUtf8(error.what()));
+        found.problem = journalDisagreesProblem(QString::fromUtf8(error.what()));
         return found;
     }
     if (found.game->finished())
@@ -176,9 +173,7 @@ QString GameSession::journalPath() const
 
 Outcome GameSession::notSaved(const char *why)
 {
-    return Outcome{
-        Outcome::Kind::NotSaved,
-        QStringLiteral("Il giornale della partita non si può scrivere: %1").arg(QString::fromUtf8(why))};
+    return Outcome{Outcome::Kind::NotSaved, journalNotWritableText(QString::fromUtf8(why))};
 }
 
 Outcome GameSession::writeWholeJournal(const game::JournalEvent *event)
@@ -247,7 +242,7 @@ Outcome GameSession::draw(int number)
 Outcome GameSession::undo()
 {
     if (m_game->draws().empty())
-        return {Outcome::Kind::Refused, QStringLiteral("Non c'è nessun numero da annullare.")};
+        return {Outcome::Kind::Refused, text(Text::NothingToUndo)};
     Outcome outcome = record({game::JournalEvent::Kind::Undo, 0});
     if (outcome.done())
         m_game->undo();
@@ -257,7 +252,7 @@ Outcome GameSession::undo()
 Outcome GameSession::confirm()
 {
     if (m_game->pendingWinners().empty())
-        return {Outcome::Kind::Refused, QStringLiteral("Non c'è nessun premio da confermare.")};
+        return {Outcome::Kind::Refused, text(Text::NothingToConfirm)};
     Outcome outcome = record({game::JournalEvent::Kind::Confirm, 0});
     if (outcome.done())
         m_game->confirm();

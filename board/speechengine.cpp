@@ -18,27 +18,24 @@ public:
         // The engine is named: the list of engines comes back in no fixed
         // order, and only speech-dispatcher has Italian voices here.
         if (!QTextToSpeech::availableEngines().contains(QStringLiteral("speechd"))) {
-            onUnavailable(QStringLiteral("Nessuna voce disponibile (manca il motore di sintesi vocale): "
-                                         "il tabellone funziona in silenzio."));
+            onUnavailable(Missing::Engine);
             return;
         }
         m_speech = std::make_unique<QTextToSpeech>(QStringLiteral("speechd"));
         if (m_speech->state() == QTextToSpeech::Error) {
             // Qt's reason is in English; the host is told in Italian.
-            onUnavailable(QStringLiteral("Nessuna voce disponibile (il servizio di sintesi vocale non "
-                                         "risponde): il tabellone funziona in silenzio."));
+            onUnavailable(Missing::Service);
             return;
         }
         if (!chooseItalian()) {
-            onUnavailable(
-                QStringLiteral("Nessuna voce italiana disponibile: il tabellone funziona in silenzio."));
+            onUnavailable(Missing::Italian);
             return;
         }
         QObject::connect(m_speech.get(), &QTextToSpeech::errorOccurred, m_speech.get(), [this] {
             if (m_reported)
                 return;
             m_reported = true;
-            onUnavailable(QStringLiteral("La voce non risponde più: il tabellone continua in silenzio."));
+            onUnavailable(Missing::Stopped);
         });
         onReady();
     }

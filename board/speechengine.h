@@ -17,10 +17,18 @@ namespace tombola::board {
 class SpeechEngine
 {
 public:
+    // Why there is no voice; the board tells the host in its own words.
+    enum class Missing {
+        Engine, // no speech-dispatcher engine in Qt Speech
+        Service, // speech-dispatcher does not answer
+        Italian, // no Italian voice
+        Stopped, // the voice stopped answering after it was ready
+    };
+
     virtual ~SpeechEngine() = default;
 
     // Makes the engine and chooses the Italian voice: reports ready, or
-    // unavailable with the reason for the host.
+    // unavailable with the reason.
     virtual void start() = 0;
     // Says the text, cutting short whatever it was saying.
     virtual void say(const QString &text) = 0;
@@ -28,7 +36,7 @@ public:
 
     std::function<void()> onReady;
     // Also when the voice is lost later, once.
-    std::function<void(const QString &reason)> onUnavailable;
+    std::function<void(Missing why)> onUnavailable;
 };
 
 } // namespace tombola::board

@@ -182,14 +182,15 @@ bool Tabellone::tryResume()
 
 void Tabellone::loadLatestRegister(bool leavesGameUnderWay)
 {
-    const QString latest = latestRegister(m_folders.registers);
+    // Every run of the sheet window that printed last plays.
+    const QStringList latest = latestWindowRegisters(m_folders.registers);
     if (latest.isEmpty()) {
         // Unless the status tells that the game left could not be closed.
         if (startGame({}, leavesGameUnderWay))
             setStatus(noRegisterStatus(m_folders.registers));
         return;
     }
-    const LoadedCards loaded = loadRegisters({latest});
+    const LoadedCards loaded = loadRegisters(latest);
     reportRegisterProblems(loaded);
     startGame(loaded.set, leavesGameUnderWay);
 }
@@ -198,7 +199,7 @@ void Tabellone::reportRegisterProblems(const LoadedCards &loaded)
 {
     if (loaded.problems.isEmpty())
         return;
-    const QString outcome = loaded.set.files.isEmpty()
+    const QString outcome = loaded.set.cards.empty()
         ? text(chosenOptions().boardBlocks ? Text::OnlyBlocksStatus : Text::NoCardsInPlay)
         : validCardsText(static_cast<int>(loaded.set.cards.size()));
     m_platform.showMessage(this, text(Text::RegisterTitle),

@@ -2,6 +2,7 @@
 
 #include "game/smorfia.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -150,6 +151,7 @@ QString text(Text which)
 {
     switch (which) {
     case Text::Title: return QStringLiteral("Tabellone della tombola");
+    case Text::Greeting: return QStringLiteral("Tombola!");
     case Text::DrawButton: return QStringLiteral("Estrai");
     case Text::UndoButton: return QStringLiteral("Annulla l'ultimo");
     case Text::ConfirmButton: return QStringLiteral("Conferma premio");
@@ -188,6 +190,25 @@ QString text(Text which)
     case Text::NewGameQuestion:
         return QStringLiteral("Cominciare una partita nuova? I numeri estratti finora lasciano "
                               "il tabellone.");
+    case Text::NothingToUndo: return QStringLiteral("Non c'è nessun numero da annullare.");
+    case Text::NothingToConfirm: return QStringLiteral("Non c'è nessun premio da confermare.");
+    case Text::JournalDamagedFromStart:
+        return QStringLiteral("il suo giornale è danneggiato fin dalla prima riga");
+    case Text::CardsChanged:
+        return QStringLiteral("le cartelle dei suoi registri non sono più quelle con cui è stata giocata");
+    case Text::VoiceNoEngine:
+        return QStringLiteral("Nessuna voce disponibile (manca il motore di sintesi vocale): "
+                              "il tabellone funziona in silenzio.");
+    case Text::VoiceNoLibrary:
+        return QStringLiteral("Nessuna voce disponibile (manca la libreria della voce del programma): "
+                              "il tabellone funziona in silenzio.");
+    case Text::VoiceNoService:
+        return QStringLiteral("Nessuna voce disponibile (il servizio di sintesi vocale non "
+                              "risponde): il tabellone funziona in silenzio.");
+    case Text::VoiceNoItalian:
+        return QStringLiteral("Nessuna voce italiana disponibile: il tabellone funziona in silenzio.");
+    case Text::VoiceStopped:
+        return QStringLiteral("La voce non risponde più: il tabellone continua in silenzio.");
     }
     return {};
 }
@@ -372,6 +393,150 @@ QString typedText(const QString &typed)
 QString lastInTitle(int number)
 {
     return QStringLiteral("Ultimo: %1").arg(number);
+}
+
+QString cardSetText(const CardSet &set, bool boardBlocks)
+{
+    const QString blocks = boardBlocks ? QStringLiteral(" e i blocchi del tabellone") : QString();
+    if (set.files.isEmpty())
+        return boardBlocks ? QStringLiteral("Nessun registro: giocano i soli blocchi del tabellone")
+                           : QStringLiteral("Nessun registro e nessun blocco in gioco");
+    const QString cards = set.cards.size() == 1 ? QStringLiteral("1 cartella")
+                                                : QStringLiteral("%1 cartelle").arg(set.cards.size());
+    const QString run = set.runStart.isEmpty() ? QFileInfo(set.files.first()).fileName()
+                                               : QStringLiteral("stampa del %1").arg(set.runStart);
+    if (set.files.size() > 1 && !set.sheetWindow.isEmpty() && !set.cards.empty()) {
+        // The runs of one window: their serials run on from one to the next.
+        const auto [low, high] = std::minmax_element(
+            set.cards.begin(), set.cards.end(),
+            [](const game::Card &a, const game::Card &b) { return a.serial < b.serial; });
+        return QStringLiteral("Registro: %1 stampe, %2: %3-%4%5")
+            .arg(set.files.size())
+            .arg(cards)
+            .arg(low->serial)
+            .arg(high->serial)
+            .arg(blocks);
+    }
+    const QString more = set.files.size() > 1
+        ? QStringLiteral(" (e altri %1 registri)").arg(set.files.size() - 1)
+        : QString();
+    return QStringLiteral("Registro: %1%2 — %3%4").arg(run, more, cards, blocks);
+}
+
+QString registerChangedProblem(const QString &file)
+{
+    return QStringLiteral("%1: il registro non comincia più con le righe lette all'inizio della partita")
+        .arg(file);
+}
+
+QString stillPrintingProblem(const QString &file, int cards)
+{
+    return QStringLiteral(
+               "%1: la stampa è ancora in corso: sono in gioco le %2 cartelle inviate finora alla stampante")
+        .arg(file)
+        .arg(cards);
+}
+
+QString registerProblem(const QString &file, int line, const QString &message)
+{
+    return line > 0 ? QStringLiteral("%1, riga %2: %3").arg(file, QString::number(line), message)
+                    : QStringLiteral("%1: %2").arg(file, message);
+}
+
+QString unconfirmedCardsProblem(const QString &file, int first, int last)
+{
+    return QStringLiteral(
+               "%1: la stampa si è interrotta mentre si inviava una pagina: le cartelle da %2 a %3 "
+               "sono in gioco, ma forse non sono state stampate")
+        .arg(file)
+        .arg(first)
+        .arg(last);
+}
+
+QString unreadableJournalProblem(const QString &why)
+{
+    return QStringLiteral("il suo giornale non si può leggere (%1)").arg(why);
+}
+
+QString journalDisagreesProblem(const QString &why)
+{
+    return QStringLiteral("il suo giornale non si accorda con le cartelle (%1)").arg(why);
+}
+
+QString journalNotWritableText(const QString &why)
+{
+    return QStringLiteral("Il giornale della partita non si può scrivere: %1").arg(why);
+}
+
+QString cardCheckTitle(int serial, int drawn)
+{
+    return QStringLiteral("Cartella %1: %2 numeri su %3 estratti")
+        .arg(serial)
+        .arg(drawn)
+        .arg(game::kNumbersPerCard);
+}
+
+QString rowSummary(const game::CardCheck &check, int row)
+{
+    const int drawn = check.drawnOnRow[static_cast<std::size_t>(row)];
+    QString text = QStringLiteral("Riga %1: %2 su %3").arg(row + 1).arg(drawn).arg(game::kNumbersPerRow);
+    if (const auto best = check.rowBest[static_cast<std::size_t>(row)]) {
+        const std::string_view name = game::prizeName(*best);
+        text += QStringLiteral(" — ") + QString::fromUtf8(name.data(), qsizetype(name.size()));
+    }
+    return text;
+}
+
+QString awardsSummary(const std::vector<game::AwardedPrize> &awarded, int serial)
+{
+    QStringList won;
+    for (const game::AwardedPrize &prize : awarded) {
+        for (const game::Winner &winner : prize.winners) {
+            if (winner.kind != game::Winner::Kind::Card || winner.id != serial)
+                continue;
+            QString text = prizeWithArticle(prize.prize);
+            if (winner.row > 0)
+                text += QStringLiteral(" (riga %1)").arg(winner.row);
+            won.append(text);
+        }
+    }
+    return won.isEmpty() ? QString() : QStringLiteral("Ha vinto: ") + won.join(QStringLiteral(", "));
+}
+
+QString numberStateText(int number, bool drawn, bool last)
+{
+    if (last)
+        return QStringLiteral("%1, estratto per ultimo").arg(number);
+    return (drawn ? QStringLiteral("%1, estratto") : QStringLiteral("%1, non estratto")).arg(number);
+}
+
+QString lastNumberReadText(int last)
+{
+    return last == 0 ? QStringLiteral("Ultimo numero: nessuno")
+                     : QStringLiteral("Ultimo numero: %1").arg(last);
+}
+
+QString previousNumbersReadText(const std::vector<int> &numbers)
+{
+    QStringList written;
+    for (const int number : numbers)
+        written.append(QString::number(number));
+    return QStringLiteral("Numeri precedenti: ")
+        + (written.isEmpty() ? QStringLiteral("nessuno") : written.join(QStringLiteral(", ")));
+}
+
+QString readText(ReadText which)
+{
+    switch (which) {
+    case ReadText::Board: return QStringLiteral("Tabellone");
+    case ReadText::BoardDescription:
+        return QStringLiteral("I 90 numeri, l'ultimo estratto e lo stato della partita");
+    case ReadText::PressToMark: return QStringLiteral("Premi per segnarlo come estratto");
+    case ReadText::NoPrize: return QStringLiteral("Nessun premio in gioco");
+    case ReadText::NoWinner: return QStringLiteral("Nessun vincitore");
+    case ReadText::NoCards: break;
+    }
+    return QStringLiteral("Nessuna cartella in gioco");
 }
 
 } // namespace tombola::board

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/registers.h"
 #include "game/game.h"
 
 #include <QString>
@@ -48,6 +49,7 @@ QString refusalText(game::DrawRefusal refusal, int number);
 // titles of its questions and messages.
 enum class Text : std::uint8_t {
     Title, // "Tabellone della tombola"
+    Greeting, // "Tombola!", where the last number stands before the first draw
     DrawButton,
     UndoButton,
     ConfirmButton,
@@ -80,6 +82,15 @@ enum class Text : std::uint8_t {
     UndoNotSavedStatus,
     OtherRegisterQuestion,
     NewGameQuestion,
+    NothingToUndo,
+    NothingToConfirm,
+    JournalDamagedFromStart,
+    CardsChanged,
+    VoiceNoEngine,
+    VoiceNoLibrary,
+    VoiceNoService,
+    VoiceNoItalian,
+    VoiceStopped,
 };
 QString text(Text which);
 
@@ -136,5 +147,47 @@ QString typedRefusalText(const QString &typed);
 // The digits typed so far, and the last number in the window's title.
 QString typedText(const QString &typed);
 QString lastInTitle(int number);
+
+// The cards in play: "Registro: stampa del 2026-12-18 21:05:33 — 78 cartelle
+// e i blocchi del tabellone", or that only the board's blocks play.
+QString cardSetText(const CardSet &set, bool boardBlocks);
+// A problem of one register file: "run.csv, riga 4: …", "run.csv: …".
+QString registerProblem(const QString &file, int line, const QString &message);
+// A register that no longer starts with what the game read of it.
+QString registerChangedProblem(const QString &file);
+// A register whose print run is still going on: the cards sent so far play.
+QString stillPrintingProblem(const QString &file, int cards);
+// The pages of a run cut off while sent: their cards play, perhaps unprinted.
+QString unconfirmedCardsProblem(const QString &file, int first, int last);
+
+// Why an interrupted game cannot be resumed, and why a journal cannot be
+// written.
+QString unreadableJournalProblem(const QString &why);
+QString journalDisagreesProblem(const QString &why);
+QString journalNotWritableText(const QString &why);
+
+// The check of one card: "Cartella 7: 4 numeri su 15 estratti", a row
+// ("Riga 1: 4 su 5 — quaterna") and what the card won ("Ha vinto: l'ambo
+// (riga 1)"; empty when nothing).
+QString cardCheckTitle(int serial, int drawn);
+QString rowSummary(const game::CardCheck &check, int row);
+QString awardsSummary(const std::vector<game::AwardedPrize> &awarded, int serial);
+
+// What a screen reader hears of the board: a number ("17, estratto", "17,
+// non estratto", "90, estratto per ultimo"), the last number ("Ultimo
+// numero: 17", "Ultimo numero: nessuno"), the numbers before it, and the
+// board's own texts.
+QString numberStateText(int number, bool drawn, bool last);
+QString lastNumberReadText(int last);
+QString previousNumbersReadText(const std::vector<int> &numbers);
+enum class ReadText : std::uint8_t {
+    Board, // "Tabellone"
+    BoardDescription,
+    PressToMark,
+    NoPrize,
+    NoWinner,
+    NoCards,
+};
+QString readText(ReadText which);
 
 } // namespace tombola::board

@@ -1,6 +1,7 @@
 #include "board/voice.h"
 
 #include "board/speechengine.h"
+#include "board/texts.h"
 #include "platform/platform.h"
 #include "platform/programlibrary.h"
 
@@ -23,12 +24,11 @@ public:
                 = reinterpret_cast<Make>(programLibraryEntry("tombola_voice", "tombola_make_speech_engine"));
             m_engine.reset(make());
         } catch (const PlatformFailure &) {
-            emit unavailable(QStringLiteral("Nessuna voce disponibile (manca la libreria della voce del "
-                                            "programma): il tabellone funziona in silenzio."));
+            emit unavailable(text(Text::VoiceNoLibrary));
             return;
         }
         m_engine->onReady = [this] { emit ready(); };
-        m_engine->onUnavailable = [this](const QString &reason) { emit unavailable(reason); };
+        m_engine->onUnavailable = [this](SpeechEngine::Missing why) { emit unavailable(reason(why)); };
         m_engine->start();
     }
 
@@ -49,6 +49,17 @@ signals:
     void unavailable(const QString &reason);
 
 private:
+    static QString reason(SpeechEngine::Missing why)
+    {
+        switch (why) {
+        case SpeechEngine::Missing::Engine: return text(Text::VoiceNoEngine);
+        case SpeechEngine::Missing::Service: return text(Text::VoiceNoService);
+        case SpeechEngine::Missing::Italian: return text(Text::VoiceNoItalian);
+        case SpeechEngine::Missing::Stopped: return text(Text::VoiceStopped);
+        }
+        return text(Text::VoiceStopped);
+    }
+
     std::unique_ptr<SpeechEngine> m_engine;
 };
 

@@ -128,6 +128,8 @@ private:
     void buildMovement();
     void stackAndOrder();
     void connectHandlers();
+    // Names and descriptions for screen readers; frmscegli_accessible.cpp.
+    void describeForScreenReaders();
     void moveCardPicture(float dx, float dy);
     void forEachNumberCell(const std::function<void(Label &)> &apply);
 

@@ -159,6 +159,7 @@ frmScegli::frmScegli(Platform &platform, QWidget *parent) : QWidget(parent), m_p
     buildMovement();
     stackAndOrder();
     connectHandlers();
+    describeForScreenReaders();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -137,6 +137,17 @@ bool AppendFile::lockForWriting()
     return false;
 }
 
+FolderLock::FolderLock(const std::filesystem::path &folder)
+{
+    check(os::lockFolder(folder, m_native), "aprire la cartella", folder);
+}
+
+FolderLock::~FolderLock()
+{
+    if (m_native != kNone)
+        os::unlockFolder(m_native);
+}
+
 bool beingWritten(const std::filesystem::path &path)
 {
     bool locked = false;

@@ -83,4 +83,26 @@ std::string readWholeFile(const std::filesystem::path &path, std::uintmax_t maxB
 // file cannot be opened or is no regular file.
 bool beingWritten(const std::filesystem::path &path);
 
+// A folder held by one process at a time, asked without waiting: the
+// board's data folder, so that two boards never write one journal. It
+// needs no writing, so it holds on a read-only folder too, and it ends with
+// the process that held it, a crash included.
+class FolderLock
+{
+public:
+    // Tries to take the folder; throws FileError when the folder cannot be
+    // opened at all.
+    explicit FolderLock(const std::filesystem::path &folder);
+    ~FolderLock();
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    // Whether this process holds it now; false when another did.
+    bool held() const { return m_native != kNone; }
+
+private:
+    static constexpr std::intptr_t kNone = -1;
+    std::intptr_t m_native = kNone; // a file descriptor or a HANDLE
+};
+
 } // namespace tombola::game

@@ -177,6 +177,30 @@ ErrorCode lockedForWriting(const std::filesystem::path &path, bool &locked)
     return error;
 }
 
+ErrorCode lockFolder(const std::filesystem::path &folder, std::intptr_t &native)
+{
+    native = -1;
+    // flock works on a folder opened for reading alone: a read-only data
+    // folder is held as well.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return lastError();
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        ::close(fd);
+        return error == EWOULDBLOCK ? 0 : static_cast<ErrorCode>(error);
+    }
+    native = fd;
+    return 0;
+}
+
+void unlockFolder(std::intptr_t native)
+{
+    ::close(static_cast<int>(native));
+}
+
 } // namespace os
 
 os::ErrorCode AppendFile::Handle::open(const std::filesystem::path &path, bool onlyNew,

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwctype>
+#include <string>
 
 namespace tombola::game {
 
@@ -187,6 +189,44 @@ ErrorCode lockedForWriting(const std::filesystem::path &path, bool &locked)
     }
     ::CloseHandle(file);
     return error;
+}
+
+ErrorCode lockFolder(const std::filesystem::path &folder, std::intptr_t &native)
+{
+    native = -1;
+    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return lastError();
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return ERROR_DIRECTORY;
+    // A folder takes no byte-range lock: a mutex of the session, named
+    // after the folder's full path (a hash of it, in lowercase as Windows
+    // compares names), is held instead, and goes with the process.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const wchar_t c : std::filesystem::absolute(folder).lexically_normal().wstring()) {
+        hash ^= static_cast<std::uint64_t>(::towlower(c));
+        hash *= 1099511628211ull;
+    }
+    std::wstring name = L"Local\\tombola-cartella-";
+    for (int shift = 60; shift >= 0; shift -= 4)
+        name += L"0123456789abcdef"[(hash >> shift) & 0xFu];
+    const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
+    if (!mutex)
+        return lastError();
+    const DWORD waited = ::WaitForSingleObject(mutex, 0);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        ::CloseHandle(mutex);
+        return 0;
+    }
+    native = reinterpret_cast<std::intptr_t>(mutex);
+    return 0;
+}
+
+void unlockFolder(std::intptr_t native)
+{
+    const HANDLE mutex = reinterpret_cast<HANDLE>(native);
+    ::ReleaseMutex(mutex);
+    ::CloseHandle(mutex);
 }
 
 } // namespace os

@@ -41,6 +41,11 @@ ErrorCode readFile(const std::filesystem::path &path, std::uintmax_t maxBytes, s
 // asked without waiting for it.
 ErrorCode lockedForWriting(const std::filesystem::path &path, bool &locked);
 
+// Takes a folder for this process without waiting (FolderLock): native is
+// what holds it, or -1 when another process does.
+ErrorCode lockFolder(const std::filesystem::path &folder, std::intptr_t &native);
+void unlockFolder(std::intptr_t native);
+
 } // namespace tombola::game::os
 
 namespace tombola::game {

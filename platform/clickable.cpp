@@ -1,5 +1,8 @@
 #include "platform/clickable.h"
 
+#include "platform/accessible.h"
+
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 namespace tombola {
@@ -8,6 +11,12 @@ ClickableControl::ClickableControl(QWidget *parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
+    describeControlsToAssistiveTechnologies();
+}
+
+bool ClickableControl::hasClickHandler() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&ClickableControl::clicked));
 }
 
 void ClickableControl::mousePressEvent(QMouseEvent *event)

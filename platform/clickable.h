@@ -15,6 +15,10 @@ class ClickableControl : public QWidget
 public:
     explicit ClickableControl(QWidget *parent = nullptr);
 
+    // Whether anything listens for its clicks: it is then a button or a
+    // link to assistive technologies, else a picture or text.
+    bool hasClickHandler() const;
+
 signals:
     void clicked();
     void mouseMoved();

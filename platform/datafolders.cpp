@@ -4,14 +4,10 @@
 
 namespace tombola {
 
-namespace {
-
 QString dataFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
-
-} // namespace
 
 QString registersFolder()
 {

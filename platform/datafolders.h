@@ -10,5 +10,7 @@ namespace tombola {
 // folder is created here; writers create what they need.
 QString registersFolder();
 QString journalsFolder();
+// The folder that holds both.
+QString dataFolder();
 
 } // namespace tombola

@@ -1,5 +1,7 @@
 #include "platform/graphicbutton.h"
 
+#include "platform/palette.h"
+
 #include <QPainter>
 #include <QStyleOption>
 #include <qdrawutil.h>
@@ -19,6 +21,12 @@ void GraphicButton::setBackColor(const QColor &color)
     update();
 }
 
+void GraphicButton::setForeColor(const QColor &color)
+{
+    m_foreColor = color;
+    update();
+}
+
 void GraphicButton::setPicture(PicturePtr picture)
 {
     m_picture = std::move(picture);
@@ -28,7 +36,9 @@ void GraphicButton::setPicture(PicturePtr picture)
 void GraphicButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QPalette palette = this->palette();
+    // The face is fixed, so the caption and the edges must be too: a dark
+    // desktop palette would put its light caption on the light face.
+    QPalette palette = lightPalette();
     palette.setColor(QPalette::Button, m_backColor);
     const bool sunken = isDown() || isChecked();
     qDrawWinButton(&painter, rect(), palette, sunken, nullptr);
@@ -48,8 +58,7 @@ void GraphicButton::paintEvent(QPaintEvent *)
         painter.drawImage(target.topLeft(), m_picture->image());
     }
     if (!caption.isEmpty()) {
-        painter.setPen(isEnabled() ? palette.color(QPalette::ButtonText)
-                                   : palette.color(QPalette::Disabled, QPalette::ButtonText));
+        painter.setPen(isEnabled() ? m_foreColor : palette.color(QPalette::Disabled, QPalette::ButtonText));
         const int vertical = m_picture ? Qt::AlignBottom : Qt::AlignVCenter;
         painter.drawText(face, Qt::AlignHCenter | vertical | Qt::TextShowMnemonic | Qt::TextWordWrap,
                          caption);
@@ -57,6 +66,7 @@ void GraphicButton::paintEvent(QPaintEvent *)
     if (hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);
+        option.palette = palette;
         option.rect = rect().adjusted(4, 4, -4, -4);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }

@@ -8,7 +8,9 @@
 namespace tombola {
 
 // A push button of the graphical kind: background colour, optional picture
-// and caption. With the focus, Enter presses it as Space does.
+// and caption. With the focus, Enter presses it as Space does. Its colours
+// are its own: the caption, black unless set, and the raised edges of the
+// light palette, whatever the desktop's palette.
 class GraphicButton : public QPushButton
 {
     Q_OBJECT
@@ -17,6 +19,8 @@ public:
 
     QColor backColor() const { return m_backColor; }
     void setBackColor(const QColor &color);
+    QColor foreColor() const { return m_foreColor; }
+    void setForeColor(const QColor &color);
     PicturePtr picture() const { return m_picture; }
     void setPicture(PicturePtr picture);
 
@@ -25,6 +29,7 @@ protected:
 
 private:
     QColor m_backColor = QColor(224, 224, 224);
+    QColor m_foreColor = QColor(0, 0, 0);
     PicturePtr m_picture;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/label.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -30,6 +31,11 @@ void Label::setText(const QString &text)
     m_text = text;
     fitToText();
     update();
+    // A screen reader keeps what it read: it hears of the new text.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void Label::setForeColor(const QColor &color)

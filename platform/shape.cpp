@@ -1,5 +1,7 @@
 #include "platform/shape.h"
 
+#include "platform/accessible.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -10,6 +12,7 @@ Shape::Shape(Kind kind, QWidget *parent) : QWidget(parent), m_kind(kind)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    describeControlsToAssistiveTechnologies();
 }
 
 void Shape::setBorderColor(const QColor &color)

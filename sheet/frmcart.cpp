@@ -85,6 +85,7 @@ frmCart::frmCart(Platform &platform, const CardStyle &style, std::unique_ptr<Ran
 
     createControls();
     stackControls();
+    describeForScreenReaders();
     Form_Load(style);
 }
 

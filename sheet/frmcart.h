@@ -87,6 +87,8 @@ protected:
 private:
     void createControls();
     void stackControls();
+    // Names and descriptions for screen readers; frmcart_accessible.cpp.
+    void describeForScreenReaders();
     void Form_Load(const CardStyle &style);
     // Undoes a change of size forced on a held window.
     void keepHeldSize();

@@ -1,6 +1,7 @@
 #include "startup/frmsplash.h"
 
 #include "platform/controls.h"
+#include "platform/palette.h"
 #include "platform/pictures.h"
 #include "platform/taskbar.h"
 #include "platform/units.h"
@@ -73,8 +74,10 @@ frmSplash::frmSplash(SplashFlow flow, QWidget *parent)
     // it is a tool window to stay out of the task bar.
     setAttribute(Qt::WA_QuitOnClose);
 
-    // The system's dialog colours: button face behind, button text in front.
-    QPalette colours = palette();
+    // The system's dialog colours: button face behind, button text in front,
+    // those of the light palette the window was drawn for. The red title and
+    // the logo are fixed colours, which a dark palette's face would swallow.
+    QPalette colours = lightPalette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     colours.setColor(QPalette::WindowText, colours.color(QPalette::ButtonText));
     setPalette(colours);
@@ -127,13 +130,45 @@ frmSplash::frmSplash(SplashFlow flow, QWidget *parent)
     command1->installEventFilter(this);
     command2->installEventFilter(this);
 
+    describeForScreenReaders();
+
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 
     Form_Load();
 }
 
+void frmSplash::describeForScreenReaders()
+{
+    // The window has no caption: it is named after what it presents. The
+    // buttons' spaced letters would be read one by one.
+    setAccessibleName(settings::productName);
+    setAccessibleDescription(QStringLiteral("Presentazione del programma"));
+    m_client->setAccessibleName(QStringLiteral("Presentazione del programma"));
+    const std::pair<const char *, QString> names[] = {
+        {"Frame1", settings::productName},
+        {"imgLogo", QStringLiteral("Logo di ") + settings::publisherName},
+        {"Command1", QStringLiteral("Fine")},
+        {"Command2", QStringLiteral("Avanti")},
+    };
+    for (const auto &[control, name] : names)
+        findChild<QWidget *>(QLatin1String(control))->setAccessibleName(name);
+    findChild<QWidget *>(QStringLiteral("Command1"))
+        ->setAccessibleDescription(QStringLiteral("Termina il programma"));
+    findChild<QWidget *>(QStringLiteral("Command2"))
+        ->setAccessibleDescription(QStringLiteral("Chiude la presentazione e apre la scelta dell'anteprima"));
+}
+
 void frmSplash::Form_Load() {}
+
+void frmSplash::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A window without a title bar is not given the focus by every window
+    // manager (openbox leaves it unfocused), and its keys would then go
+    // nowhere: it asks for the focus as it opens.
+    activateWindow();
+}
 
 void frmSplash::Command1_Click()
 {

@@ -40,8 +40,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // Names and descriptions for screen readers; they change no pixel.
+    void describeForScreenReaders();
+
     SplashFlow m_flow;
     QWidget *m_client = nullptr;
 };

@@ -4,11 +4,13 @@
 #include "board/tabellone.h"
 #include "board/voice.h"
 #include "designer/frmscegli.h"
+#include "game/appendfile.h"
 #include "platform/datafolders.h"
 #include "platform/platform.h"
 #include "startup/frmsplash.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
@@ -55,22 +57,31 @@ int runProgram(QApplication &app, Platform &platform)
     return exitCode;
 }
 
-StartRequest parseArguments(const QStringList &arguments)
+std::unique_ptr<game::FolderLock> takeDataFolder(const QString &folder)
 {
-    StartRequest request;
-    for (const QString &argument : arguments) {
-        if (argument == QLatin1String("--tabellone"))
-            request.board = true;
-        else
-            request.unknown.append(argument);
+    QDir().mkpath(folder);
+    try {
+        return std::make_unique<game::FolderLock>(std::filesystem::path(folder.toStdU16String()));
+    } catch (const game::FileError &) {
+        // A folder that cannot even be opened keeps no journal either: the
+        // board plays, and says so itself when it first writes.
+        return nullptr;
     }
-    return request;
 }
 
 int runBoard(QApplication &app, Platform &platform)
 {
     // Desktops match the window to its own entry, "Tabellone della tombola".
     QGuiApplication::setDesktopFileName(QStringLiteral("tombola-tabellone"));
+    // One board a data folder: two would write into one journal.
+    const std::unique_ptr<game::FolderLock> folder = takeDataFolder(dataFolder());
+    if (folder && !folder->held()) {
+        platform.showMessage(nullptr, QStringLiteral("Tabellone della tombola"),
+                             QStringLiteral("Il tabellone è già aperto: si gioca in quella finestra.\n"
+                                            "Due tabelloni insieme scriverebbero nel giornale della stessa "
+                                            "partita."));
+        return 0;
+    }
     board::SpeechVoice voice;
     board::SystemDrawSource source;
     auto *window = new board::Tabellone(platform, voice, source, {registersFolder(), journalsFolder()});

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QStringList>
-
 class QApplication;
 class QCoreApplication;
 class QWidget;
@@ -22,20 +20,10 @@ QWidget *openDesigner(Platform &platform);
 // Shows the start-up window and runs until the program ends; the exit code.
 int runProgram(QApplication &app, Platform &platform);
 
-// What the command line asks for. "--tabellone" opens the board alone;
-// any other argument is reported and ignored, so that a launcher passing
-// something unexpected still starts the program.
-struct StartRequest
-{
-    bool board = false;
-    QStringList unknown;
-};
-// The arguments after the program's name, Qt's own already taken out.
-StartRequest parseArguments(const QStringList &arguments);
-
 // Shows the board window with the real voice and the system's entropy, its
 // registers and journals in the user's data folder, and runs until it is
-// closed; the exit code.
+// closed; the exit code. While a board holds the data folder another one
+// says so and ends at once.
 int runBoard(QApplication &app, Platform &platform);
 
 } // namespace tombola

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the house style and changes nothing: no file with the markers a
 # merge leaves around a conflict, the C++ files against .clang-format, the
-# shell scripts with shellcheck (.shellcheckrc). Prints what is off and exits
-# 1 when anything is.
+# shell scripts with shellcheck (.shellcheckrc), and with TOMBOLA_CHECK_SPDX=1
+# the licence line of every source (tools/check-spdx.sh). Prints what is off
+# and exits 1 when anything is.
 #   tools/check-style.sh           every file git tracks
 #   tools/check-style.sh FILE...   only these files
 # Run "clang-format -i FILE" to put a C++ file right.
@@ -39,6 +40,10 @@ if [ ${#cpp[@]} -gt 0 ] && ! clang-format --dry-run --Werror "${cpp[@]}"; then
 fi
 if [ ${#scripts[@]} -gt 0 ] && ! shellcheck "${scripts[@]}"; then
   echo "check-style: shellcheck found problems" >&2
+  status=1
+fi
+if [ "${TOMBOLA_CHECK_SPDX:-0}" = 1 ] && ! tools/check-spdx.sh "${files[@]}"; then
+  echo "check-style: sources without their licence line (tools/check-spdx.sh --add writes it)" >&2
   status=1
 fi
 exit "$status"

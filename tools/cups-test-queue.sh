@@ -3,8 +3,9 @@
 #
 #   tools/cups-test-queue.sh start   make sure a scheduler runs (starts /usr/sbin/cupsd -f when
 #                                    none does) and that the raw queue "tombola-test" exists
-#   tools/cups-test-queue.sh stop    stop the scheduler again if "start" started it and no other
-#                                    user of the queue remains
+#   tools/cups-test-queue.sh stop    once no other user of the queue remains, take away what
+#                                    "start" added: the queue and its jobs, its backend, its
+#                                    spool folder, and the scheduler if it started it
 #   tools/cups-test-queue.sh spool   print the folder that receives the jobs
 #   tools/cups-test-queue.sh private-start DIR
 #                                    a scheduler of the caller's own, shared with no one: its
@@ -15,20 +16,17 @@
 #   tools/cups-test-queue.sh private-stop DIR
 #                                    stops that scheduler (its spool and jobs stay in DIR)
 #
-# Every job sent to "tombola-test" lands unchanged (for a Qt printer: the PDF
-# Qt made) as the file /var/spool/tombola-test/job-<CUPS job id>, written whole
-# before it appears under that name. Several test runs may share the queue at
-# once: starts and stops are counted, and the scheduler ends with the last
-# stop. A test should recognise its own jobs by their content and delete only
-# those files.
-#
-# In CMake, as a fixture around the tests that print (they also need
-# RESOURCE_LOCK cups):
-#   add_test(NAME x_cups_start COMMAND tools/cups-test-queue.sh start)
-#   add_test(NAME x_cups_stop COMMAND tools/cups-test-queue.sh stop)
-#   set_tests_properties(x_cups_start PROPERTIES FIXTURES_SETUP x_cups)
-#   set_tests_properties(x_cups_stop PROPERTIES FIXTURES_CLEANUP x_cups)
-#   set_tests_properties(x_test PROPERTIES FIXTURES_REQUIRED x_cups RESOURCE_LOCK cups)
+# "start" and "stop" change the system's CUPS configuration while the queue
+# is up (the benchmarks use it: bench_printing --cups); the tests use
+# private schedulers only, and the test command checks that the system's
+# CUPS configuration is the same after them as before
+# (tools/cups-system-state.sh). Every job sent to "tombola-test" lands
+# unchanged (for a Qt printer: the PDF Qt made) as the file
+# /var/spool/tombola-test/job-<CUPS job id>, written whole before it appears
+# under that name. Several runs may share the queue at once: starts and
+# stops are counted, and the last stop takes away what the first start
+# added (what was there before stays). A user should recognise its own jobs
+# by their content.
 #
 # A private scheduler keeps its jobs as DIR/jobs/job-<CUPS job id>, and may
 # be stopped, restarted or made to refuse jobs (cupsreject) in the middle of
@@ -43,7 +41,10 @@ set -euo pipefail
 queue=tombola-test
 spool=/var/spool/tombola-test
 backend=/usr/lib/cups/backend/tombola-store
+# What start added and how many users it has; the lock lives outside it, so
+# that the last stop can remove it.
 state=/run/tombola-cups-test
+lock=/run/lock/tombola-cups-test.lock
 
 scheduler_running() { lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
 
@@ -80,6 +81,10 @@ BACKEND
 
 install_backend() { write_backend "$backend"; }
 
+# added THING: start added THING (queue, backend, spool, state), which the last stop removes.
+added() { grep -qx "$1" "$state/added" 2>/dev/null; }
+mark_added() { added "$1" || echo "$1" >>"$state/added"; }
+
 start() {
   if [ "$(id -u)" -ne 0 ]; then
     echo "cups-test-queue: not root, no test queue (printing tests will skip)"
@@ -89,10 +94,13 @@ start() {
     echo "cups-test-queue: CUPS is not installed, no test queue (printing tests will skip)"
     return 0
   fi
-  mkdir -p "$state" "$spool"
-  chmod 0755 "$spool"
-  exec 9>"$state/lock"
+  mkdir -p "$(dirname "$lock")"
+  exec 9>"$lock"
   flock 9
+  if [ ! -d "$state" ]; then
+    mkdir -p "$state"
+    mark_added state
+  fi
   if ! scheduler_running; then
     mkdir -p /run/cups
     # The scheduler must not inherit the lock.
@@ -111,8 +119,13 @@ start() {
       return 1
     fi
   fi
+  [ -e "$spool" ] || mark_added spool
+  mkdir -p "$spool"
+  chmod 0755 "$spool"
+  [ -e "$backend" ] || mark_added backend
   install_backend
   if ! lpstat -p "$queue" >/dev/null 2>&1; then
+    mark_added queue
     # Raw queues are deprecated but still pass each job on untouched.
     lpadmin -p "$queue" -E -v tombola-store:/ -m raw 2>/dev/null
   fi
@@ -124,15 +137,20 @@ start() {
 
 stop() {
   [ -d "$state" ] || return 0
-  exec 9>"$state/lock"
+  exec 9>"$lock"
   flock 9
+  [ -d "$state" ] || return 0
   local users
   users=$(( $(cat "$state/users" 2>/dev/null || echo 1) - 1 ))
   if [ "$users" -gt 0 ]; then
     echo "$users" >"$state/users"
     return 0
   fi
-  rm -f "$state/users"
+  # Deleting the queue also purges its jobs from the scheduler's spool.
+  if added queue && scheduler_running; then
+    cancel -a -x "$queue" 2>/dev/null || true
+    lpadmin -x "$queue" 2>/dev/null || true
+  fi
   if [ -f "$state/cupsd.pid" ]; then
     local pid
     pid=$(cat "$state/cupsd.pid")
@@ -140,7 +158,13 @@ stop() {
       kill "$pid"
       for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     fi
-    rm -f "$state/cupsd.pid"
+  fi
+  if added backend; then rm -f "$backend"; fi
+  if added spool; then rm -rf "$spool"; fi
+  if added state; then
+    rm -rf "$state"
+  else
+    rm -f "$state/added" "$state/cupsd.pid" "$state/users"
   fi
 }
 

@@ -12,6 +12,8 @@ packages=(
   # espeak-ng voice (Qt's TextToSpeech CMake package needs the declarative set)
   qt6-speech-dev qt6-speech-speechd-plugin qt6-declarative-dev
   speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+  # the picture tool (tools/draw-pictures), which also draws the scalable icon
+  qt6-svg-dev
   # tests, the sanitizer and fuzz builds, and the style check
   libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format clang-tidy shellcheck
   # fonts the windows ask for, through metric-compatible substitutes
@@ -20,10 +22,13 @@ packages=(
   cups cups-client poppler-utils
   # end-to-end tests, some under a real window manager
   xvfb xdotool imagemagick x11-utils python3 openbox
+  # what a screen reader finds: AT-SPI on a session bus of the test's own
+  python3-pyatspi at-spi2-core dbus-bin dbus-daemon
   # checks of the installed desktop entry
   desktop-file-utils
-  # the Debian package and the checks a distribution makes of it
-  dpkg-dev lintian appstream man-db
+  # the Debian source package, its build, and the checks a distribution
+  # makes of it
+  dpkg-dev debhelper lintian appstream man-db groff-base
   # the Qt-free core cross-built for Windows, its tests run under Wine
   g++-mingw-w64-x86-64-posix googletest wine64
 )

@@ -10,7 +10,8 @@
 #   fuzz      the readers' libFuzzer targets in that build;
 #   tsan      build-tsan/, clang, ThreadSanitizer: only the tests labelled
 #             "threads" and what they need;
-# and last the house style (tools/check-style.sh).
+# then the house style (tools/check-style.sh), and last that the tests left
+# the system's CUPS set-up as they found it (tools/cups-system-state.sh).
 # The builds are CMakePresets.json's workflows of those names.
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the parallel jobs
 # (default: one a processor).
@@ -22,9 +23,13 @@ CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$CMAKE_BUILD_PARALLEL_LEVEL}
 export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
 
+cups_state=$(mktemp "${TMPDIR:-/tmp}/tombola-cups-state.XXXXXX")
+trap 'rm -f "$cups_state"' EXIT
+tools/cups-system-state.sh save "$cups_state"
 cmake --workflow --preset plain
 tools/check-tidy.sh build
 for workflow in sanitize fuzz tsan; do
   cmake --workflow --preset "$workflow"
 done
 tools/check-style.sh
+tools/cups-system-state.sh check "$cups_state"

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -133,7 +134,6 @@ PressFigures keyPresses()
         file.write(text.data(), qint64(text.size()));
     }
     testing::FakePlatform platform;
-    platform.yesNoAnswers = std::deque<bool>(100, true);
     testing::FakeVoice voice;
     testing::SeededDrawSource source(5);
     board::Tabellone window(platform, voice, source, {registers, root.filePath(QStringLiteral("partite"))});
@@ -153,8 +153,10 @@ PressFigures keyPresses()
     view->installEventFilter(&painted);
     QApplication::processEvents();
     std::vector<double> ms, game, paint;
+    auto *confirm = window.findChild<QPushButton *>(QStringLiteral("cmdConferma"));
+    if (!confirm)
+        std::abort();
     while (!window.session().game().finished()) {
-        const std::size_t confirmed = window.session().game().awarded().size();
         const int before = painted.count;
         QElapsedTimer timer;
         timer.start();
@@ -168,7 +170,12 @@ PressFigures keyPresses()
         ms.push_back(static_cast<double>(shown) / 1e6);
         game.push_back(static_cast<double>(drawn) / 1e6);
         paint.push_back(static_cast<double>(shown - drawn) / 1e6);
-        result.withWinners += window.session().game().awarded().size() != confirmed;
+        // The host confirms a prize on its button once it has been read,
+        // apart from the press that showed it.
+        if (!window.session().game().pendingWinners().empty()) {
+            ++result.withWinners;
+            confirm->click();
+        }
     }
     result.presses = static_cast<int>(ms.size());
     result.press = figures(ms);
@@ -196,7 +203,7 @@ int main(int argc, char **argv)
     const PressFigures press = keyPresses();
     std::printf("register of 32766 cards read and the board shown in %.0f ms\n", press.loadMs);
     std::printf("key press to the board at 3840x2160 showing the new number and its winners among 32766 "
-                "cards: median %.2f ms, max %.2f ms over %d presses, %d of them with a prize confirmed "
+                "cards: median %.2f ms, max %.2f ms over %d presses, %d of them with a prize won "
                 "(target 50 ms)\n",
                 press.press.median, press.press.max, press.presses, press.withWinners);
     std::printf("  of which the draw, journal and winners: median %.2f ms, max %.2f ms;\n"

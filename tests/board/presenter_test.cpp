@@ -29,7 +29,7 @@ protected:
     void start(bool blocks = true)
     {
         presenter.session().start(
-            {kCards, {QStringLiteral("/registri/run.csv")}, {}, QStringLiteral("2026-12-18")},
+            {kCards, {QStringLiteral("/registri/run.csv")}, {}, QStringLiteral("2026-12-18"), {}},
             {blocks, false});
     }
     void draw(std::initializer_list<int> numbers)
@@ -142,7 +142,7 @@ TEST_F(Presenter, TheConfirmingKeyWaitsForTheLockOutAfterAWinningDraw)
     using namespace std::chrono_literals;
     auto now = std::chrono::steady_clock::time_point{} + 1h;
     BoardPresenter clocked(folder.journals, [&now] { return now; });
-    clocked.session().start({kCards, {QStringLiteral("/registri/run.csv")}, {}, {}}, {});
+    clocked.session().start({kCards, {QStringLiteral("/registri/run.csv")}, {}, {}, {}}, {});
     EXPECT_EQ(clocked.keyPressed(Qt::Key_C, false).kind, Kind::Ignored);
     ASSERT_TRUE(clocked.session().draw(1).done());
     ASSERT_TRUE(clocked.session().draw(12).done());

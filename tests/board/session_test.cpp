@@ -3,8 +3,10 @@
 // journal that cannot be written never passes for one that was.
 #include "board/registers.h"
 #include "board/session.h"
+#include "board/texts.h"
 
 #include "board/board_fixture.h"
+#include "game/appendfile.h"
 #include "support/file_size_limit.h"
 
 #include <QDir>
@@ -88,6 +90,86 @@ TEST(Registers, TheLatestRunIsTheOneWrittenLast)
     QThread::msleep(20);
     testing::writeRegister(folder.registers + "/copia.txt", cards);
     EXPECT_EQ(latestRegister(folder.registers), QFileInfo(older).absoluteFilePath());
+}
+
+// A register as a print run of a sheet window writes it (version 2).
+QString writeWindowRun(const QString &path, const std::string &window, const std::vector<game::Card> &cards)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    std::string text = game::registerHeader(game::RunOrigin{"2026-12-18 21:05:33", window, std::nullopt});
+    for (const game::Card &card : cards)
+        text += game::registerLine(card);
+    text += game::runEndLine();
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), qint64(text.size()));
+    file.close();
+    QThread::msleep(20); // the next file is written later, as the runs are
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// Print, then print again in the same sheet window: both runs play, the
+// serials of the second going on from the first; a run of another window
+// (its serials start at 1 again) does not join them.
+TEST(Registers, EveryRunOfTheLatestSheetWindowPlays)
+{
+    BoardFolder folder;
+    EXPECT_TRUE(latestWindowRegisters(folder.registers).isEmpty());
+    writeWindowRun(folder.registers + "/registro-a.csv", "altra", test::printedCards(2, 1));
+    const QString first
+        = writeWindowRun(folder.registers + "/registro-b.csv", "questa", test::printedCards(4, 2));
+    const QString second
+        = writeWindowRun(folder.registers + "/registro-c.csv", "questa", test::printedCards(4, 3, 25));
+    EXPECT_EQ(latestWindowRegisters(folder.registers), (QStringList{first, second}));
+    const LoadedCards loaded = loadRegisters(latestWindowRegisters(folder.registers));
+    EXPECT_TRUE(loaded.problems.isEmpty()) << loaded.problems.join('\n').toStdString();
+    ASSERT_EQ(loaded.set.cards.size(), 48u);
+    EXPECT_EQ(loaded.set.cards.front().serial, 1);
+    EXPECT_EQ(loaded.set.cards.back().serial, 48);
+    EXPECT_EQ(cardSetText(loaded.set, false), QStringLiteral("Registro: 2 stampe, 48 cartelle: 1-48"));
+
+    // A register of the first version says no window: it plays alone.
+    const QString old
+        = testing::writeRegister(folder.registers + "/registro-d.csv", test::printedCards(1, 4));
+    EXPECT_EQ(latestWindowRegisters(folder.registers), (QStringList{QFileInfo(old).absoluteFilePath()}));
+}
+
+// A board opened while a run prints: the register is known to be still
+// written (its writer holds the lock), and said so, not taken for a run
+// cut off; once the writer is gone, what is left is a run cut off.
+TEST(Registers, ARunStillPrintingIsToldAsSuch)
+{
+    BoardFolder folder;
+    QDir().mkpath(folder.registers);
+    const QString path = folder.registers + "/registro.csv";
+    const std::vector<game::Card> cards = test::printedCards(2, 5);
+    {
+        game::AppendFile writer(std::filesystem::path(path.toStdU16String()),
+                                game::AppendFile::Opening::CreateNew);
+        ASSERT_TRUE(writer.lockForWriting());
+        std::string text = game::registerHeader(game::RunOrigin{"2026-12-18 21:05:33", "w", std::nullopt})
+            + game::pageLine(1, game::PageState::Sending);
+        for (std::size_t k = 0; k < 6; ++k)
+            text += game::registerLine(cards[k]);
+        text += game::pageLine(1, game::PageState::Printed) + game::pageLine(2, game::PageState::Sending);
+        for (std::size_t k = 6; k < 12; ++k)
+            text += game::registerLine(cards[k]);
+        writer.append(text);
+
+        const LoadedCards printing = loadRegisters({path});
+        EXPECT_EQ(printing.stillPrinting, QStringList{path});
+        EXPECT_EQ(printing.set.cards.size(), 12u);
+        EXPECT_EQ(
+            printing.problems,
+            QStringList{
+                "registro.csv: la stampa è ancora in corso: sono in gioco le 12 cartelle inviate finora alla "
+                "stampante"});
+    }
+    const LoadedCards cut = loadRegisters({path});
+    EXPECT_TRUE(cut.stillPrinting.isEmpty());
+    ASSERT_EQ(cut.problems.size(), 1);
+    EXPECT_TRUE(
+        cut.problems[0].startsWith("registro.csv: la stampa si è interrotta mentre si inviava una pagina"));
 }
 
 TEST(Registers, APageCutOffWhileSentPlaysAndIsNamed)

@@ -1,5 +1,4 @@
 // What the board writes and says.
-#include "board/cardcheck.h"
 #include "board/texts.h"
 
 #include <gtest/gtest.h>

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -505,6 +506,52 @@ TEST_F(BoardWindow, ADamagedRegisterIsToldAndItsGoodCardsPlay)
         QStringLiteral("Il registro scelto non si può usare:\n• junk.txt")));
     EXPECT_EQ(game().draws().size(), 1u);
     EXPECT_EQ(window->session().cards().cards.size(), 11u);
+}
+
+// Print, then print again in the same sheet window: the board opens with
+// the cards of both runs in play.
+TEST_F(BoardWindow, BothRunsOfOneSheetWindowPlay)
+{
+    QDir().mkpath(folder.registers);
+    for (const auto &[name, cards] : {std::pair{"/registro-1.csv", test::printedCards(4, 2)},
+                                      std::pair{"/registro-2.csv", test::printedCards(4, 3, 25)}}) {
+        std::string text
+            = game::registerHeader(game::RunOrigin{"2026-12-18 21:05:33", "finestra", std::nullopt});
+        for (const game::Card &card : cards)
+            text += game::registerLine(card);
+        QFile file(folder.registers + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+        file.close();
+        QThread::msleep(20);
+    }
+    open();
+    EXPECT_TRUE(platform.messages.empty());
+    ASSERT_EQ(window->session().cards().cards.size(), 48u);
+    EXPECT_EQ(window->session().cards().files.size(), 2);
+    EXPECT_TRUE(game().check(48).has_value());
+    EXPECT_TRUE(game().check(1).has_value());
+    EXPECT_TRUE(
+        view().picture().registerInfo.startsWith(QStringLiteral("Registro: 2 stampe, 48 cartelle: 1-48")))
+        << view().picture().registerInfo.toStdString();
+}
+
+// A register of a run that printed its first line only: told, not played
+// as "0 cartelle" without a word.
+TEST_F(BoardWindow, ARegisterWithNoCardsIsTold)
+{
+    testing::writeRegister(folder.registers + "/run.csv", {});
+    open();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].title, QStringLiteral("Registro delle cartelle"));
+    const QString outcome = game().options().boardBlocks
+        ? QStringLiteral("Si gioca con i soli blocchi del tabellone.")
+        : QStringLiteral("Nessuna cartella è in gioco.");
+    EXPECT_EQ(
+        platform.messages[0].text,
+        QStringLiteral("Nel registro delle cartelle ci sono problemi:\n• run.csv: il registro non contiene "
+                       "cartelle\n\n")
+            + outcome);
 }
 
 TEST_F(BoardWindow, AnotherRegisterChosenStartsANewGameWithIt)

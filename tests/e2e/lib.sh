@@ -248,6 +248,9 @@ screen_size()
 # manager to activate it).
 focus() { xdotool windowfocus --sync "$1"; }
 
+# has_focus WINDOW: true while the window holds the keyboard focus.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
 # press KEY...: real key presses to the focused window, e.g. "Return", "a".
 press() { xdotool key --delay 50 "$@"; }
 

@@ -98,7 +98,11 @@ open_splash()
     file=$(shot "$SPLASH" splash)
     red=$(count_colour "$file" "#C00000")
     [ "$red" -gt 200 ] || fail "the product name is not drawn in red ($red red pixels)"
-    focus "$SPLASH"
+    # Nothing gives it the focus but the window itself: a window manager
+    # leaves a window without a title bar unfocused unless it asks, and then
+    # no key would reach it.
+    wait_until "$E2E_TIMEOUT" has_focus "$SPLASH" \
+        || fail "the start-up window did not take the keyboard focus (focus on $(xdotool getwindowfocus))"
 }
 
 expect_ends_with_zero()

@@ -283,5 +283,45 @@ TEST_F(AppendFilePosixTest, TheWritersLockIsSeenFromAnotherProcess)
     ::close(ready[1]);
 }
 
+// One process at a time holds a folder, read-only or not; the next is told
+// at once, and takes it once the first has ended, even by kill -9.
+TEST_F(AppendFilePosixTest, AFolderIsHeldByOneProcessAtATime)
+{
+    const fs::path folder = m_folder / "dati";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const FolderLock lock(folder);
+        const char held = lock.held() ? 'y' : 'n';
+        if (::write(ready[1], &held, 1) != 1)
+            ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    EXPECT_EQ(held, 'y');
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_FALSE(FolderLock(folder).held());
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+    EXPECT_EQ(inChild([&] { return FolderLock(folder).held() ? 1 : 0; }), 0);
+
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    {
+        const FolderLock mine(folder);
+        EXPECT_TRUE(mine.held());
+        EXPECT_EQ(inChild([&] { return FolderLock(folder).held() ? 1 : 0; }), 0);
+    }
+    EXPECT_EQ(inChild([&] { return FolderLock(folder).held() ? 0 : 1; }), 0);
+    EXPECT_THROW(FolderLock(m_folder / "assente"), FileError);
+    fs::permissions(folder, fs::perms::owner_all);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
 } // namespace
 } // namespace tombola::game

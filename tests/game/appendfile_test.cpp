@@ -129,5 +129,35 @@ TEST_F(AppendFileTest, FailuresAreTold)
     EXPECT_EQ(readWholeFile(plain, 10), "0123456789");
 }
 
+// On every system: a file made new never takes a name that is taken, and
+// the writer's lock is seen through another opening of the file (the
+// tests of two processes are in appendfile_posix_test.cpp).
+TEST_F(AppendFileTest, ANewFileAndTheWritersLock)
+{
+    const fs::path path = m_folder / "registro.csv";
+    writePlain(path, "del padrone di casa\n");
+    EXPECT_THROW(AppendFile(path, AppendFile::Opening::CreateNew), NameTaken);
+    EXPECT_EQ(readWholeFile(path, 100), "del padrone di casa\n");
+
+    const fs::path fresh = m_folder / "registro-2.csv";
+    {
+        AppendFile writer(fresh, AppendFile::Opening::CreateNew);
+        writer.append("riga\n");
+        EXPECT_FALSE(beingWritten(fresh));
+        ASSERT_TRUE(writer.lockForWriting());
+        EXPECT_TRUE(beingWritten(fresh));
+        // Still readable by others while locked.
+        EXPECT_EQ(readWholeFile(fresh, 100), "riga\n");
+        // A second writer does not get the lock; Windows lets it not even
+        // open the file.
+        try {
+            AppendFile other(fresh);
+            EXPECT_FALSE(other.lockForWriting());
+        } catch (const FileError &) {}
+    }
+    EXPECT_FALSE(beingWritten(fresh));
+    EXPECT_THROW(beingWritten(m_folder / "assente.csv"), FileError);
+}
+
 } // namespace
 } // namespace tombola::game

@@ -1,8 +1,8 @@
 // Feeds arbitrary text to the register and journal readers and checks what
 // must hold for every input; any breach aborts, and the fuzzer keeps the
-// input. Each input is read twice: as it is, and with every line sealed
-// afresh with a correct checksum, so that the parsers behind the checksums
-// (cards, page lines, first lines, events) see the mutated fields too.
+// input. An input is read as it is, or with every line sealed afresh with a
+// correct checksum, so that the parsers behind the checksums (cards, page
+// lines, first lines, events) see the mutated fields too.
 #include "game/journal.h"
 #include "game/lines.h"
 #include "game/register.h"
@@ -149,10 +149,16 @@ std::string resealed(std::string_view text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
-    checkRegister(text);
-    checkJournal(text);
-    const std::string sealed = resealed(text);
-    checkRegister(sealed);
-    checkJournal(sealed);
+    // Half the inputs, by the length's parity, are read as they are and
+    // half sealed afresh: both kinds are fuzzed in the time that one took,
+    // and an input always takes the same way.
+    if (size % 2 == 0) {
+        checkRegister(text);
+        checkJournal(text);
+    } else {
+        const std::string sealed = resealed(text);
+        checkRegister(sealed);
+        checkJournal(sealed);
+    }
     return 0;
 }

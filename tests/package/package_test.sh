@@ -1,38 +1,68 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks it as a distribution would:
+# Builds the Debian source package and the binary package from it
+# (tools/make-deb.sh: dpkg-buildpackage on a git archive of the tree) and
+# checks them as a distribution would:
 #   package_test.sh SOURCE_DIR BUILD_DIR VERSION
-# lintian with no error and no warning, the desktop entries, the AppStream
-# description, the manual page, the documentation files, no path of the
-# build machine inside, and the program started from the unpacked package
-# to its start-up window. Exits 77 (skipped) where a tool is missing;
-# tools/install-deps.sh installs them.
+# lintian at --pedantic with no tag at all on the source and binary packages
+# (debian/*lintian-overrides explain the few overridden), a second build in
+# the same folder byte for byte the same, the desktop entries, the AppStream
+# description, the manual pages in both languages without a groff warning,
+# the copyright file, no path of the build machine and no example.org
+# address inside; then, run as root, the package installed with apt, the
+# program started from it on a display of its own as every desktop entry
+# starts it, and the package purged, leaving none of its files. Exits 77
+# (skipped) where a tool is missing; tools/install-deps.sh installs them.
 set -euo pipefail
 source=$(cd "${1:?usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION}" && pwd)
 build=${2:?usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION}
 version=${3:?usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION}
 
-for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags lintian desktop-file-validate appstreamcli lexgrog man \
-    Xvfb xdotool xwininfo; do
+for tool in git dpkg-buildpackage dh dpkg-deb lintian desktop-file-validate appstreamcli lexgrog man groff \
+    Xvfb xdotool xwininfo xprop; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 
+git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1 \
+    || { echo "SKIP: $source is not a git checkout, which tools/make-deb.sh builds from"; exit 77; }
+
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
-# Put back a build folder that an interrupted run left hidden (see below).
-[ -d "$build.hidden" ] && [ ! -e "$build/CMakeCache.txt" ] && rm -rf "$build" && mv "$build.hidden" "$build"
-
-root="$build-root"
-TOMBOLA="$root/usr/games/tombola"
+arch=$(dpkg --print-architecture)
+TOMBOLA=/usr/games/tombola
+# The work folder inside the build folder, out of the way of whatever tidies /tmp.
+export TMPDIR="$build/tmp"
+mkdir -p "$TMPDIR"
 . "$source/tests/e2e/lib.sh"
 
-log "building the package in $build"
-"$source/tools/make-deb.sh" --no-deps "$build" >"$E2E_WORK/make-deb.log" 2>&1 \
-    || { cat "$E2E_WORK/make-deb.log"; fail "the package was not built"; }
-! grep -A3 'warning:' "$E2E_WORK/make-deb.log" || fail "the package build has warnings"
-debs=("$build"/tombola_*.deb)
-[ ${#debs[@]} -eq 1 ] || fail "expected one package, found ${debs[*]}"
-deb=${debs[0]}
-expect_eq "package file" "tombola_${version}_$(dpkg --print-architecture).deb" "$(basename "$deb")"
+# make_deb LOG: builds the packages into the build folder.
+make_deb()
+{
+    "$source/tools/make-deb.sh" --no-deps "$build" >"$1" 2>&1 || { cat "$1"; fail "the package was not built"; }
+    [ -s "$1" ] || fail "the package build left no log in $1"
+    ! grep -A3 'warning:' "$1" || fail "the package build has warnings"
+}
+
+# Both builds take the tree as it is now, whatever changes meanwhile.
+TREE=$(git -C "$source" stash create)
+export TREE=${TREE:-$(git -C "$source" rev-parse HEAD)}
+log "building the packages of $TREE in $build"
+started=$(date +%s)
+make_deb "$E2E_WORK/make-deb.log"
+log "built in $(($(date +%s) - started)) s"
+deb="$build/tombola_${version}_$arch.deb"
+[ -f "$deb" ] || fail "no package tombola_${version}_$arch.deb in $build: $(ls "$build")"
+dsc="$build/tombola_$version.dsc"
+[ -f "$dsc" ] || fail "no source package tombola_$version.dsc"
+
+# The same sources built again in the same folder give the same bytes.
+mkdir -p "$E2E_WORK/first"
+cp "$build"/*.deb "$E2E_WORK/first/"
+log "building them again"
+make_deb "$E2E_WORK/make-deb-again.log"
+for first in "$E2E_WORK"/first/*.deb; do
+    cmp "$first" "$build/$(basename "$first")" || fail "two builds gave different $(basename "$first")"
+done
+log "two builds gave the same $(cd "$E2E_WORK/first" && echo *.deb)"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 expect_eq "Package" tombola "$(field Package)"
@@ -47,15 +77,14 @@ for recommended in speech-dispatcher speech-dispatcher-espeak-ng qt6-speech-spee
 done
 log "$(basename "$deb"): $(stat -c %s "$deb") bytes, installed size $(field Installed-Size) KiB"
 
-# Lintian as the archive runs it, with the informational tags shown; any
-# error or warning fails.
-lintian --fail-on error,warning --display-info --pedantic "$deb" >"$E2E_WORK/lintian.log" 2>&1 \
-    || { cat "$E2E_WORK/lintian.log"; fail "lintian reports errors or warnings"; }
+# Lintian as the archive runs it, every tag shown, on the source and the
+# binary packages; any tag that is not overridden fails.
+lintian --fail-on error,warning,info,pedantic --display-info --pedantic "$build/tombola_${version}_$arch.changes" \
+    >"$E2E_WORK/lintian.log" 2>&1 || { cat "$E2E_WORK/lintian.log"; fail "lintian reports tags"; }
 grep -v 'running with root privileges' "$E2E_WORK/lintian.log" || true
 
-rm -rf "$root"
+root="$E2E_WORK/root"
 dpkg-deb -x "$deb" "$root"
-at_exit "rm -rf '$root'"
 
 # Every desktop entry of the sources is installed, valid, and starts a
 # program of the package; every size of its icon is there.
@@ -69,13 +98,14 @@ for entry in "${entries[@]}"; do
     program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$installed" | head -n 1)
     [ -x "$root/usr/games/$program" ] || fail "$(basename "$entry") starts $program, which the package lacks"
     icon=$(sed -n 's/^Icon=//p' "$installed")
-    for size in 16 64 256; do
+    for size in 16 22 24 32 48 64 128 256; do
         [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] || fail "no ${size}x${size} icon $icon"
     done
+    [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon $icon"
 done
 
-# The AppStream description: valid, naming an installed desktop entry, one
-# screenshot for every picture in docs/, this version among its releases.
+# The AppStream description: valid, naming installed desktop entries, its
+# licence, this version among its releases.
 metainfos=("$root"/usr/share/metainfo/*.metainfo.xml)
 [ ${#metainfos[@]} -eq 1 ] || fail "expected one metainfo file, found ${#metainfos[@]}"
 metainfo=${metainfos[0]}
@@ -85,25 +115,42 @@ expect_eq "metainfo file name" "$id.metainfo.xml" "$(basename "$metainfo")"
 while read -r launchable; do
     [ -f "$root/usr/share/applications/$launchable" ] || fail "the metainfo launches $launchable, not installed"
 done < <(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
-for picture in "$source"/docs/*.png; do
-    grep -q "<image>https://www.example.org/screenshots/$(basename "$picture")</image>" "$metainfo" \
-        || fail "the metainfo has no screenshot for docs/$(basename "$picture")"
-done
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the metainfo names no licence"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 
-# The manual page: its whatis line, the board's option, no groff warning.
-page="$root/usr/share/man/man6/tombola.6.gz"
-[ -f "$page" ] || fail "no manual page"
-lexgrog "$page" | grep -q '"tombola - ' || fail "the manual page has no whatis line: $(lexgrog "$page")"
-MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q -- '--tabellone' || fail "the manual page does not name --tabellone"
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
-[ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
+# No example.org address in what describes the package (the windows and
+# the cards show the product's address, which stays).
+if grep -l 'example\.org' "$metainfo" "$root"/usr/share/applications/*.desktop "$root/usr/share/doc/tombola/copyright"; then
+    fail "the files above give an example.org address"
+fi
+if dpkg-deb -f "$deb" | grep 'example\.org'; then
+    fail "the package's control fields give an example.org address"
+fi
 
-# The copyright file in Debian's machine-readable format, and the changelog
-# at this version.
+# The manual pages, English and Italian: their whatis lines, the options,
+# no warning of groff or man.
+for page in man6/tombola.6.gz it/man6/tombola.6.gz; do
+    file="$root/usr/share/man/$page"
+    [ -f "$file" ] || fail "no manual page $page"
+    lexgrog "$file" | grep -q '"tombola - ' || fail "$page has no whatis line: $(lexgrog "$file")"
+    for option in --tabellone --help --version; do
+        MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q -- "$option" || fail "$page does not name $option"
+    done
+    warnings=$(zcat "$file" | LC_ALL=C.UTF-8 groff -ww -K utf8 -man -Tutf8 -z 2>&1)
+    [ -z "$warnings" ] || fail "$page has groff warnings: $warnings"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$page has warnings: $warnings"
+done
+zcat "$root/usr/share/man/man6/tombola.6.gz" | grep -q '^\.SH DESCRIPTION' || fail "man6 is not the English page"
+zcat "$root/usr/share/man/it/man6/tombola.6.gz" | grep -q '^\.SH DESCRIZIONE' || fail "it/man6 is not the Italian page"
+
+# The copyright file in Debian's machine-readable format, under the GPL,
+# version 3 or later; the changelog at this version.
 doc="$root/usr/share/doc/tombola"
 head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     || fail "the copyright file is not machine-readable"
+grep -qx 'License: GPL-3+' "$doc/copyright" || fail "the copyright file does not name GPL-3+"
+grep -q '/usr/share/common-licenses/GPL-3' "$doc/copyright" || fail "the copyright file does not point at GPL-3"
 zcat "$doc/changelog.gz" | head -n 1 | grep -q "^tombola ($version) " || fail "the changelog does not begin at $version"
 
 # Nothing in the package points back at the machine that built it.
@@ -111,26 +158,51 @@ if grep -rlaF -e "$source" -e "$build" "$root"; then
     fail "the files above hold a path of the build machine"
 fi
 
-# The program from the unpacked package, its build folder out of the way so
-# that nothing of it can be found, on a display of its own, its data and
-# settings in the work folder. The plain command comes up on the start-up
-# window, which Enter closes; every other command of the desktop entries and
-# their actions opens a window too.
+# Installing, starting and purging changes the system: only as root, one
+# test at a time on the machine, and never over a tombola already installed.
+if [ "$(id -u)" -ne 0 ]; then
+    log "not root: the package is not installed"
+    log "passed"
+    exit 0
+fi
+exec 8>/run/lock/tombola-package-test.lock
+flock 8
+if dpkg-query -W -f='${Status}' tombola 2>/dev/null | grep -q 'installed'; then
+    log "tombola is installed already: the package is not installed over it"
+    log "passed"
+    exit 0
+fi
+export DEBIAN_FRONTEND=noninteractive
+at_exit "apt-get purge -y -qq -o DPkg::Lock::Timeout=600 tombola >/dev/null 2>&1"
+apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "$deb" >"$E2E_WORK/apt-install.log" 2>&1 \
+    || { cat "$E2E_WORK/apt-install.log"; fail "apt could not install the package"; }
+mapfile -t owned < <(dpkg-query -L tombola | while read -r path; do [ -d "$path" ] || echo "$path"; done)
+[ ${#owned[@]} -gt 10 ] || fail "the package owns only ${#owned[@]} files"
 missing=$(ldd "$TOMBOLA" | grep 'not found' || true)
 [ -z "$missing" ] || fail "libraries not found: $missing"
-mv "$build" "$build.hidden"
-at_exit "mv '$build.hidden' '$build'"
+
+# The program as installed, on a display of its own, its data and settings
+# in the work folder. The plain command comes up on the start-up window,
+# which Enter closes; every other command of the desktop entries and their
+# actions opens a window too. Each window's class is the StartupWMClass of
+# the entry that starts it, where it names one.
 export XDG_DATA_HOME="$E2E_WORK/data" XDG_CONFIG_HOME="$E2E_WORK/config"
 # The board's voice must not spawn a speech-dispatcher that outlives the test.
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
 echo DisableAutoSpawn >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 start_display
-commands=$(sed -n 's/^Exec=//p' "$root"/usr/share/applications/*.desktop | sed 's/ *%[a-zA-Z]//g' | sort -u)
+commands=$(sed -n 's/^Exec=//p' /usr/share/applications/tombola*.desktop | sed 's/ *%[a-zA-Z]//g' | sort -u)
 grep -qx tombola <<<"$commands" || fail "no desktop entry starts plain tombola"
 while read -r program arguments; do
     # shellcheck disable=SC2086 # the arguments of the entry, split as the desktop would
     start_app $arguments
     window=$(wait_app_window)
+    entry=$(grep -lx "Exec=$program${arguments:+ $arguments}" /usr/share/applications/tombola*.desktop | head -n 1)
+    class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+    if [ -n "$class" ]; then
+        expect_eq "WM_CLASS of \"$program $arguments\"" "WM_CLASS(STRING) = \"$class\", \"$class\"" \
+            "$(xprop -id "$window" WM_CLASS)"
+    fi
     if [ -z "$arguments" ]; then
         expect_eq "start-up window name" tombola "$(window_title "$window")"
         window_geometry "$window"
@@ -146,4 +218,11 @@ while read -r program arguments; do
         APP_PID=
     fi
 done <<<"$commands"
+
+apt-get purge -y -qq -o DPkg::Lock::Timeout=600 tombola >"$E2E_WORK/apt-purge.log" 2>&1 || { cat "$E2E_WORK/apt-purge.log"; fail "apt could not purge the package"; }
+! dpkg-query -W -f='${Status}' tombola 2>/dev/null | grep -q 'installed' || fail "tombola is still installed"
+for path in "${owned[@]}"; do
+    [ ! -e "$path" ] || fail "the purge left $path"
+done
+log "installed, started and purged"
 log "passed"

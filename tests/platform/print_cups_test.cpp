@@ -1,11 +1,12 @@
-// Printing through a real CUPS scheduler into the test queue of
-// tools/cups-test-queue.sh, which keeps every job as a file.
+// Printing through a real CUPS scheduler, one of the test's own
+// (tools/cups-test-queue.sh private-start), into its queue, which keeps
+// every job as a file.
 #include "platform/qtprinter.h"
 #include "print_window.h"
+#include "support/print_private_cups.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QThread>
@@ -20,20 +21,17 @@ namespace {
 
 using namespace tombola::testing;
 
-const QString kQueue = QStringLiteral("tombola-test");
-const QString kSpool = QStringLiteral("/var/spool/tombola-test");
-
-// The spool files whose text holds one of the marks, by mark; waits until
-// all have arrived or the time is up.
-std::map<QString, QString> waitForJobs(const QStringList &marks, int timeoutMs)
+// The job files whose text holds one of the marks, by mark; waits until
+// all have arrived in the folder or the time is up.
+std::map<QString, QString> waitForJobs(const QString &spool, const QStringList &marks, int timeoutMs)
 {
     std::map<QString, QString> found;
     QElapsedTimer clock;
     clock.start();
     while (found.size() < size_t(marks.size()) && clock.elapsed() < timeoutMs) {
-        const QStringList files = QDir(kSpool).entryList({QStringLiteral("job-*")}, QDir::Files);
+        const QStringList files = QDir(spool).entryList({QStringLiteral("job-*")}, QDir::Files);
         for (const QString &name : files) {
-            const QString path = QDir(kSpool).filePath(name);
+            const QString path = QDir(spool).filePath(name);
             bool known = false;
             for (const auto &entry : found)
                 known = known || entry.second == path;
@@ -54,18 +52,22 @@ std::map<QString, QString> waitForJobs(const QStringList &marks, int timeoutMs)
 
 TEST(PrintToCups, EachDocumentIsAJobOfItsOwn)
 {
-    if (QPrinterInfo::printerInfo(kQueue).isNull())
-        GTEST_SKIP() << "no CUPS queue " << kQueue.toStdString()
-                     << " (tools/cups-test-queue.sh start needs root and CUPS)";
+    // Named before anything asks CUPS for its printers.
+    PrivateCups cups;
+    const int started = cups.start();
+    if (started == PrivateCups::kCannotRun)
+        GTEST_SKIP() << "no CUPS scheduler of the test's own (it needs root and CUPS)";
+    ASSERT_EQ(started, 0) << cups.output().toStdString();
+    ASSERT_FALSE(QPrinterInfo::printerInfo(PrivateCups::kQueue).isNull());
 
     QPrinter qprinter(QPrinter::HighResolution);
-    qprinter.setPrinterName(kQueue);
+    qprinter.setPrinterName(PrivateCups::kQueue);
     qprinter.setPageSize(QPageSize(QPageSize::A4));
     ASSERT_EQ(qprinter.outputFormat(), QPrinter::NativeFormat);
     QtPrinter printer(qprinter);
     ASSERT_FALSE(printer.printsToFile());
 
-    // Marks unique to this run, since other runs may share the queue.
+    // Marks unique to this run, each to find its document among the jobs.
     const QString run = QUuid::createUuid().toString(QUuid::Id128).left(10).toUpper();
     QStringList marks;
     TestWindow window;
@@ -81,7 +83,7 @@ TEST(PrintToCups, EachDocumentIsAJobOfItsOwn)
     }
     printer.endRun();
 
-    const std::map<QString, QString> jobs = waitForJobs(marks, 60000);
+    const std::map<QString, QString> jobs = waitForJobs(cups.jobsFolder(), marks, 60000);
     ASSERT_EQ(jobs.size(), size_t(3)) << "not every document arrived as a job";
     QStringList files;
     for (const QString &mark : marks) {
@@ -97,8 +99,6 @@ TEST(PrintToCups, EachDocumentIsAJobOfItsOwn)
         for (const QString &other : marks)
             EXPECT_EQ(pages[0].find(other) != nullptr, other == mark);
     }
-    for (const QString &file : files)
-        QFile::remove(file);
 }
 
 } // namespace

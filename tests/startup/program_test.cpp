@@ -1,4 +1,6 @@
 // The program's flow from start to end, run through its real event loop.
+#include "game/appendfile.h"
+#include "platform/datafolders.h"
 #include "startup/frmsplash.h"
 #include "startup/program.h"
 
@@ -7,11 +9,13 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFontDialog>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -171,15 +175,35 @@ TEST(Program, FineEndsAtOnceAndLeavesNoWindow)
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
-TEST(Program, TheCommandLineOpensTheBoardAndReportsWhatItDoesNotKnow)
+// Two boards over one data folder would write into one journal: while one
+// holds the folder (here the test stands for it: the lock is taken through
+// another opening of the folder, as another process would), a second says
+// so and ends at once, writing nothing.
+TEST(Program, ASecondBoardOverTheSameDataFolderEndsAtOnce)
 {
-    EXPECT_FALSE(parseArguments({}).board);
-    EXPECT_TRUE(parseArguments({QStringLiteral("--tabellone")}).board);
-    const StartRequest odd
-        = parseArguments({QStringLiteral("%U"), QStringLiteral("--tabellone"), QStringLiteral("-x")});
-    EXPECT_TRUE(odd.board);
-    EXPECT_EQ(odd.unknown, (QStringList{QStringLiteral("%U"), QStringLiteral("-x")}));
-    EXPECT_FALSE(parseArguments({QStringLiteral("--tabelone")}).board);
+    const QTemporaryDir home;
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    ASSERT_TRUE(QDir().mkpath(dataFolder()));
+    {
+        const game::FolderLock open(std::filesystem::path(dataFolder().toStdU16String()));
+        ASSERT_TRUE(open.held());
+        testing::FakePlatform platform;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kGaveUp); });
+        guard.start(5000);
+        EXPECT_EQ(runBoard(*qApp, platform), 0);
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_TRUE(platform.messages[0].text.startsWith(QStringLiteral("Il tabellone è già aperto")))
+            << platform.messages[0].text.toStdString();
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+        EXPECT_FALSE(QDir(journalsFolder()).exists());
+    }
+    if (before.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", before);
 }
 
 TEST(Program, QtSpeaksItalian)

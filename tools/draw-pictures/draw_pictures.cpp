@@ -1,17 +1,23 @@
-// Draws every picture the program ships with into a folder, as PNG files:
+// Draws every picture the program ships with into a folder, as PNG files
+// (and the desktop icon also as SVG):
 //   draw_pictures OUTPUT_FOLDER
 // The results are kept under resources/pictures/ so that building the
 // program never depends on this tool; run it again after changing a drawing.
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
 #include <QPolygonF>
+#include <QRadialGradient>
+#include <QSvgGenerator>
 #include <QVector>
 
 #include <cmath>
@@ -201,27 +207,26 @@ QImage drawIcon16()
     return toPalette(image, palette);
 }
 
-// The larger icon for desktops: the same card, drawn smooth with a shadow.
-QImage drawIconLarge(int size)
+// The larger icon for desktops: the same card, drawn smooth with a shadow,
+// painted on a square of 64 units that the painter scales to the size wanted.
+// The same strokes make the PNG sizes and the scalable SVG.
+void paintIconLarge(QPainter &p)
 {
-    QImage image = blank(size, size, Qt::transparent);
-    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const double u = size / 64.0;
 
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 50));
-    p.drawRoundedRect(QRectF(4 * u, 12 * u, 58 * u, 42 * u), 4 * u, 4 * u);
+    p.drawRoundedRect(QRectF(4, 12, 58, 42), 4, 4);
 
-    p.setPen(QPen(QColor(30, 60, 140), 2 * u));
+    p.setPen(QPen(QColor(30, 60, 140), 2));
     p.setBrush(QColor(255, 253, 244));
-    const QRectF card(2 * u, 9 * u, 58 * u, 42 * u);
-    p.drawRoundedRect(card, 4 * u, 4 * u);
+    const QRectF card(2, 9, 58, 42);
+    p.drawRoundedRect(card, 4, 4);
 
     // Grid of 3 rows by 9 columns; five cells filled in each row.
-    const double left = card.left() + 4 * u, top = card.top() + 6 * u;
-    const double cw = (card.width() - 8 * u) / 9.0, ch = (card.height() - 10 * u) / 3.0;
-    p.setPen(QPen(QColor(150, 170, 210), 0.8 * u));
+    const double left = card.left() + 4, top = card.top() + 6;
+    const double cw = (card.width() - 8) / 9.0, ch = (card.height() - 10) / 3.0;
+    p.setPen(QPen(QColor(150, 170, 210), 0.8));
     p.setBrush(Qt::NoBrush);
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 9; ++col)
@@ -231,30 +236,70 @@ QImage drawIconLarge(int size)
     p.setBrush(QColor(30, 60, 140));
     for (int row = 0; row < 3; ++row)
         for (int col : filled[row])
-            p.drawRoundedRect(
-                QRectF(left + col * cw + 1.2 * u, top + row * ch + 1.6 * u, cw - 2.4 * u, ch - 3.2 * u), u,
-                u);
+            p.drawRoundedRect(QRectF(left + col * cw + 1.2, top + row * ch + 1.6, cw - 2.4, ch - 3.2), 1, 1);
 
     // The number ball.
-    const QRectF ball(36 * u, 30 * u, 27 * u, 27 * u);
-    QRadialGradient shine(ball.center() - QPointF(5 * u, 5 * u), 16 * u);
+    const QRectF ball(36, 30, 27, 27);
+    QRadialGradient shine(ball.center() - QPointF(5, 5), 16);
     shine.setColorAt(0, QColor(255, 120, 110));
     shine.setColorAt(1, QColor(200, 20, 20));
-    p.setPen(QPen(QColor(130, 0, 0), 1.5 * u));
+    p.setPen(QPen(QColor(130, 0, 0), 1.5));
     p.setBrush(shine);
     p.drawEllipse(ball);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    p.drawEllipse(ball.center(), 8.5 * u, 8.5 * u);
+    p.drawEllipse(ball.center(), 8.5, 8.5);
+    // The number as outlines, centred as text would be, so that the SVG
+    // needs no font where it is shown.
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setBold(true);
-    font.setPixelSize(qRound(10 * u));
-    p.setFont(font);
-    p.setPen(QColor(130, 0, 0));
-    p.drawText(QRectF(ball.center().x() - 9 * u, ball.center().y() - 9 * u, 18 * u, 18 * u), Qt::AlignCenter,
-               QStringLiteral("90"));
+    font.setPixelSize(10);
+    const QFontMetricsF metrics(font);
+    const QString number = QStringLiteral("90");
+    QPainterPath outline;
+    outline.addText(ball.center().x() - metrics.horizontalAdvance(number) / 2,
+                    ball.center().y() + (metrics.ascent() - metrics.descent()) / 2, font, number);
+    p.setBrush(QColor(130, 0, 0));
+    p.drawPath(outline);
+}
+
+QImage drawIconLarge(int size)
+{
+    QImage image = blank(size, size, Qt::transparent);
+    QPainter p(&image);
+    p.scale(size / 64.0, size / 64.0);
+    paintIconLarge(p);
     p.end();
     return image;
+}
+
+// The same icon as a scalable picture, for the desktop's scalable size.
+bool saveIconSvg(const QDir &folder, const QString &name)
+{
+    const QString path = folder.filePath(name + QStringLiteral(".svg"));
+    QBuffer svg;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&svg);
+    generator.setSize(QSize(64, 64));
+    generator.setViewBox(QRectF(0, 0, 64, 64));
+    generator.setTitle(QStringLiteral("tombola"));
+    generator.setDescription(QStringLiteral("A tombola card with a number ball"));
+    QPainter p;
+    if (p.begin(&generator)) {
+        paintIconLarge(p);
+        p.end();
+    }
+    // Its size in pixels, as icon themes give it, where the generator writes
+    // millimetres.
+    QByteArray text = svg.data();
+    const qsizetype width = text.indexOf("width=\""), viewBox = text.indexOf("viewBox=");
+    if (width > 0 && viewBox > width)
+        text.replace(width, viewBox - width, "width=\"64\" height=\"64\"\n ");
+    QFile file(path);
+    if (!text.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush())
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
 }
 
 // ---- The publisher's logo --------------------------------------------------
@@ -430,8 +475,10 @@ int main(int argc, char **argv)
     }
     bool ok = save(drawSanta(), folder, QStringLiteral("santa"));
     ok = save(drawIcon16(), folder, QStringLiteral("icon")) && ok;
-    ok = save(drawIconLarge(64), folder, QStringLiteral("icon-64")) && ok;
-    ok = save(drawIconLarge(256), folder, QStringLiteral("icon-256")) && ok;
+    // The desktop's usual sizes from 22 up; at 16 the window icon serves.
+    for (int size : {22, 24, 32, 48, 64, 128, 256})
+        ok = save(drawIconLarge(size), folder, QStringLiteral("icon-%1").arg(size)) && ok;
+    ok = saveIconSvg(folder, QStringLiteral("icon")) && ok;
     ok = save(drawLogo(), folder, QStringLiteral("logo")) && ok;
     ok = save(drawPrinter(), folder, QStringLiteral("printer")) && ok;
     ok = save(drawArrow(0, -1), folder, QStringLiteral("arrow-up")) && ok;
