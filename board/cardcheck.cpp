@@ -16,6 +16,8 @@ CardPicture::CardPicture(QWidget *parent) : QWidget(parent)
 void CardPicture::setCheck(const game::CardCheck &check)
 {
     m_check = check;
+    // What it draws, for a screen reader.
+    setAccessibleName(cardReadText(check));
     update();
 }
 

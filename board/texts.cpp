@@ -539,4 +539,21 @@ QString readText(ReadText which)
     return QStringLiteral("Nessuna cartella in gioco");
 }
 
+QString cardReadText(const game::CardCheck &check)
+{
+    QStringList parts{QStringLiteral("Cartella %1").arg(check.card.serial)};
+    for (int row = 0; row < game::kCardRows; ++row) {
+        QStringList numbers;
+        for (int column = 0; column < game::kCardColumns; ++column) {
+            const int number = check.card.cells[row][column];
+            if (number == 0)
+                continue;
+            numbers.append(check.drawn[row][column] ? QStringLiteral("%1 estratto").arg(number)
+                                                    : QString::number(number));
+        }
+        parts.append(QStringLiteral("Riga %1: ").arg(row + 1) + numbers.join(QStringLiteral(", ")));
+    }
+    return parts.join(QStringLiteral(". ")) + QLatin1Char('.');
+}
+
 } // namespace tombola::board

@@ -189,5 +189,8 @@ enum class ReadText : std::uint8_t {
     NoCards,
 };
 QString readText(ReadText which);
+// A card as "Controlla cartella" draws it, row by row, its drawn numbers
+// marked: "Cartella 17. Riga 1: 5 estratto, 12, 33 estratto, 48, 71. Riga 2: ...".
+QString cardReadText(const game::CardCheck &check);
 
 } // namespace tombola::board

@@ -1,12 +1,16 @@
 // The designer window's handlers; its construction is in frmscegli_layout.cpp.
 #include "designer/frmscegli.h"
 
+#include "designer/filelists.h"
+#include "platform/controls.h"
 #include "platform/datafolders.h"
 #include "settings/settings.h"
 #include "sheet/cardlook.h"
+#include "sheet/frmcart.h"
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace tombola {
@@ -21,22 +25,14 @@ constexpr qint32 kFontFlags = CommonDialog::kScreenFonts | CommonDialog::kPrinte
 
 } // namespace
 
+frmCart *frmScegli::sheetWindow() const
+{
+    return m_sheet;
+}
+
 CardStyle frmScegli::cardStyle() const
 {
-    CardStyle style;
-    const Label &phrase = *m_ui.Label1[0];
-    style.phrase = phrase.text();
-    style.phraseFont = phrase.fontSpec();
-    style.phraseColor = phrase.foreColor();
-    const Label *const firstCells[] = {m_ui.lblC[0], m_ui.Lbl2[0], m_ui.Lbl3[0]};
-    for (size_t row = 0; row < style.rows.size(); ++row)
-        style.rows[row] = {firstCells[row]->fontSpec(), firstCells[row]->foreColor()};
-    const ImageBox &picture = *m_ui.Image1[0];
-    style.picture = picture.picture();
-    style.pictureVisible = !picture.isHidden();
-    style.pictureLeft = picture.left();
-    style.pictureTop = picture.top();
-    return style;
+    return m_style;
 }
 
 void frmScegli::forEachNumberCell(const std::function<void(Label &)> &apply)
@@ -52,7 +48,8 @@ void frmScegli::forEachNumberCell(const std::function<void(Label &)> &apply)
 
 void frmScegli::txtFrase_Change()
 {
-    m_ui.Label1[0]->setText(m_ui.txtFrase->text());
+    m_style.phrase = m_ui.txtFrase->text();
+    m_ui.Label1[0]->setText(m_style.phrase);
 }
 
 void frmScegli::txtFrase_GotFocus()
@@ -67,15 +64,17 @@ void frmScegli::cmdCar_Click()
     m_CommonDialog1.flags = kFontFlags;
     if (!m_platform.showFont(m_CommonDialog1, this))
         return;
-    m_ui.Label1[0]->setFontSpec({m_CommonDialog1.fontName, m_CommonDialog1.fontSize, m_CommonDialog1.fontBold,
-                                 m_CommonDialog1.fontItalic});
+    m_style.phraseFont = {m_CommonDialog1.fontName, m_CommonDialog1.fontSize, m_CommonDialog1.fontBold,
+                          m_CommonDialog1.fontItalic};
+    m_ui.Label1[0]->setFontSpec(m_style.phraseFont);
 }
 
 void frmScegli::cmdCol_Click()
 {
     if (!m_platform.showColor(m_CommonDialog1, this))
         return;
-    m_ui.Label1[0]->setForeColor(m_CommonDialog1.color);
+    m_style.phraseColor = m_CommonDialog1.color;
+    m_ui.Label1[0]->setForeColor(m_style.phraseColor);
 }
 
 // The numbers keep their colour: only Command3 recolours them.
@@ -86,6 +85,8 @@ void frmScegli::Command1_Click()
         return;
     const FontSpec font{m_CommonDialog1.fontName, m_CommonDialog1.fontSize, m_CommonDialog1.fontBold,
                         m_CommonDialog1.fontItalic};
+    for (NumberStyle &row : m_style.rows)
+        row.font = font;
     forEachNumberCell([&](Label &cell) { cell.setFontSpec(font); });
 }
 
@@ -93,6 +94,8 @@ void frmScegli::Command3_Click()
 {
     if (!m_platform.showColor(m_CommonDialog1, this))
         return;
+    for (NumberStyle &row : m_style.rows)
+        row.color = m_CommonDialog1.color;
     forEachNumberCell([&](Label &cell) { cell.setForeColor(m_CommonDialog1.color); });
 }
 
@@ -137,20 +140,24 @@ void frmScegli::File1_Click()
 
 void frmScegli::Command2_Click()
 {
-    m_ui.Image1[0]->setPicture(m_ui.Image2->picture());
-    m_ui.Image1[0]->setVisible(true);
-    m_ui.Command4->setText(kShownCaption);
+    m_style.picture = m_ui.Image2->picture();
+    m_style.pictureVisible = true;
+    showCardPicture();
 }
 
 void frmScegli::Command4_Click()
 {
-    if (m_ui.Command4->text() == kShownCaption) {
-        m_ui.Image1[0]->setVisible(false);
-        m_ui.Command4->setText(kHiddenCaption);
-    } else {
-        m_ui.Command4->setText(kShownCaption);
-        m_ui.Image1[0]->setVisible(true);
-    }
+    m_style.pictureVisible = !m_style.pictureVisible;
+    showCardPicture();
+}
+
+void frmScegli::showCardPicture()
+{
+    ImageBox &picture = *m_ui.Image1[0];
+    picture.setPicture(m_style.picture);
+    picture.setVisible(m_style.pictureVisible);
+    // The button offers to hide a picture shown, and to bring back one hidden.
+    m_ui.Command4->setText(m_style.pictureVisible ? kShownCaption : kHiddenCaption);
 }
 
 // ---------------------------------------------------------------- picture movement
@@ -158,10 +165,14 @@ void frmScegli::Command4_Click()
 void frmScegli::moveCardPicture(float dx, float dy)
 {
     ImageBox &picture = *m_ui.Image1[0];
-    if (dx != 0)
-        picture.setLeft(picture.left() + dx);
-    if (dy != 0)
-        picture.setTop(picture.top() + dy);
+    if (dx != 0) {
+        m_style.pictureLeft += dx;
+        picture.setLeft(m_style.pictureLeft);
+    }
+    if (dy != 0) {
+        m_style.pictureTop += dy;
+        picture.setTop(m_style.pictureTop);
+    }
 }
 
 void frmScegli::Image3_Click()

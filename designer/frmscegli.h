@@ -1,20 +1,31 @@
 #pragma once
 
-#include "designer/filelists.h"
-#include "platform/controls.h"
 #include "platform/platform.h"
 #include "sheet/cardstyle.h"
-#include "sheet/frmcart.h"
 
 #include <QHash>
-#include <QLineEdit>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 
+class QEvent;
+class QLineEdit;
+class QMouseEvent;
+class QObject;
+
 namespace tombola {
+
+class DirList;
+class DriveList;
+class FileList;
+class GraphicButton;
+class ImageBox;
+class Label;
+class Shape;
+class frmCart;
 
 // The designer window: the preview card and the commands that style it.
 class frmScegli : public QWidget
@@ -84,7 +95,7 @@ public:
     const Controls &controls() const { return m_ui; }
     const CommonDialog &commonDialog() const { return m_CommonDialog1; }
     // The sheet window while it is open.
-    frmCart *sheetWindow() const { return m_sheet; }
+    frmCart *sheetWindow() const;
 
     // The preview card as the sheet window takes it when it loads.
     CardStyle cardStyle() const;
@@ -131,10 +142,14 @@ private:
     // Names and descriptions for screen readers; frmscegli_accessible.cpp.
     void describeForScreenReaders();
     void moveCardPicture(float dx, float dy);
+    // Shows the card's picture as the style has it, and Command4's caption.
+    void showCardPicture();
     void forEachNumberCell(const std::function<void(Label &)> &apply);
 
     Platform &m_platform;
     Controls m_ui;
+    // The preview card's style, which the controls show.
+    CardStyle m_style;
     CommonDialog m_CommonDialog1;
     QPointer<frmCart> m_sheet;
     // The folder last shown on each volume, so that going back to a volume

@@ -3,6 +3,13 @@
 // text the window shows.
 #include "designer/frmscegli.h"
 
+#include "designer/filelists.h"
+#include "platform/controls.h"
+
+#include <QLineEdit>
+
+#include <initializer_list>
+
 namespace tombola {
 
 namespace {

@@ -3,14 +3,16 @@
 #include "designer/frmscegli.h"
 
 #include "designer/defaultstyle.h"
+#include "designer/filelists.h"
+#include "platform/controls.h"
 #include "platform/pictures.h"
-
 #include "platform/units.h"
 #include "settings/settings.h"
 #include "sheet/cardlook.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 
 #include <limits>
@@ -169,7 +171,8 @@ frmScegli::~frmScegli() = default;
 
 void frmScegli::buildCard()
 {
-    const CardStyle style = defaultCardStyle();
+    m_style = defaultCardStyle();
+    const CardStyle &style = m_style;
     m_ui.Label14
         = makeSelfSizingLabel(this, {5445, 3900, 1365, 195}, settings::webAddress, {kWebColor, kVerdana});
     const std::array<std::array<Label *, 9> *, 3> rows = {&m_ui.lblC, &m_ui.Lbl2, &m_ui.Lbl3};

@@ -1,5 +1,6 @@
 #include "platform/qtprinter.h"
 
+#include "platform/allocator.h"
 #include "platform/foldersync.h"
 #include "platform/printerjobs.h"
 #include "platform/units.h"
@@ -120,6 +121,7 @@ void QtPrinter::beginPage()
 {
     if (m_pageOpen)
         return;
+    keepPrintBuffers();
     if (m_orientation)
         m_printer.setPageOrientation(qtOrientation(*m_orientation));
     if (m_pdf) {

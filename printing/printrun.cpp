@@ -1,6 +1,7 @@
 #include "printing/printrun.h"
 
 #include "countreader/rounding.h"
+#include "platform/platform.h"
 
 #include <QWidget>
 

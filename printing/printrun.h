@@ -2,7 +2,6 @@
 
 #include "card/card.h"
 #include "generation/int16.h"
-#include "platform/platform.h"
 
 #include <QString>
 
@@ -15,6 +14,9 @@ class QPainter;
 class QWidget;
 
 namespace tombola {
+
+class Platform;
+struct CommonDialog;
 
 // The six cards of one printed page, as they stand on paper.
 using SheetCards = Sheet;

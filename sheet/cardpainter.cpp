@@ -51,24 +51,24 @@ CardPainter::CardPainter(const CardStyle &style, const QPaintDevice &window)
 
     // Shapes draw their outline inside their box.
     const qreal inset = kOutlineWidth / 2.0;
-    m_cellBorders.reserve(std::size_t(kCardsPerSheet * kCardRows * kCardColumns));
+    const QPointF corner0 = unitRect(cardFrame(0)).topLeft();
+    for (int r = 0; r < kCardRows; ++r)
+        for (int c = 0; c < kCardColumns; ++c)
+            // A one-unit border, not a cosmetic line, as a bordered label draws it.
+            m_cellBorders.push_back(
+                unitRect(numberCell(0, r, c)).translated(-corner0).adjusted(0.5, 0.5, -0.5, -0.5));
+    const QRectF frame = unitRect(cardFrame(0)).translated(-corner0);
+    m_frame = frame.adjusted(inset, inset, -inset, -inset);
+    m_frameRadius = std::min(frame.width(), frame.height()) / 8.0;
+    // A circle is inscribed in its box.
+    const QRectF box = unitRect(serialCircle(0)).translated(-corner0);
+    const qreal diameter = std::min(box.width(), box.height());
+    m_circle = QRectF(box.center().x() - diameter / 2, box.center().y() - diameter / 2, diameter, diameter)
+                   .adjusted(inset, inset, -inset, -inset);
+
     for (int k = 0; k < kCardsPerSheet; ++k) {
         const auto at = std::size_t(k);
-        // A one-unit border, not a cosmetic line, as a bordered label draws it.
-        for (int r = 0; r < kCardRows; ++r)
-            for (int c = 0; c < kCardColumns; ++c)
-                m_cellBorders.push_back(unitRect(numberCell(k, r, c)).adjusted(0.5, 0.5, -0.5, -0.5));
-
-        const QRectF frame = unitRect(cardFrame(k));
-        m_frames[at] = frame.adjusted(inset, inset, -inset, -inset);
-        m_frameRadius = std::min(frame.width(), frame.height()) / 8.0;
-
-        // A circle is inscribed in its box.
-        const QRectF box = unitRect(serialCircle(k));
-        const qreal diameter = std::min(box.width(), box.height());
-        const QRectF circle(box.center().x() - diameter / 2, box.center().y() - diameter / 2, diameter,
-                            diameter);
-        m_circles[at] = circle.adjusted(inset, inset, -inset, -inset);
+        m_cardCorners[at] = unitRect(cardFrame(k)).topLeft();
         m_serialBoxes[at] = unitRect(serialLabel(k));
 
         // The pictures move with the preview's picture, from their home.
@@ -137,20 +137,62 @@ CardPainter::Text CardPainter::layOut(const QString &text, const QFont &font, co
     }
     out.origin = box.topLeft();
     out.overflows = !box.contains(QRectF(box.x() + offset(width), box.y(), width, height));
+    out.runs = layout.glyphRuns();
+    for (QGlyphRun &run : out.runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &at : positions)
+            at += out.origin;
+        run.setPositions(positions);
+    }
+    // A text that fits is drawn from its glyphs alone.
+    if (!out.overflows)
+        out.layout.reset();
     return out;
 }
 
-void CardPainter::drawAt(QPainter &painter, const Text &text, QPointF offset)
+void CardPainter::drawAt(QPainter &painter, Glyphs &glyphs, const Text &text, QPointF offset)
 {
-    const QTextLayout &layout = *text.layout;
-    if (text.overflows) {
-        painter.save();
-        painter.setClipRect(text.box.translated(offset), Qt::IntersectClip);
+    if (!text.overflows) {
+        glyphs.add(text, offset);
+        return;
     }
+    const QTextLayout &layout = *text.layout;
+    painter.save();
+    painter.setClipRect(text.box.translated(offset), Qt::IntersectClip);
     for (int i = 0; i < layout.lineCount(); ++i)
         layout.lineAt(i).draw(&painter, text.origin + offset);
-    if (text.overflows)
-        painter.restore();
+    painter.restore();
+}
+
+void CardPainter::Glyphs::add(const Text &text, QPointF offset)
+{
+    for (const QGlyphRun &run : text.runs) {
+        const QRawFont font = run.rawFont();
+        auto same = std::find_if(m_runs.begin(), m_runs.end(), [&](const Run &r) { return r.font == font; });
+        if (same == m_runs.end()) {
+            m_runs.push_back({font, {}, {}});
+            same = m_runs.end() - 1;
+        }
+        same->indexes.append(run.glyphIndexes());
+        for (const QPointF &at : run.positions())
+            same->positions.append(at + offset);
+    }
+}
+
+void CardPainter::Glyphs::draw(QPainter &painter)
+{
+    for (Run &run : m_runs) {
+        if (run.indexes.isEmpty())
+            continue;
+        QGlyphRun glyphs;
+        glyphs.setRawFont(run.font);
+        glyphs.setGlyphIndexes(run.indexes);
+        glyphs.setPositions(run.positions);
+        painter.drawGlyphRun(QPointF(0, 0), glyphs);
+        // The storage stays for the next page.
+        run.indexes.clear();
+        run.positions.clear();
+    }
 }
 
 void CardPainter::prepare()
@@ -219,14 +261,26 @@ void CardPainter::paint(QPainter &painter, const Sheet &sheet)
             painter.drawImage(at.topLeft(), m_style.picture->image());
     }
 
-    // The lines: cell borders, then the cards' rounded frames.
+    // The lines: cell borders, then the cards' rounded frames, each card
+    // drawn from its own corner.
+    const QTransform window = painter.transform();
+    const auto onCard = [&](int k) {
+        const QPointF corner = m_cardCorners[std::size_t(k)];
+        painter.setTransform(QTransform::fromTranslate(corner.x(), corner.y()) * window);
+    };
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::black, 1));
-    painter.drawRects(m_cellBorders.data(), int(m_cellBorders.size()));
+    for (int k = 0; k < kCardsPerSheet; ++k) {
+        onCard(k);
+        painter.drawRects(m_cellBorders.data(), int(m_cellBorders.size()));
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(outlinePen(kFrameColor));
-    for (const QRectF &frame : m_frames)
-        painter.drawRoundedRect(frame, m_frameRadius, m_frameRadius);
+    for (int k = 0; k < kCardsPerSheet; ++k) {
+        onCard(k);
+        painter.drawRoundedRect(m_frame, m_frameRadius, m_frameRadius);
+    }
+    painter.setTransform(window);
 
     // The numbers, a row style at a time.
     const QPointF cell0 = unitRect(sheetlayout::numberCell(0, 0, 0)).topLeft();
@@ -239,14 +293,16 @@ void CardPainter::paint(QPainter &painter, const Sheet &sheet)
                 if (value < 1 || value > kNumbers)
                     continue;
                 const QPointF shift = unitRect(sheetlayout::numberCell(k, r, c)).topLeft() - cell0;
-                drawAt(painter, number(r, value), shift);
+                drawAt(painter, m_glyphs, number(r, value), shift);
             }
         }
+        m_glyphs.draw(painter);
     }
 
     painter.setPen(m_style.phraseColor);
     for (const QPointF &shift : m_phraseShift)
-        drawAt(painter, m_phrase, shift);
+        drawAt(painter, m_glyphs, m_phrase, shift);
+    m_glyphs.draw(painter);
 
     // The serial numbers under their rings; the top-right card's label sizes
     // itself to its text.
@@ -261,15 +317,20 @@ void CardPainter::paint(QPainter &painter, const Sheet &sheet)
                                std::ceil(serialMetrics.height())));
             wrap = Wrap::SingleLine;
         }
-        drawAt(painter, layOut(serial, m_serialFont, box, Qt::AlignHCenter, wrap), QPointF());
+        drawAt(painter, m_glyphs, layOut(serial, m_serialFont, box, Qt::AlignHCenter, wrap), QPointF());
     }
+    m_glyphs.draw(painter);
     painter.setPen(outlinePen(kCircleColor));
-    for (const QRectF &circle : m_circles)
-        painter.drawEllipse(circle);
+    for (int k = 0; k < kCardsPerSheet; ++k) {
+        onCard(k);
+        painter.drawEllipse(m_circle);
+    }
+    painter.setTransform(window);
 
     painter.setPen(kWebColor);
     for (const QPointF &shift : m_webShift)
-        drawAt(painter, m_web, shift);
+        drawAt(painter, m_glyphs, m_web, shift);
+    m_glyphs.draw(painter);
     painter.restore();
 }
 

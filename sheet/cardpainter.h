@@ -4,6 +4,8 @@
 #include "sheet/cardstyle.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QRectF>
 #include <QString>
 
@@ -43,17 +45,38 @@ private:
     // A text laid out in its box as a label lays it out.
     struct Text
     {
-        std::unique_ptr<QTextLayout> layout;
+        std::unique_ptr<QTextLayout> layout; // kept only for a text drawn clipped
         QPointF origin; // where the layout is drawn
         QRectF box; // the label's own box, which clips it
         bool overflows = false; // reaches outside the box: drawn clipped
+        // The glyphs as the layout places them, from the window's corner.
+        QList<QGlyphRun> runs;
+    };
+    // Texts of one pen gathered into as few glyph runs as they have fonts,
+    // so that a printer's page gets one text object for all of them.
+    class Glyphs
+    {
+    public:
+        void add(const Text &text, QPointF offset);
+        void draw(QPainter &painter);
+
+    private:
+        struct Run
+        {
+            QRawFont font;
+            QList<quint32> indexes;
+            QList<QPointF> positions;
+        };
+        std::vector<Run> m_runs;
     };
     enum class Wrap { Words, SingleLine };
 
     Text layOut(const QString &text, const QFont &font, const QRectF &box, Qt::Alignment align,
                 Wrap wrap) const;
-    // The same text at another place: the layout is shared.
-    static void drawAt(QPainter &painter, const Text &text, QPointF offset);
+    // The same text at another place: the layout is shared. A text that
+    // fits its box joins the glyphs; one that does not is drawn at once,
+    // clipped.
+    static void drawAt(QPainter &painter, Glyphs &glyphs, const Text &text, QPointF offset);
     const Text &number(int row, int value);
     // Lays out the texts that never change; again if the window's
     // resolution has changed since.
@@ -76,10 +99,14 @@ private:
     Text m_web;
     std::array<QPointF, kCardsPerSheet> m_webShift{};
 
+    Glyphs m_glyphs;
+    // The lines of a card from its own corner: every card draws the same
+    // ones, which a printed page then stores in few bytes.
+    std::array<QPointF, kCardsPerSheet> m_cardCorners{};
     std::vector<QRectF> m_cellBorders;
-    std::array<QRectF, kCardsPerSheet> m_frames{};
+    QRectF m_frame;
     qreal m_frameRadius = 0;
-    std::array<QRectF, kCardsPerSheet> m_circles{};
+    QRectF m_circle;
     std::array<QRectF, kCardsPerSheet> m_serialBoxes{};
     std::array<QRectF, kCardsPerSheet> m_pictures{};
 };

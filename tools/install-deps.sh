@@ -18,8 +18,8 @@ packages=(
   libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format clang-tidy shellcheck
   # fonts the windows ask for, through metric-compatible substitutes
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue fontconfig
-  # printing and PDF checks
-  cups cups-client poppler-utils
+  # printing and PDF checks; zlib for the print benchmark's limit writer
+  cups cups-client poppler-utils zlib1g-dev
   # end-to-end tests, some under a real window manager
   xvfb xdotool imagemagick x11-utils python3 openbox
   # what a screen reader finds: AT-SPI on a session bus of the test's own

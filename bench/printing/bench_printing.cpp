@@ -5,10 +5,15 @@
 // With --register the run also keeps its register of cards, as the program
 // does, in a temporary folder; with --cups it also times runs of ten pages
 // sent to the "tombola-test" queue, with and without the register (whose
-// pages are made durable before each is sent), in interleaved pairs.
+// pages are made durable before each is sent), in interleaved pairs; with
+// --limit it also times the floor of a run into a file, the same pages
+// written straight into a minimal PDF file (limitwriter.h), and prints how
+// many times longer the program takes.
 //
-//   bench_printing [--pages N] [--out FILE] [--no-progress] [--register] [--cups]
+//   bench_printing [--pages N] [--out FILE] [--no-progress] [--register] [--cups] [--limit]
 #include "designer/frmscegli.h"
+#include "limitwriter.h"
+#include "platform/pictures.h"
 #include "platform/platform.h"
 #include "platform/qtprinter.h"
 #include "printing/printrun.h"
@@ -157,7 +162,7 @@ Run printRun(BenchPlatform &platform, int pages, const QString &registers = {})
     return run;
 }
 
-int benchFile(int pages, QString file, bool progressWindow, bool keepRegister)
+int benchFile(int pages, QString file, bool progressWindow, bool keepRegister, double &seconds)
 {
     QTemporaryDir folder;
     const QString registers = keepRegister ? folder.filePath(QStringLiteral("registri")) : QString();
@@ -174,6 +179,7 @@ int benchFile(int pages, QString file, bool progressWindow, bool keepRegister)
     const Run run = printRun(platform, pages, registers);
     const long peakAfter = peakKilobytes();
     const qint64 bytes = QFileInfo(file).size();
+    seconds = run.seconds;
 
     std::printf("pages printed into one PDF: %d (asked %d), %s progress window, %s register\n", run.pages,
                 pages, progressWindow ? "with" : "without", keepRegister ? "with" : "without");
@@ -194,6 +200,31 @@ int benchFile(int pages, QString file, bool progressWindow, bool keepRegister)
             return 1;
     }
     return run.pages == pages && !platform.failed ? 0 : 1;
+}
+
+// The limit writer on the same number of pages; the program's run took
+// programSeconds.
+int benchLimit(int pages, double programSeconds)
+{
+    QTemporaryDir folder;
+    const QImage image
+        = resourcePicture(QStringLiteral("santa"))->image().convertToFormat(QImage::Format_RGB888);
+    bench::LimitPicture picture{image.width(), image.height(), {}};
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *row = image.constScanLine(y);
+        picture.rgb.insert(picture.rgb.end(), row, row + 3 * image.width());
+    }
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    const bench::LimitResult limit
+        = bench::writeLimitPdf(folder.filePath(QStringLiteral("limit.pdf")).toStdString(), pages, picture);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    const double cpu = cpuSeconds() - cpuBefore;
+    std::printf("limit writer: %d pages in %.2f s wall, %.2f s cpu; %.1f pages/s wall; %.0f bytes/page\n",
+                limit.pages, seconds, cpu, limit.pages / seconds, double(limit.bytes) / limit.pages);
+    std::printf("program/limit: %.2f\n", programSeconds / seconds);
+    return limit.written && limit.pages == pages ? 0 : 1;
 }
 
 int benchCups()
@@ -244,6 +275,7 @@ int main(int argc, char **argv)
     bool cups = false;
     bool progressWindow = true;
     bool keepRegister = false;
+    bool limit = false;
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--pages") && i + 1 < args.size())
@@ -256,10 +288,12 @@ int main(int argc, char **argv)
             keepRegister = true;
         else if (args[i] == QLatin1String("--cups"))
             cups = true;
+        else if (args[i] == QLatin1String("--limit"))
+            limit = true;
         else {
-            std::fprintf(
-                stderr,
-                "usage: bench_printing [--pages N] [--out FILE] [--no-progress] [--register] [--cups]\n");
+            std::fprintf(stderr,
+                         "usage: bench_printing [--pages N] [--out FILE] [--no-progress] [--register] "
+                         "[--cups] [--limit]\n");
             return 2;
         }
     }
@@ -267,7 +301,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_printing: 1 to 5461 pages\n");
         return 2;
     }
-    int status = tombola::benchFile(pages, file, progressWindow, keepRegister);
+    double seconds = 0;
+    int status = tombola::benchFile(pages, file, progressWindow, keepRegister, seconds);
+    if (limit)
+        status |= tombola::benchLimit(pages, seconds);
     if (cups)
         status |= tombola::benchCups();
     return status;

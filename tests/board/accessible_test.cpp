@@ -1,6 +1,8 @@
 // The board read as a screen reader reads it: its numbers, each drawn or
 // not, and the state of the game beside them, from the picture it shows.
 #include "board/boardview.h"
+#include "board/cardcheck.h"
+#include "game/fixtures.h"
 
 #include <QAccessible>
 #include <QSignalSpy>
@@ -77,6 +79,20 @@ TEST_F(AccessibleBoard, APressedNumberIsClickedAndStandsWhereItIsDrawn)
     EXPECT_EQ(board->child(44)->rect(), QRect(view.mapToGlobal(cell.topLeft()), cell.size()));
     EXPECT_EQ(board->childAt(board->child(44)->rect().center().x(), board->child(44)->rect().center().y()),
               board->child(44));
+}
+
+TEST(AccessibleCardCheck, ThePaintedCardReadsRowByRowWithItsDrawnNumbers)
+{
+    game::CardCheck check;
+    check.card = test::cardOf(17, {{5, 12, 33, 48, 71}, {6, 27, 39, 54, 88}, {9, 10, 64, 75, 90}});
+    check.drawn[0][0] = check.drawn[0][3] = check.drawn[2][8] = true;
+    CardPicture picture;
+    picture.setCheck(check);
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(&picture);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name),
+              QStringLiteral("Cartella 17. Riga 1: 5 estratto, 12, 33 estratto, 48, 71. "
+                             "Riga 2: 6, 27, 39, 54, 88. Riga 3: 9, 10, 64, 75, 90 estratto."));
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 // movement, the site link and the generate button.
 #include "designer/frmscegli.h"
 
+#include "designer/filelists.h"
+#include "platform/controls.h"
+#include "sheet/frmcart.h"
+
 #include "designer/defaultstyle.h"
 #include "platform/pictures.h"
 #include "settings/settings.h"

@@ -3,6 +3,10 @@
 #include "designer/filelists.h"
 #include "designer/frmscegli.h"
 
+#include "designer/filelists.h"
+#include "platform/controls.h"
+#include "sheet/frmcart.h"
+
 #include "platform/pictures.h"
 #include "support/fake_platform.h"
 #include "support/picture_fixtures.h"
@@ -14,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -412,6 +417,21 @@ TEST_F(PictureChoiceTest, InsertBeforeAnyLoadLeavesTheCardWithoutAPicture)
     const CardStyle style = window->cardStyle();
     EXPECT_EQ(nullptr, style.picture);
     EXPECT_TRUE(style.pictureVisible);
+}
+
+// Whether the picture shows is the card's own state: the button's caption
+// only tells it, and a caption changed from outside changes nothing.
+TEST_F(PictureChoiceTest, TheCaptionIsNotWhatHidesThePicture)
+{
+    ui().Command4->setText(QStringLiteral("RIPRISTINA"));
+    window->Command4_Click();
+    EXPECT_TRUE(ui().Image1[0]->isHidden());
+    EXPECT_FALSE(window->cardStyle().pictureVisible);
+    EXPECT_EQ(QStringLiteral("RIPRISTINA"), ui().Command4->text());
+    window->Command4_Click();
+    EXPECT_FALSE(ui().Image1[0]->isHidden());
+    EXPECT_TRUE(window->cardStyle().pictureVisible);
+    EXPECT_EQ(QStringLiteral("CANCELLA IMMAGINE"), ui().Command4->text());
 }
 
 TEST_F(PictureChoiceTest, HideAndShowFollowTheToggleTable)

@@ -7,7 +7,7 @@
 # band, where the window centred on the page has its cells.
 . "$(dirname "$0")/lib.sh"
 
-readonly CARDS=${RESIZE_CARDS:-15000} # 2500 pages: a few seconds of printing
+readonly CARDS=${RESIZE_CARDS:-24000} # 4000 pages: a few seconds of printing
 readonly PAGES=$(((CARDS + 5) / 6))
 
 export HOME="$E2E_WORK/home"

@@ -1,4 +1,5 @@
 #include "generation/golden_sheets.h"
+#include "generation/textcells.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,31 @@ TEST(GoldenSheetsTest, TwoSeedsGiveTheSheetsOfTheGoldenFile)
     }
     EXPECT_FALSE(std::getline(got, gotLine)) << "more lines than the golden file: " << gotLine;
     EXPECT_EQ(line, 2 * test::kGoldenSheets * 6);
+}
+
+// The sheet genera returns is the one it writes into the cells, card by
+// card and cell by cell, for every pattern.
+TEST(GoldenSheetsTest, TheSheetIsWhatTheCellsShow)
+{
+    constexpr CellRow kRowArrays[] = {CellRow::LblC, CellRow::Lbl2, CellRow::Lbl3};
+    TextCells cells;
+    ClockRandomSource random;
+    Generator generator(cells, random);
+    for (int n = 0; n < 300; ++n) {
+        const Sheet &sheet = generator.genera();
+        for (int k = 0; k < kCards; ++k) {
+            const Card &card = sheet[std::size_t(k)];
+            EXPECT_EQ(std::to_string(card.serial), cells.serial(k));
+            for (int r = 0; r < kCardRows; ++r) {
+                for (int c = 0; c < kColumns; ++c) {
+                    const int value = card.cells[std::size_t(r)][std::size_t(c)];
+                    EXPECT_EQ(value == 0 ? std::string() : std::to_string(value),
+                              cells.number(kRowArrays[r], kColumns * k + c))
+                        << "sheet " << n << ", card " << k << ", row " << r << ", column " << c;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

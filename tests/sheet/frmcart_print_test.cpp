@@ -1,15 +1,25 @@
 #include "sheet/frmcart.h"
 
+#include "game/appendfile.h"
+#include "game/register.h"
+#include "platform/units.h"
 #include "printing/countprompt.h"
+#include "sheet/sheetlayout.h"
 #include "sheet_fixture.h"
+#include "support/pdf_words.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -189,6 +199,88 @@ TEST(SheetWindowPrinting, ThePrintedCardsAreThoseItsCellsShow)
         }
         EXPECT_EQ(numbers, 15);
     }
+}
+
+// The pages a run painted, read back from a PDF with poppler: each number
+// by the cell it stands in, each serial by its ring.
+std::vector<SheetCards> sheetsOnPages(const QString &pdf)
+{
+    std::vector<SheetCards> sheets;
+    for (const PdfPage &page : readPdfWords(pdf)) {
+        SheetCards sheet{};
+        // Points from twips.
+        const auto inside = [](const PdfWord &word, const sheetlayout::TwipRect &box) {
+            const double x = (word.xMin + word.xMax) / 2 * kTwipsPerPoint;
+            const double y = (word.yMin + word.yMax) / 2 * kTwipsPerPoint;
+            return x >= box.left && x <= box.left + box.width && y >= box.top && y <= box.top + box.height;
+        };
+        for (const PdfWord &word : page.words) {
+            bool isNumber = false;
+            const int value = word.text.toInt(&isNumber);
+            if (!isNumber)
+                continue;
+            for (int k = 0; k < kCards; ++k) {
+                if (inside(word, sheetlayout::serialCircle(k)))
+                    sheet[k].serial = value;
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < kColumns; ++c)
+                        if (inside(word, sheetlayout::numberCell(k, r, c)))
+                            sheet[k].cells[r][c] = std::uint8_t(value);
+            }
+        }
+        sheets.push_back(sheet);
+    }
+    return sheets;
+}
+
+// The register holds the sheets the run painted onto the pages that were
+// printed, and none of the page that failed.
+TEST(SheetWindowPrinting, TheRegisterHoldsTheSheetsPaintedOnThePagesPrinted)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FakePlatform platform;
+    platform.printerAnswers = {acceptPrinter};
+    platform.fakePrinter.failEndDocAt = 3;
+    frmCart window(platform, designerDefaults());
+    window.keepRegisters(folder.filePath(QStringLiteral("registri")));
+
+    // Every page the run paints goes into a PDF file of the test's own, one
+    // window unit to a pixel at 96 dots per inch.
+    const QString pdfFile = folder.filePath(QStringLiteral("pagine.pdf"));
+    QPdfWriter pdf(pdfFile);
+    pdf.setResolution(96);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+    QPainter painter;
+    platform.fakePrinter.onPaint = [&](PageImage &page) {
+        ASSERT_TRUE(painter.isActive() ? pdf.newPage() : painter.begin(&pdf));
+        page.paint(painter);
+    };
+    window.printRun().totale = 30;
+    window.cmdOK_Click();
+    painter.end();
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(platform.messages[0].text.startsWith(
+        QStringLiteral("La stampa si è interrotta alla pagina 3 di 5.")));
+    const std::vector<SheetCards> painted = sheetsOnPages(pdfFile);
+    ASSERT_EQ(painted.size(), 3u);
+    std::vector<game::Card> printed;
+    for (std::size_t p = 0; p < 2; ++p)
+        printed.insert(printed.end(), painted[p].begin(), painted[p].end());
+    for (const game::Card &card : printed)
+        EXPECT_EQ(game::cardProblem(card), "") << card.serial;
+    EXPECT_EQ(painted[2][0].serial, 13);
+
+    const QStringList registers = QDir(folder.filePath(QStringLiteral("registri"))).entryList(QDir::Files);
+    ASSERT_EQ(registers.size(), 1);
+    const game::RegisterContents contents = game::readRegister(game::readWholeFile(
+        std::filesystem::path(
+            QDir(folder.filePath(QStringLiteral("registri"))).filePath(registers[0]).toStdU16String()),
+        game::kMaxRegisterBytes));
+    EXPECT_TRUE(contents.problems.empty());
+    EXPECT_TRUE(contents.unconfirmed.empty());
+    EXPECT_EQ(contents.cards, printed);
 }
 
 TEST(SheetWindowPrinting, AFailedRunIsToldOverTheWindow)
