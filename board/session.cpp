@@ -163,10 +163,10 @@ void GameSession::start(CardSet cards, game::GameOptions options)
 {
     m_cards = std::move(cards);
     m_game = std::make_unique<game::Game>(m_cards.cards, options);
-    std::optional<game::MoneySettings> money = std::move(m_start.money);
+    const std::optional<game::MoneySettings> money = m_start.money;
     m_start = {};
     m_start.options = options;
-    m_start.money = std::move(money);
+    m_start.money = money;
     for (const QString &file : m_cards.files)
         m_start.registers.push_back(file.toStdString());
     if (m_cards.extents.size() == std::size_t(m_cards.files.size()))
@@ -210,7 +210,7 @@ bool GameSession::setMoney(std::optional<game::MoneySettings> money)
 {
     if (hasEvents() || (money && !game::moneyProblem(*money).empty()))
         return false;
-    m_start.money = std::move(money);
+    m_start.money = money;
     return true;
 }
 
