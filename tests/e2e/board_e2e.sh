@@ -155,11 +155,17 @@ open_board_resumed()
 open_board_resumed
 expect_eq "last number after the restart" "$before_kill" "$(last_drawn)"
 board_picture "$E2E_WORK/after.png"
-# The same board: every cell and text as before. The large number's edges
-# may be smoothed a few levels differently by a board painted afresh (up to
-# 5% seen), far below what a cell lit or a text changed makes.
-expect_eq "pixels of the board that differ after the restart" 0 \
-    "$(FUZZ=15% differing_pixels "$E2E_WORK/before.png" "$E2E_WORK/after.png")"
+# The same board: every cell and text as before. A board painted afresh may
+# place the large number's outlines a few hundredths of a pixel apart (seen
+# in about a third of the runs: every edge of its digits a few levels off,
+# now and then one pixel by more than 15%). Compared in blocks of 4x4
+# pixels, that vanishes, while a cell lit or a digit changed still moves
+# whole blocks by far more than 5%.
+quarter() { /usr/bin/convert "$1" -scale 25% "$2"; }
+quarter "$E2E_WORK/before.png" "$E2E_WORK/before-quarter.png"
+quarter "$E2E_WORK/after.png" "$E2E_WORK/after-quarter.png"
+expect_eq "blocks of the board that differ after the restart" 0 \
+    "$(FUZZ=5% differing_pixels "$E2E_WORK/before-quarter.png" "$E2E_WORK/after-quarter.png")"
 
 until title | grep -q "Partita finita"; do
     [ "$count" -lt 90 ] || fail "all 90 numbers drawn and no tombola"
