@@ -4,7 +4,9 @@
 #include "board/announcement.h"
 #include "board/boardview.h"
 #include "board/cardcheck.h"
+#include "board/dialogsize.h"
 #include "board/drawsource.h"
+#include "board/optionswindow.h"
 #include "board/record.h"
 #include "board/resumechooser.h"
 #include "board/texts.h"
@@ -12,6 +14,7 @@
 #include "platform/platform.h"
 
 #include <QAction>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -56,6 +59,8 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     , m_session(m_presenter.session())
 {
     setObjectName(QStringLiteral("Tabellone"));
+    m_optionsFile = QDir(m_folders.journals).filePath(QStringLiteral("opzioni-tabellone.ini"));
+    m_boardOptions = loadBoardOptions(m_optionsFile);
     resize(1280, 760);
 
     auto *layout = new QVBoxLayout(this);
@@ -84,6 +89,8 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     m_tombolinoOption = options->addAction(text(Text::TombolinoOption));
     m_tombolinoOption->setCheckable(true);
     m_tombolinoOption->setChecked(game::GameOptions{}.tombolino);
+    m_moneyOption = options->addAction(optionsLabel(OptionsLabel::MenuEntry));
+    m_moneyOption->setObjectName(QStringLiteral("mnuMontepremi"));
     options->addSeparator();
     m_meaningOption = options->addAction(text(Text::MeaningOption));
     m_meaningOption->setCheckable(true);
@@ -114,6 +121,7 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     connect(m_fullScreen, &QPushButton::clicked, this, &Tabellone::toggleFullScreen);
     connect(m_blocksOption, &QAction::toggled, this, &Tabellone::optionsChanged);
     connect(m_tombolinoOption, &QAction::toggled, this, &Tabellone::optionsChanged);
+    connect(m_moneyOption, &QAction::triggered, this, &Tabellone::openOptions);
     connect(m_board, &BoardView::numberClicked, this, &Tabellone::markNumber);
     connect(m_announcement, &AnnouncementPanel::confirmClicked, this, &Tabellone::confirmPrize);
     connect(m_announcement, &AnnouncementPanel::setAsideClicked, this, &Tabellone::setAsidePrize);
@@ -257,6 +265,7 @@ bool Tabellone::startGame(CardSet cards, bool leavesGameUnderWay)
 {
     // A game left unfinished would otherwise be offered again at the next
     // start, even when the board closes before the new game's first draw.
+    moneyForNextGame(static_cast<int>(cards.cards.size()));
     Outcome left;
     if (leavesGameUnderWay)
         left = m_session.startInstead(std::move(cards), chosenOptions());
@@ -293,7 +302,37 @@ game::GameOptions Tabellone::chosenOptions() const
     game::GameOptions options;
     options.boardBlocks = m_blocksOption->isChecked();
     options.tombolino = m_tombolinoOption->isChecked();
-    return options;
+    return withBoardOptions(options, m_boardOptions);
+}
+
+void Tabellone::moneyForNextGame(int cardsInPlay)
+{
+    m_session.setMoneyForNextGames(moneyFor(m_boardOptions, cardsInPlay));
+}
+
+void Tabellone::openOptions()
+{
+    auto *window = new OptionsWindow(m_boardOptions, static_cast<int>(m_session.cards().cards.size()),
+                                     m_tombolinoOption->isChecked(), dialogPixelSize(size()), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QDialog::accepted, this, [this, window] { optionsChosen(window->options()); });
+    window->open();
+}
+
+void Tabellone::optionsChosen(const BoardOptions &options)
+{
+    m_boardOptions = options;
+    const bool kept = saveBoardOptions(m_optionsFile, options);
+    moneyForNextGame(static_cast<int>(m_session.cards().cards.size()));
+    if (m_session.hasEvents()) {
+        setStatus(optionsLabel(OptionsLabel::NextGame));
+    } else {
+        m_session.setOptions(chosenOptions());
+        setStatus(optionsLabel(OptionsLabel::Taken));
+    }
+    if (!kept)
+        setStatus(optionsNotKeptStatus(QDir::toNativeSeparators(m_optionsFile)));
+    refresh();
 }
 
 void Tabellone::optionsChanged()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "board/options.h"
 #include "board/presenter.h"
 #include "board/session.h"
 
@@ -64,6 +65,8 @@ public:
     void chooseRegister();
     void newGame();
     void setVoiceOn(bool on);
+    // The "Opzioni" window: the house rule and the prize money.
+    void openOptions();
     void toggleFullScreen();
     // How long after a winning draw the key C does nothing (about a second).
     void setConfirmLockout(std::chrono::milliseconds lockout);
@@ -97,6 +100,9 @@ private:
     void refresh();
     game::GameOptions chosenOptions() const;
     void optionsChanged();
+    void optionsChosen(const BoardOptions &options);
+    // The money of the next game, played with these cards.
+    void moneyForNextGame(int cardsInPlay);
 
     Platform &m_platform;
     Voice &m_voice;
@@ -128,6 +134,11 @@ private:
     QAction *m_blocksOption = nullptr;
     QAction *m_tombolinoOption = nullptr;
     QAction *m_meaningOption = nullptr;
+    QAction *m_moneyOption = nullptr;
+    // The options of the "Opzioni" window, kept in their file for the next
+    // games.
+    QString m_optionsFile;
+    BoardOptions m_boardOptions;
     CardCheckWindow *m_cardCheck = nullptr;
 };
 

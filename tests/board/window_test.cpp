@@ -4,6 +4,7 @@
 #include "board/announcement.h"
 #include "board/boardview.h"
 #include "board/cardcheck.h"
+#include "board/optionswindow.h"
 #include "board/record.h"
 #include "board/resumechooser.h"
 #include "board/session.h"
@@ -17,9 +18,13 @@
 #include "support/file_size_limit.h"
 #include "support/read_only_folder.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontMetricsF>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -436,6 +441,106 @@ TEST_F(BoardWindow, TheRecordListsThePrizesWon)
     platform.yesNoAnswers = {true};
     button("cmdAnnulla").click();
     EXPECT_EQ(record.entries().size(), 3);
+}
+
+// "Opzioni" sets the prize money and the house rule: what cannot be taken
+// is said in the window, which stays open; once taken they play from this
+// game, go into its journal, show on the board with the prize and are kept
+// for the board's next start.
+TEST_F(BoardWindow, TheOptionsWindowSetsTheMoneyAndTheRuleAndKeepsThem)
+{
+    useCrafted();
+    open();
+    window->findChild<QAction *>(QStringLiteral("mnuMontepremi"))->trigger();
+    auto *options = window->findChild<OptionsWindow *>();
+    ASSERT_TRUE(options);
+    ASSERT_TRUE(options->isVisible());
+    auto field = [&options](const char *name) -> QLineEdit & {
+        return *options->findChild<QLineEdit *>(QLatin1String(name));
+    };
+    auto ok = [&options] { options->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click(); };
+    options->findChild<QGroupBox *>(QStringLiteral("grpMontepremi"))->setChecked(true);
+    options->findChild<QCheckBox *>(QStringLiteral("chkRigaUnaVolta"))->setChecked(true);
+    struct Refused
+    {
+        const char *field;
+        QString typed;
+        QString problem;
+    };
+    const Refused refused[] = {
+        {"txtPrezzo", QStringLiteral("1,5x"),
+         QStringLiteral(
+             "Il prezzo della cartella «1,5x» non è un importo in euro: scrivetelo per esempio come "
+             "1,50.")},
+        {"txtPrezzo", QStringLiteral("0"),
+         QStringLiteral("Il prezzo della cartella dev'essere tra 0,01 € e 1.000,00 €.")},
+        {"txtVendute", QStringLiteral("3"),
+         QStringLiteral("Le cartelle vendute (3) sono più di quelle in gioco (2).")},
+        {"txtBlocchiVenduti", QStringLiteral("7"),
+         QStringLiteral("I blocchi del tabellone venduti «7» non sono un numero da 0 a 6.")},
+        {"txtQuota_0", QStringLiteral("6"),
+         QStringLiteral("Le quote dei premi devono fare in tutto 100%, ora fanno 101%.")},
+        {"txtQuota_3", QStringLiteral("molto"),
+         QStringLiteral("La quota «molto» del premio Cinquina non è un numero da 0 a 100.")},
+    };
+    const QString kept[]
+        = {QStringLiteral("1,30"), QString(), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("25")};
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        SCOPED_TRACE(refused[i].field);
+        const QString before = i == 0 || i == 1 ? kept[0] : kept[std::min<std::size_t>(i - 1, 4)];
+        field(refused[i].field).setText(refused[i].typed);
+        ok();
+        EXPECT_TRUE(options->isVisible());
+        EXPECT_EQ(options->problem(), refused[i].problem);
+        field(refused[i].field).setText(before);
+    }
+    field("txtPrezzo").setText(QStringLiteral("1,30"));
+    field("txtVendute").clear();
+    field("txtBlocchiVenduti").setText(QStringLiteral("1"));
+    ok();
+    EXPECT_FALSE(options->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Two cards in play, one block sold at 1,30 € each: a pot of 3,90 €,
+    // and only block 1 plays.
+    const game::MoneySettings money{130, 2, 1, {5, 10, 20, 25, 40}, std::nullopt};
+    EXPECT_EQ(window->session().money(), money);
+    EXPECT_TRUE(game().options().rowWinsOnce);
+    EXPECT_EQ(game().options().blocksInPlay, 1);
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Si gioca per: l'ambo — 0,19 €")));
+    for (const int n : {1, 12})
+        type(QString::number(n));
+    auto &panel = *window->findChild<AnnouncementPanel *>();
+    ASSERT_TRUE(panel.announcement());
+    EXPECT_EQ(panel.announcement()->amount, QStringLiteral("0,19 €: 0,09 € a testa, 0,10 € al primo"));
+    EXPECT_TRUE(panel.rect().contains(panel.layout().amount.toAlignedRect()));
+    button("cmdConfermaAnnuncio").click();
+    ASSERT_EQ(folder.journalFiles().size(), 1);
+    QFile journal(QDir(folder.journals).filePath(folder.journalFiles().constFirst()));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QByteArray first = journal.readLine();
+    for (const char *field : {";regola-riga-una-volta=1;", ";regola-blocchi-in-gioco=1;",
+                              ";prezzo=130;vendute=2;", ";blocchi-venduti=1;quote=5,10,20,25,40;"})
+        EXPECT_TRUE(first.contains(field)) << field << " in " << first.toStdString();
+
+    // Changed while the game is under way: they wait for the next game.
+    window->findChild<QAction *>(QStringLiteral("mnuMontepremi"))->trigger();
+    options = window->findChild<OptionsWindow *>();
+    ASSERT_TRUE(options);
+    field("txtPrezzo").setText(QStringLiteral("2"));
+    ok();
+    EXPECT_EQ(window->session().money(), money);
+    EXPECT_EQ(
+        window->statusText(),
+        QStringLiteral("La partita in corso resta com'è cominciata: le opzioni valgono dalla prossima."));
+
+    // The next start of the board, declining the game left, plays with them.
+    platform.yesNoAnswers = {false};
+    reopen();
+    game::MoneySettings next = money;
+    next.priceCents = 200;
+    EXPECT_EQ(window->session().money(), next);
+    EXPECT_TRUE(game().options().rowWinsOnce);
 }
 
 // More winners than fit are counted; a click on them lists them all.

@@ -299,6 +299,8 @@ TEST(GameTest, RefusesInvalidCardsAndSharedSerials)
     bad.cells[0][0] = 0;
     EXPECT_THROW(Game({kCardB, bad}), std::invalid_argument);
     EXPECT_THROW(Game({kCardA, kCardB, kCardA}), std::invalid_argument);
+    EXPECT_THROW(Game({kCardA}, {.boardBlocks = true, .blocksInPlay = kBlocks + 1}), std::invalid_argument);
+    EXPECT_THROW(Game({kCardA}, {.boardBlocks = true, .blocksInPlay = -1}), std::invalid_argument);
     try {
         Game({kCardA, kCardA});
     } catch (const std::invalid_argument &e) {
@@ -340,10 +342,14 @@ std::optional<Winner> reaches(const Holder &h, Prize prize, const std::set<int> 
 // against a count by brute force over every row after every draw.
 TEST(GameTest, WholeGamesAgreeWithACountOverEveryRow)
 {
-    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+    // Seeds 4 and 5: the holder sold two of the board's blocks, or none;
+    // only the blocks sold win.
+    for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::vector<Card> cards = test::printedCards(40, seed);
-        const GameOptions options{.boardBlocks = seed != 2, .tombolino = seed != 3};
+        const GameOptions options{.boardBlocks = seed != 2,
+                                  .tombolino = seed != 3,
+                                  .blocksInPlay = seed == 4 ? 2 : (seed == 5 ? 0 : kBlocks)};
         std::vector<Holder> holders;
         for (const Card &c : cards) {
             Holder h{card(c.serial), {}};
@@ -355,7 +361,7 @@ TEST(GameTest, WholeGamesAgreeWithACountOverEveryRow)
         }
         if (options.boardBlocks) {
             const int corners[] = {1, 6, 31, 36, 61, 66};
-            for (int b = 0; b < 6; ++b) {
+            for (int b = 0; b < options.blocksInPlay; ++b) {
                 Holder h{block(b + 1), {}};
                 for (int r = 0; r < 3; ++r)
                     for (int c = 0; c < 5; ++c)
