@@ -98,6 +98,8 @@ public:
     // settings game::moneyProblem refuses.
     bool setMoney(std::optional<game::MoneySettings> money);
     const std::optional<game::MoneySettings> &money() const { return m_start.money; }
+    // When the game began, as its journal's first line has it.
+    QString started() const { return QString::fromStdString(m_start.started); }
     // The prize money of the games started from now on, whatever the game
     // on the board (which keeps its own): setMoney applies to the game
     // without events, this to the next one.

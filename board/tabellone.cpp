@@ -9,6 +9,8 @@
 #include "board/optionswindow.h"
 #include "board/record.h"
 #include "board/resumechooser.h"
+#include "board/summary.h"
+#include "board/summarywindow.h"
 #include "board/texts.h"
 #include "board/voice.h"
 #include "platform/platform.h"
@@ -74,6 +76,7 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     m_check = addButton(*buttons, this, "cmdControlla", Text::CheckButton);
     m_register = addButton(*buttons, this, "cmdRegistro", Text::RegisterButton);
     m_new = addButton(*buttons, this, "cmdNuova", Text::NewGameButton);
+    m_summary = addButton(*buttons, this, "cmdRiepilogo", Text::SummaryButton);
     buttons->addStretch(1);
     m_repeat = addButton(*buttons, this, "cmdRipeti", Text::RepeatButton);
     m_voiceButton = addButton(*buttons, this, "cmdVoce", Text::VoiceButton);
@@ -117,6 +120,7 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     connect(m_register, &QPushButton::clicked, this, &Tabellone::chooseRegister);
     connect(m_new, &QPushButton::clicked, this, &Tabellone::newGame);
     connect(m_repeat, &QPushButton::clicked, this, &Tabellone::repeatLast);
+    connect(m_summary, &QPushButton::clicked, this, &Tabellone::showSummary);
     connect(m_voiceButton, &QPushButton::toggled, this, &Tabellone::setVoiceOn);
     connect(m_fullScreen, &QPushButton::clicked, this, &Tabellone::toggleFullScreen);
     connect(m_blocksOption, &QAction::toggled, this, &Tabellone::optionsChanged);
@@ -209,6 +213,7 @@ bool Tabellone::tryResume()
     }
     m_session.resume(*unfinished);
     m_toldUnjournaled = false;
+    m_summaryOffered = false;
     m_registerChosen = true;
     const game::GameOptions &options = m_session.game().options();
     {
@@ -273,6 +278,7 @@ bool Tabellone::startGame(CardSet cards, bool leavesGameUnderWay)
         m_session.start(std::move(cards), chosenOptions());
     m_presenter.clearTyped();
     m_toldUnjournaled = false;
+    m_summaryOffered = false;
     setStatus(m_session.cards().files.isEmpty()
                   ? text(Text::NewGameOnlyBlocks)
                   : newGameStatus(cardSetText(m_session.cards(), chosenOptions().boardBlocks)));
@@ -316,6 +322,23 @@ void Tabellone::openOptions()
                                      m_tombolinoOption->isChecked(), dialogPixelSize(size()), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &QDialog::accepted, this, [this, window] { optionsChosen(window->options()); });
+    window->open();
+}
+
+void Tabellone::showSummary()
+{
+    if (auto *open = findChild<SummaryWindow *>()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    const game::Game &game = m_session.game();
+    std::vector<SummaryLine> lines
+        = gameSummary({game, m_session.money(), m_session.started(),
+                       cardSetText(m_session.cards(), game.options().boardBlocks)});
+    auto *window = new SummaryWindow(m_platform, std::move(lines), summaryFileName(m_session.started()),
+                                     dialogPixelSize(size()), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
     window->open();
 }
 
@@ -574,6 +597,18 @@ void Tabellone::refresh()
     m_undo->setEnabled(controls.undo);
     m_confirm->setEnabled(controls.confirm);
     m_repeat->setEnabled(controls.repeat);
+    const bool ended = m_session.game().finished();
+    m_summary->setEnabled(ended);
+    if (!ended) {
+        m_summaryOffered = false;
+    } else if (!m_summaryOffered && m_begun) {
+        // Once, as the game ends: after the painting of its last state.
+        m_summaryOffered = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_session.game().finished())
+                showSummary();
+        });
+    }
     m_voiceButton->setText(controls.voice);
     m_voiceButton->setEnabled(controls.voiceEnabled);
 }

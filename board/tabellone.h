@@ -67,6 +67,9 @@ public:
     void setVoiceOn(bool on);
     // The "Opzioni" window: the house rule and the prize money.
     void openOptions();
+    // The game's summary, to read, print or save as PDF; offered by itself
+    // once when the game ends.
+    void showSummary();
     void toggleFullScreen();
     // How long after a winning draw the key C does nothing (about a second).
     void setConfirmLockout(std::chrono::milliseconds lockout);
@@ -125,6 +128,9 @@ private:
     QPushButton *m_undo = nullptr;
     QPushButton *m_confirm = nullptr;
     QPushButton *m_repeat = nullptr;
+    QPushButton *m_summary = nullptr;
+    // The summary was offered at this game's end.
+    bool m_summaryOffered = false;
     QPushButton *m_check = nullptr;
     QPushButton *m_register = nullptr;
     QPushButton *m_new = nullptr;

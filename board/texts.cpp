@@ -364,6 +364,7 @@ QString text(Text which)
     case Text::NothingToConfirm: return QStringLiteral("Non c'è nessun premio da confermare.");
     case Text::SetAsideButton: return QStringLiteral("Nessuno la reclama");
     case Text::RepeatButton: return QStringLiteral("Ripeti");
+    case Text::SummaryButton: return QStringLiteral("Riepilogo");
     case Text::NothingToRepeat: return QStringLiteral("Non c'è ancora nessun numero da ripetere.");
     case Text::RepeatSilent: return QStringLiteral("La voce non è attiva: il numero si legge sul tabellone.");
     case Text::SetAsideNotSavedStatus:

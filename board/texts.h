@@ -150,6 +150,7 @@ enum class Text : std::uint8_t {
     NothingToConfirm,
     SetAsideButton, // "Nessuno la reclama"
     RepeatButton, // "Ripeti": the last number called again
+    SummaryButton, // "Riepilogo": the game's summary, once it has ended
     NothingToRepeat,
     RepeatSilent,
     SetAsideNotSavedStatus,

@@ -106,6 +106,11 @@ public:
         failed = true;
     }
     Printer &printer() override { return m_printer; }
+    bool printDocument(QWidget *owner, DocumentTarget target, const QString &file,
+                       Document &document) override
+    {
+        return m_real->printDocument(owner, target, file, document);
+    }
     std::unique_ptr<Progress> openProgress(QWidget *owner) override
     {
         return std::make_unique<MeasuredProgress>(progressWindow ? m_real->openProgress(owner) : nullptr,
