@@ -8,6 +8,7 @@
 #include "board/record.h"
 #include "board/resumechooser.h"
 #include "board/session.h"
+#include "board/summarywindow.h"
 #include "board/tabellone.h"
 #include "board/texts.h"
 
@@ -541,6 +542,102 @@ TEST_F(BoardWindow, TheOptionsWindowSetsTheMoneyAndTheRuleAndKeepsThem)
     next.priceCents = 200;
     EXPECT_EQ(window->session().money(), next);
     EXPECT_TRUE(game().options().rowWinsOnce);
+}
+
+// A whole game played as a host would, with money, every prize confirmed
+// on the announcement's button: the record then lists every prize with its
+// amount inside its strip, and the board offers the summary, which names
+// every prize, winner and amount, and is saved as PDF through the platform.
+TEST_F(BoardWindow, AWholeGameEndsWithItsRecordAndItsSummary)
+{
+    useCrafted();
+    open();
+    window->findChild<QAction *>(QStringLiteral("mnuMontepremi"))->trigger();
+    auto *options = window->findChild<OptionsWindow *>();
+    ASSERT_TRUE(options);
+    options->findChild<QGroupBox *>(QStringLiteral("grpMontepremi"))->setChecked(true);
+    options->findChild<QLineEdit *>(QStringLiteral("txtPrezzo"))->setText(QStringLiteral("2"));
+    options->findChild<QLineEdit *>(QStringLiteral("txtBlocchiVenduti"))->setText(QStringLiteral("6"));
+    options->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    ASSERT_TRUE(window->session().money());
+    EXPECT_EQ(window->session().money()->priceCents, 200);
+
+    auto &panel = *window->findChild<AnnouncementPanel *>();
+    for (int i = 0; i < 200 && !game().finished(); ++i) {
+        if (panel.isVisible())
+            button("cmdConfermaAnnuncio").click();
+        else
+            key(Qt::Key_Space);
+    }
+    ASSERT_TRUE(game().finished());
+    ASSERT_EQ(game().awarded().size(), 5u);
+    EXPECT_FALSE(button("cmdEstrai").isEnabled());
+
+    auto &record = *window->findChild<RecordStrip *>();
+    ASSERT_EQ(record.entries().size(), 5);
+    const QString names[]
+        = {QStringLiteral("Ambo: "), QStringLiteral("Terno: "), QStringLiteral("Quaterna: "),
+           QStringLiteral("Cinquina: "), QStringLiteral("Tombola: ")};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(record.entries()[i].startsWith(names[i])) << record.entries()[i].toStdString();
+        EXPECT_TRUE(record.entries()[i].contains(QStringLiteral(" €"))) << record.entries()[i].toStdString();
+    }
+    for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
+        SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+        window->resize(size);
+        QApplication::processEvents();
+        EXPECT_TRUE(window->rect().contains(record.geometry()));
+        const QRectF box
+            = QRectF(record.rect()).adjusted(record.height() * 0.2, 2, -record.height() * 0.2, -2);
+        const QRectF needed
+            = QFontMetricsF(record.fittedFont())
+                  .boundingRect(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, record.text());
+        EXPECT_LE(needed.height(), box.height());
+        EXPECT_LE(needed.width(), box.width());
+    }
+
+    // The board offers the summary as the game ends.
+    QApplication::processEvents();
+    auto *summary = window->findChild<SummaryWindow *>();
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(summary->isVisible());
+    EXPECT_TRUE(button("cmdRiepilogo").isEnabled());
+    QStringList texts;
+    for (const SummaryLine &line : summary->lines())
+        texts.append(line.text);
+    const QString all = texts.join(QLatin1Char('\n'));
+    const game::Payout paid = game::payout(*window->session().money(), game().options(), game().awarded());
+    EXPECT_TRUE(all.contains(QStringLiteral("Montepremi: 16,00 €")));
+    for (const game::AwardedPrize &prize : game().awarded()) {
+        const auto &part = paid.prizes[static_cast<std::size_t>(prize.prize)];
+        QString title = names[static_cast<int>(prize.prize)];
+        title.chop(2);
+        EXPECT_TRUE(
+            all.contains(QStringLiteral("%1 — %2, %3° estratto — %4")
+                             .arg(title, numberWithArticle(game().draws()[std::size_t(prize.draw - 1)]))
+                             .arg(prize.draw)
+                             .arg(amountText(part.amountCents))))
+            << title.toStdString();
+        for (std::size_t w = 0; w < prize.winners.size(); ++w)
+            EXPECT_TRUE(all.contains(winnerText(prize.winners[w]) + QStringLiteral(" — ")
+                                     + amountText(part.perWinnerCents[w])));
+    }
+
+    platform.documentAnswers = {true};
+    summary->findChild<QPushButton *>(QStringLiteral("cmdSalvaPdf"))->click();
+    ASSERT_EQ(platform.documents.size(), 1u);
+    EXPECT_EQ(platform.documents[0].target, DocumentTarget::PdfFile);
+    EXPECT_TRUE(platform.documents[0].suggestedFile.startsWith(QStringLiteral("riepilogo-")));
+    ASSERT_FALSE(platform.documents[0].pages.empty());
+    const QImage &page = platform.documents[0].pages[0];
+    bool inked = false;
+    for (int y = 0; y < page.height() && !inked; y += 2)
+        for (int x = 0; x < page.width() && !inked; x += 2)
+            inked = page.pixel(x, y) != QColor(Qt::white).rgb();
+    EXPECT_TRUE(inked);
+    EXPECT_EQ(summary->outcome(), QStringLiteral("Riepilogo salvato nel file PDF."));
+    // No register is written for it: the cards' printer was not used.
+    EXPECT_TRUE(platform.fakePrinter.calls.empty());
 }
 
 // More winners than fit are counted; a click on them lists them all.
