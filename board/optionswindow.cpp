@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tombola::board {
 
 namespace {
@@ -65,18 +67,16 @@ OptionsWindow::OptionsWindow(const BoardOptions &options, int cardsInPlay, bool 
     auto *blocksLabel = new QLabel(optionsLabel(OptionsLabel::BlocksSold), m_money);
     blocksLabel->setWordWrap(true);
     form->addRow(blocksLabel, m_blocksSold);
-    auto *shares = new QHBoxLayout;
+    auto *sharesTitle = new QLabel(optionsLabel(OptionsLabel::Shares), m_money);
+    form->addRow(sharesTitle);
     for (std::size_t i = 0; i < m_shares.size(); ++i) {
-        const auto prize = static_cast<game::Prize>(i);
-        const std::string_view name = game::prizeName(prize);
+        const std::string_view name = game::prizeName(static_cast<game::Prize>(i));
+        QString label = QString::fromUtf8(name.data(), qsizetype(name.size()));
+        label[0] = label[0].toUpper();
         m_shares[i] = field(m_money, "txtQuota", typed.shares[i]);
         m_shares[i]->setObjectName(QStringLiteral("txtQuota_%1").arg(i));
-        auto *label = new QLabel(QString::fromUtf8(name.data(), qsizetype(name.size())), m_money);
-        label->setBuddy(m_shares[i]);
-        shares->addWidget(label);
-        shares->addWidget(m_shares[i]);
+        form->addRow(label + QLatin1Char(':'), m_shares[i]);
     }
-    form->addRow(optionsLabel(OptionsLabel::Shares), shares);
     m_tombolinoShare = field(m_money, "txtQuotaTombolino", typed.tombolinoShare);
     m_tombolinoShare->setPlaceholderText(optionsLabel(OptionsLabel::TombolinoShareNote));
     m_tombolinoShare->setEnabled(tombolino);
@@ -105,8 +105,13 @@ OptionsWindow::OptionsWindow(const BoardOptions &options, int cardsInPlay, bool 
     connect(buttons, &QDialogButtonBox::accepted, this, &OptionsWindow::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &OptionsWindow::reject);
     layout->addWidget(buttons);
-    // As wide as a third of the board, so that the long lines wrap there.
-    setMinimumWidth(pixelSize * 36);
+    // Forty characters or so wide, and as tall as its wrapped lines need
+    // at that width (a window's layout leaves that out of its own size).
+    const int width = pixelSize * 40;
+    layout->activate();
+    const int height = std::max(layout->totalSizeHint().height(), layout->totalHeightForWidth(width));
+    setMinimumSize(width, height);
+    resize(width, height);
 }
 
 QString OptionsWindow::problem() const

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tombola::board {
 
@@ -151,6 +154,12 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
 
 Tabellone::~Tabellone() = default;
 
+void Tabellone::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    setProperty(kDialogPixelSizeProperty, dialogPixelSize(size()));
+}
+
 void Tabellone::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -184,6 +193,11 @@ const Unfinished *Tabellone::chooseUnfinished(const std::vector<Unfinished> &gam
             entries.push_back({unresumableEntry(game.journal, game.problem), false});
     }
     ResumeChooser chooser(entries, this);
+    const int pixels = dialogPixelSize(size());
+    QFont font = chooser.font();
+    font.setPixelSize(pixels);
+    chooser.setFont(font);
+    chooser.resize(std::min(width(), pixels * 44), std::min(height(), pixels * 18));
     chooser.exec();
     const std::optional<int> chosen = chooser.chosen();
     return chosen ? &games[std::size_t(*chosen)] : nullptr;
@@ -339,7 +353,8 @@ void Tabellone::showSummary()
     auto *window = new SummaryWindow(m_platform, std::move(lines), summaryFileName(m_session.started()),
                                      dialogPixelSize(size()), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->open();
+    // Not modal: the board stays the host's, and can be closed with it open.
+    window->show();
 }
 
 void Tabellone::optionsChosen(const BoardOptions &options)

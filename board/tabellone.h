@@ -80,6 +80,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // The board's own questions and messages follow its size.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // A new game; leavesGameUnderWay when it replaces one the host leaves.

@@ -235,7 +235,7 @@ QString optionsLabel(OptionsLabel which)
     case OptionsLabel::CardsSoldNote: return QStringLiteral("vuoto: tutte quelle in gioco");
     case OptionsLabel::BlocksSold:
         return QStringLiteral("Blocchi del tabellone venduti (dal blocco 1; vincono solo quelli venduti):");
-    case OptionsLabel::Shares: return QStringLiteral("Quote del montepremi (%):");
+    case OptionsLabel::Shares: return QStringLiteral("Quote del montepremi, in percento:");
     case OptionsLabel::TombolinoShare: return QStringLiteral("Tombolino (%):");
     case OptionsLabel::TombolinoShareNote:
         return QStringLiteral("vuoto: un quarto della quota della tombola, che la cede");

@@ -222,6 +222,12 @@ public:
     virtual bool cancelled() const = 0;
 };
 
+// The dynamic property by which a window asks for its messages, questions
+// and input boxes to be written in a font of that many pixels (an int):
+// the board, sized for a room, sets it from its own size. The system's
+// print and file dialogs keep the system's font.
+inline constexpr const char *kDialogPixelSizeProperty = "tombolaDialogPixelSize";
+
 // Everything the windows ask of the desktop: dialogs, input box, printer,
 // browser and pictures. Tests substitute scripted fakes.
 class Platform

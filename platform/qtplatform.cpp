@@ -171,6 +171,20 @@ QFont withOwnStyleName(QFont font)
     return font;
 }
 
+// A message, question or input box in the font size its owner's window
+// asks for, if it asks (kDialogPixelSizeProperty).
+void sizeLikeOwner(QWidget &box, const QWidget *owner)
+{
+    if (!owner)
+        return;
+    const int pixels = owner->window()->property(kDialogPixelSizeProperty).toInt();
+    if (pixels <= 0)
+        return;
+    QFont font = box.font();
+    font.setPixelSize(pixels);
+    box.setFont(font);
+}
+
 // A run prints every page it makes, each a new sheet, so the dialog's page
 // range, copies and page order would only be ignored: they are not offered.
 void hideRangeAndCopies(QPrintDialog &dialog)
@@ -345,6 +359,7 @@ public:
     QString inputBox(QWidget *owner, const QString &prompt, const QString &title) override
     {
         QInputDialog box(owner);
+        sizeLikeOwner(box, owner);
         box.setInputMode(QInputDialog::TextInput);
         box.setWindowTitle(title);
         // Lines of a prompt may be separated by a lone carriage return,
@@ -386,6 +401,7 @@ public:
     void showMessage(QWidget *owner, const QString &title, const QString &text) override
     {
         QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, owner);
+        sizeLikeOwner(box, owner);
         box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
         box.exec();
     }
@@ -393,6 +409,7 @@ public:
     bool askYesNo(QWidget *owner, const QString &title, const QString &question) override
     {
         QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, owner);
+        sizeLikeOwner(box, owner);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
         box.button(QMessageBox::No)->setText(QStringLiteral("No"));
         // "n" answers "No" as well; no key but Enter answers "Sì".

@@ -15,6 +15,7 @@
 #include "board/board_fixture.h"
 #include "board/fake_voice.h"
 #include "board/seeded_source.h"
+#include "platform/platform.h"
 #include "support/fake_platform.h"
 #include "support/file_size_limit.h"
 #include "support/read_only_folder.h"
@@ -51,6 +52,39 @@ const std::vector<game::Card> kCraftedCards = {
     cardOf(9, {{1, 12, 27, 38, 49}, {2, 13, 24, 35, 46}, {70, 81, 63, 54, 5}}),
 };
 
+// Every text of a board's own window fits its control, in the font the
+// board's size gives, and the window fits on the board.
+void expectTextsFit(QWidget &dialog, QSize board)
+{
+    EXPECT_EQ(dialog.font().pixelSize(), board.height() / 60) << dialog.objectName().toStdString();
+    EXPECT_LE(dialog.frameGeometry().width(), board.width());
+    EXPECT_LE(dialog.frameGeometry().height(), board.height());
+    int checked = 0;
+    for (QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        ++checked;
+        if (label->wordWrap())
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
+        else
+            EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+    }
+    for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
+        if (!button->isVisible())
+            continue;
+        ++checked;
+        EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+        EXPECT_LE(button->sizeHint().height(), button->height()) << button->text().toStdString();
+    }
+    for (QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
+        ++checked;
+        EXPECT_LE(QFontMetricsF(group->font()).horizontalAdvance(group->title()), group->width());
+    }
+    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
+        EXPECT_GE(edit->height(), QFontMetricsF(edit->font()).height());
+    EXPECT_GT(checked, 2);
+}
+
 class BoardWindow : public ::testing::Test
 {
 protected:
@@ -60,11 +94,11 @@ protected:
     testing::SeededDrawSource source{42};
     std::unique_ptr<Tabellone> window;
 
-    Tabellone &open()
+    Tabellone &open(QSize size = QSize(1280, 800))
     {
         window = std::make_unique<Tabellone>(platform, voice, source,
                                              BoardFolders{folder.registers, folder.journals});
-        window->resize(1280, 800);
+        window->resize(size);
         window->show();
         // begin() runs from the event loop just after the first show.
         QApplication::processEvents();
@@ -638,6 +672,68 @@ TEST_F(BoardWindow, AWholeGameEndsWithItsRecordAndItsSummary)
     EXPECT_EQ(summary->outcome(), QStringLiteral("Riepilogo salvato nel file PDF."));
     // No register is written for it: the cards' printer was not used.
     EXPECT_TRUE(platform.fakePrinter.calls.empty());
+}
+
+// A television needs no scaling set: the board's own windows (the list of
+// unfinished games, the options, the summary) and its messages take their
+// font from the board's size, at 1920x1080 as at 3840x2160, and every text
+// in them fits.
+TEST_F(BoardWindow, TheBoardsOwnWindowsFollowItsSizeAndTheirTextsFit)
+{
+    useCrafted();
+    const CardSet cards = loadRegisters({folder.registers + "/run.csv"}).set;
+    for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
+        SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+        // Two games stopped half-way, both played on after the newer began:
+        // the board lists them as it opens.
+        GameSession older(folder.journals);
+        older.start(cards, {});
+        ASSERT_TRUE(older.draw(80).done());
+        QThread::msleep(20);
+        GameSession newer(folder.journals);
+        newer.start(cards, {});
+        ASSERT_TRUE(newer.draw(40).done());
+        QThread::msleep(20);
+        ASSERT_TRUE(older.draw(41).done());
+        bool listed = false;
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *chooser = qobject_cast<ResumeChooser *>(top);
+                if (!chooser || !chooser->isVisible())
+                    continue;
+                answer.stop();
+                listed = true;
+                expectTextsFit(*chooser, size);
+                chooser->findChild<QPushButton *>("cmdNuovaPartita")->click();
+            }
+        });
+        answer.start();
+        window.reset();
+        open(size);
+        answer.stop();
+        EXPECT_TRUE(listed);
+        ASSERT_EQ(window->size(), size);
+        EXPECT_EQ(window->property(kDialogPixelSizeProperty).toInt(), size.height() / 60);
+
+        window->findChild<QAction *>(QStringLiteral("mnuMontepremi"))->trigger();
+        auto *options = window->findChild<OptionsWindow *>();
+        ASSERT_TRUE(options);
+        options->findChild<QGroupBox *>(QStringLiteral("grpMontepremi"))->setChecked(true);
+        QApplication::processEvents();
+        expectTextsFit(*options, size);
+        options->findChild<QPushButton *>(QStringLiteral("cmdAnnulla"))->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        window->showSummary();
+        auto *summary = window->findChild<SummaryWindow *>();
+        ASSERT_TRUE(summary);
+        QApplication::processEvents();
+        expectTextsFit(*summary, size);
+        summary->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // More winners than fit are counted; a click on them lists them all.
