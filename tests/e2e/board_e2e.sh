@@ -60,17 +60,36 @@ open_board()
 # The announcement's "Conferma premio", clicked as the host would. The
 # announcement is the board's one wide area of its dark red (the numbers of
 # drawn cells share the colour, but only in strokes that an erosion of 8
-# pixels takes away, as it takes the thin red around the two buttons at the
-# bottom): the red left ends just above the confirming button, which stands
-# across the middle of the announcement (announcementLayout).
+# pixels takes away): its columns give the middle of its buttons. Then,
+# down the middle columns, from the window's bottom: the red under the
+# buttons, "Nessuno la reclama", the red between, "Conferma premio", the
+# red above it (announcementLayout).
 click_confirm()
 {
-    local shot="$E2E_WORK/announcement.png" w h x y
+    local shot="$E2E_WORK/announcement.png" w h x height middle
     screenshot "$BOARD" "$shot"
-    read -r w h x y <<<"$(/usr/bin/convert "$shot" -fill black +opaque '#5a1010' -morphology Erode Square:8 \
-        -trim -format '%w %h %X %Y' info:)"
-    [ "$w" -gt 100 ] && [ "$h" -gt 100 ] || fail "no announcement on the board for the $1"
-    click_at "$BOARD" $((x + w / 2)) $((y + h + 8 + 12))
+    read -r w h x <<<"$(/usr/bin/convert "$shot" -fill black +opaque '#5a1010' -morphology Erode Square:8 \
+        -trim -format '%w %h %X' info:)"
+    if [ "$w" -lt 100 ] || [ "$h" -lt 100 ]; then
+        fail "no announcement on the board for the $1"
+    fi
+    height=$(/usr/bin/identify -format '%h' "$shot")
+    middle=$(/usr/bin/convert "$shot" -crop "$((w / 2))x$height+$((x + w / 4))+0" +repage \
+        -fill black +opaque '#5a1010' -fill white -opaque '#5a1010' -colorspace Gray -scale "1x$height!" \
+        -depth 8 txt:- | awk '
+            NR > 1 { v = $2; gsub(/[()]/, "", v); red[NR - 2] = (v + 0 > 127) }
+            END {
+                want = 1; runs = 0
+                for (r = NR - 2; r >= 0; r--) {
+                    if (red[r] != want) continue
+                    runs++
+                    if (runs == 4) low = r
+                    if (runs == 5) { print int((r + 1 + low) / 2); exit }
+                    want = !want
+                }
+            }')
+    [ -n "$middle" ] || fail "no button on the announcement of the $1"
+    click_at "$BOARD" $((x + w / 2)) "$middle"
 }
 
 # The prize waits on the board, asked by no question: Enter right after
