@@ -4,6 +4,7 @@
 #include "board/texts.h"
 #include "settings/store.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -174,6 +175,11 @@ std::optional<std::int64_t> typedEuro(QString text)
 QString euroInput(std::int64_t cents)
 {
     return QStringLiteral("%1,%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString boardOptionsFile(const QString &journalsFolder)
+{
+    return QDir(journalsFolder).filePath(QStringLiteral("opzioni-tabellone.ini"));
 }
 
 BoardOptions loadBoardOptions(const QString &file)

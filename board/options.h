@@ -66,6 +66,8 @@ std::optional<std::int64_t> typedEuro(QString text);
 // "1,50": how the window shows an amount to change.
 QString euroInput(std::int64_t cents);
 
+// The file the board keeps its options in, beside the games' journals.
+QString boardOptionsFile(const QString &journalsFolder);
 // The options kept in the file, or the defaults where it has none.
 BoardOptions loadBoardOptions(const QString &file);
 // False when the file could not be written.

@@ -64,7 +64,7 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     , m_session(m_presenter.session())
 {
     setObjectName(QStringLiteral("Tabellone"));
-    m_optionsFile = QDir(m_folders.journals).filePath(QStringLiteral("opzioni-tabellone.ini"));
+    m_optionsFile = boardOptionsFile(m_folders.journals);
     m_boardOptions = loadBoardOptions(m_optionsFile);
     resize(1280, 760);
 
