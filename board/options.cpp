@@ -47,6 +47,11 @@ QString sentence(const std::string &reason)
 
 } // namespace
 
+bool boardBlocksPlay(const game::GameOptions &options)
+{
+    return options.boardBlocks && options.blocksInPlay > 0;
+}
+
 std::optional<game::MoneySettings> moneyFor(const BoardOptions &options, int cardsInPlay)
 {
     if (!options.money)

@@ -32,6 +32,8 @@ struct BoardOptions
     friend bool operator==(const BoardOptions &, const BoardOptions &) = default;
 };
 
+// Whether any of the board's blocks plays in a game with these options.
+bool boardBlocksPlay(const game::GameOptions &options);
 // The prize money of a game with this many cards in play; empty without
 // money. The cards sold are never more than those in play.
 std::optional<game::MoneySettings> moneyFor(const BoardOptions &options, int cardsInPlay);

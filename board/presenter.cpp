@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/presenter.h"
 
+#include "board/options.h"
 #include "board/registers.h"
 #include "board/texts.h"
 #include "game/smorfia.h"
@@ -166,7 +167,7 @@ BoardPicture BoardPresenter::picture() const
                 picture.winningBlocks[static_cast<std::size_t>(winner.id)] = true;
         }
     }
-    picture.registerInfo = cardSetText(m_session.cards(), game.options().boardBlocks);
+    picture.registerInfo = cardSetText(m_session.cards(), boardBlocksPlay(game.options()));
     if (!m_typed.isEmpty())
         picture.typed = typedText(m_typed);
     return picture;

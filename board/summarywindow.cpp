@@ -8,8 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace tombola::board {
@@ -149,16 +149,26 @@ SummaryWindow::SummaryWindow(Platform &platform, std::vector<SummaryLine> lines,
     setFont(font);
 
     auto *layout = new QVBoxLayout(this);
-    m_text = new QPlainTextEdit(this);
+    m_text = new QTextBrowser(this);
     m_text->setObjectName(QStringLiteral("txtRiepilogo"));
-    m_text->setReadOnly(true);
-    QStringList text;
+    QString html;
     for (const SummaryLine &line : m_lines) {
-        if (line.kind == SummaryLine::Kind::Prize || line.kind == SummaryLine::Kind::Note)
-            text.append(QString());
-        text.append(line.kind == SummaryLine::Kind::Winner ? QStringLiteral("    ") + line.text : line.text);
+        const QString text = line.text.toHtmlEscaped();
+        switch (line.kind) {
+        case SummaryLine::Kind::Title: html += QStringLiteral("<h2>%1</h2>").arg(text); break;
+        case SummaryLine::Kind::Fact: html += QStringLiteral("<p style='margin:0'>%1</p>").arg(text); break;
+        case SummaryLine::Kind::Prize:
+            html += QStringLiteral("<p style='margin-top:0.6em'><b>%1</b></p>").arg(text);
+            break;
+        case SummaryLine::Kind::Winner:
+            html += QStringLiteral("<p style='margin:0; margin-left:2em'>%1</p>").arg(text);
+            break;
+        case SummaryLine::Kind::Note:
+            html += QStringLiteral("<p style='margin-top:0.6em'><i>%1</i></p>").arg(text);
+            break;
+        }
     }
-    m_text->setPlainText(text.join(QLatin1Char('\n')));
+    m_text->setHtml(html);
     layout->addWidget(m_text, 1);
     m_outcome = new QLabel(this);
     m_outcome->setObjectName(QStringLiteral("lblEsito"));

@@ -10,7 +10,7 @@
 #include <vector>
 
 class QLabel;
-class QPlainTextEdit;
+class QTextBrowser;
 class QPushButton;
 
 namespace tombola {
@@ -69,7 +69,7 @@ private:
     std::vector<SummaryLine> m_lines;
     SummaryPages m_pages;
     QString m_fileName;
-    QPlainTextEdit *m_text = nullptr;
+    QTextBrowser *m_text = nullptr;
     QLabel *m_outcome = nullptr;
 };
 

@@ -187,7 +187,7 @@ const Unfinished *Tabellone::chooseUnfinished(const std::vector<Unfinished> &gam
         if (game.game)
             entries.push_back(
                 {unfinishedEntry(fromUtf8(game.contents.start.started), game.drawn,
-                                 cardSetText(game.cards.set, game.contents.start.options.boardBlocks)),
+                                 cardSetText(game.cards.set, boardBlocksPlay(game.contents.start.options))),
                  true});
         else
             entries.push_back({unresumableEntry(game.journal, game.problem), false});
@@ -221,7 +221,7 @@ bool Tabellone::tryResume()
     } else {
         const QString question = resumeQuestion(
             fromUtf8(unfinished->contents.start.started), unfinished->drawn,
-            cardSetText(unfinished->cards.set, unfinished->contents.start.options.boardBlocks));
+            cardSetText(unfinished->cards.set, boardBlocksPlay(unfinished->contents.start.options)));
         if (!m_platform.askYesNo(this, text(Text::Title), question))
             return false;
     }
@@ -273,7 +273,7 @@ void Tabellone::reportRegisterProblems(const LoadedCards &loaded)
     if (loaded.problems.isEmpty())
         return;
     const QString outcome = loaded.set.cards.empty()
-        ? text(chosenOptions().boardBlocks ? Text::OnlyBlocksStatus : Text::NoCardsInPlay)
+        ? text(boardBlocksPlay(chosenOptions()) ? Text::OnlyBlocksStatus : Text::NoCardsInPlay)
         : validCardsText(static_cast<int>(loaded.set.cards.size()));
     m_platform.showMessage(this, text(Text::RegisterTitle),
                            registerProblemsText(problemList(loaded.problems), outcome));
@@ -295,7 +295,7 @@ bool Tabellone::startGame(CardSet cards, bool leavesGameUnderWay)
     m_summaryOffered = false;
     setStatus(m_session.cards().files.isEmpty()
                   ? text(Text::NewGameOnlyBlocks)
-                  : newGameStatus(cardSetText(m_session.cards(), chosenOptions().boardBlocks)));
+                  : newGameStatus(cardSetText(m_session.cards(), boardBlocksPlay(chosenOptions()))));
     if (!left.done())
         setStatus(leftGameNotClosedStatus(left.message));
     refresh();
@@ -349,7 +349,7 @@ void Tabellone::showSummary()
     const game::Game &game = m_session.game();
     std::vector<SummaryLine> lines
         = gameSummary({game, m_session.money(), m_session.started(),
-                       cardSetText(m_session.cards(), game.options().boardBlocks)});
+                       cardSetText(m_session.cards(), boardBlocksPlay(game.options()))});
     auto *window = new SummaryWindow(m_platform, std::move(lines), summaryFileName(m_session.started()),
                                      dialogPixelSize(size()), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
