@@ -211,7 +211,7 @@ bool GameSession::setMoney(std::optional<game::MoneySettings> money)
     if (hasEvents() || (money && !game::moneyProblem(*money).empty()))
         return false;
     m_start.money = money;
-    m_nextMoney = std::move(money);
+    m_nextMoney = money;
     return true;
 }
 
@@ -219,7 +219,7 @@ void GameSession::setMoneyForNextGames(std::optional<game::MoneySettings> money)
 {
     if (money && !game::moneyProblem(*money).empty())
         money.reset();
-    m_nextMoney = std::move(money);
+    m_nextMoney = money;
 }
 
 QString GameSession::journalPath() const
