@@ -227,7 +227,6 @@ bool Tabellone::tryResume()
     }
     m_session.resume(*unfinished);
     m_toldUnjournaled = false;
-    m_summaryOffered = false;
     m_registerChosen = true;
     const game::GameOptions &options = m_session.game().options();
     {
@@ -282,9 +281,9 @@ void Tabellone::reportRegisterProblems(const LoadedCards &loaded)
 
 bool Tabellone::startGame(CardSet cards, bool leavesGameUnderWay)
 {
+    moneyForNextGame(static_cast<int>(cards.cards.size()));
     // A game left unfinished would otherwise be offered again at the next
     // start, even when the board closes before the new game's first draw.
-    moneyForNextGame(static_cast<int>(cards.cards.size()));
     Outcome left;
     if (leavesGameUnderWay)
         left = m_session.startInstead(std::move(cards), chosenOptions());
@@ -292,7 +291,6 @@ bool Tabellone::startGame(CardSet cards, bool leavesGameUnderWay)
         m_session.start(std::move(cards), chosenOptions());
     m_presenter.clearTyped();
     m_toldUnjournaled = false;
-    m_summaryOffered = false;
     setStatus(m_session.cards().files.isEmpty()
                   ? text(Text::NewGameOnlyBlocks)
                   : newGameStatus(cardSetText(m_session.cards(), boardBlocksPlay(chosenOptions()))));
