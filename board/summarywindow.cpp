@@ -2,6 +2,7 @@
 #include "board/summarywindow.h"
 
 #include "board/boardlayout.h"
+#include "board/texts.h"
 #include "platform/platform.h"
 
 #include <QFontMetricsF>
@@ -143,7 +144,7 @@ SummaryWindow::SummaryWindow(Platform &platform, std::vector<SummaryLine> lines,
     , m_fileName(std::move(fileName))
 {
     setObjectName(QStringLiteral("Riepilogo"));
-    setWindowTitle(QStringLiteral("Riepilogo della partita"));
+    setWindowTitle(text(Text::SummaryTitle));
     QFont font = this->font();
     font.setPixelSize(pixelSize);
     setFont(font);
@@ -153,18 +154,20 @@ SummaryWindow::SummaryWindow(Platform &platform, std::vector<SummaryLine> lines,
     m_text->setObjectName(QStringLiteral("txtRiepilogo"));
     QString html;
     for (const SummaryLine &line : m_lines) {
-        const QString text = line.text.toHtmlEscaped();
+        const QString escaped = line.text.toHtmlEscaped();
         switch (line.kind) {
-        case SummaryLine::Kind::Title: html += QStringLiteral("<h2>%1</h2>").arg(text); break;
-        case SummaryLine::Kind::Fact: html += QStringLiteral("<p style='margin:0'>%1</p>").arg(text); break;
+        case SummaryLine::Kind::Title: html += QStringLiteral("<h2>%1</h2>").arg(escaped); break;
+        case SummaryLine::Kind::Fact:
+            html += QStringLiteral("<p style='margin:0'>%1</p>").arg(escaped);
+            break;
         case SummaryLine::Kind::Prize:
-            html += QStringLiteral("<p style='margin-top:0.6em'><b>%1</b></p>").arg(text);
+            html += QStringLiteral("<p style='margin-top:0.6em'><b>%1</b></p>").arg(escaped);
             break;
         case SummaryLine::Kind::Winner:
-            html += QStringLiteral("<p style='margin:0; margin-left:2em'>%1</p>").arg(text);
+            html += QStringLiteral("<p style='margin:0; margin-left:2em'>%1</p>").arg(escaped);
             break;
         case SummaryLine::Kind::Note:
-            html += QStringLiteral("<p style='margin-top:0.6em'><i>%1</i></p>").arg(text);
+            html += QStringLiteral("<p style='margin-top:0.6em'><i>%1</i></p>").arg(escaped);
             break;
         }
     }
@@ -184,10 +187,10 @@ SummaryWindow::SummaryWindow(Platform &platform, std::vector<SummaryLine> lines,
         buttons->addWidget(button);
         return button;
     };
-    QPushButton *print = addButton("cmdStampa", QStringLiteral("Stampa…"));
-    QPushButton *save = addButton("cmdSalvaPdf", QStringLiteral("Salva in PDF…"));
+    QPushButton *print = addButton("cmdStampa", text(Text::PrintSummaryButton));
+    QPushButton *save = addButton("cmdSalvaPdf", text(Text::SaveSummaryButton));
     buttons->addStretch(1);
-    QPushButton *close = addButton("cmdChiudi", QStringLiteral("Chiudi"));
+    QPushButton *close = addButton("cmdChiudi", text(Text::CloseButton));
     layout->addLayout(buttons);
     connect(print, &QPushButton::clicked, this, [this] { this->print(false); });
     connect(save, &QPushButton::clicked, this, [this] { this->print(true); });
@@ -209,12 +212,9 @@ void SummaryWindow::print(bool toPdfFile)
         if (!m_platform.printDocument(this, toPdfFile ? DocumentTarget::PdfFile : DocumentTarget::Printer,
                                       m_fileName, document))
             return;
-        outcome = toPdfFile ? QStringLiteral("Riepilogo salvato nel file PDF.")
-                            : QStringLiteral("Riepilogo inviato alla stampante.");
+        outcome = text(toPdfFile ? Text::SummarySaved : Text::SummaryPrinted);
     } catch (const PlatformFailure &failure) {
-        outcome = QStringLiteral("Il riepilogo non è stato %1: %2")
-                      .arg(toPdfFile ? QStringLiteral("salvato") : QStringLiteral("stampato"),
-                           QString::fromUtf8(failure.what()));
+        outcome = summaryFailedText(toPdfFile, QString::fromUtf8(failure.what()));
     }
     m_outcome->setText(outcome);
     m_outcome->show();

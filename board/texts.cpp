@@ -289,6 +289,12 @@ QString notAShareText(game::Prize prize, const QString &typed)
         .arg(typed.trimmed(), name);
 }
 
+QString summaryFailedText(bool toPdfFile, const QString &why)
+{
+    return QStringLiteral("Il riepilogo non è stato %1: %2")
+        .arg(toPdfFile ? QStringLiteral("salvato") : QStringLiteral("stampato"), why);
+}
+
 QString optionsNotKeptStatus(const QString &file)
 {
     return QStringLiteral("Le opzioni valgono per questa partita, ma non si possono conservare per le "
@@ -365,6 +371,12 @@ QString text(Text which)
     case Text::SetAsideButton: return QStringLiteral("Nessuno la reclama");
     case Text::RepeatButton: return QStringLiteral("Ripeti");
     case Text::SummaryButton: return QStringLiteral("Riepilogo");
+    case Text::SummaryTitle: return QStringLiteral("Riepilogo della partita");
+    case Text::PrintSummaryButton: return QStringLiteral("Stampa…");
+    case Text::SaveSummaryButton: return QStringLiteral("Salva in PDF…");
+    case Text::CloseButton: return QStringLiteral("Chiudi");
+    case Text::SummaryPrinted: return QStringLiteral("Riepilogo inviato alla stampante.");
+    case Text::SummarySaved: return QStringLiteral("Riepilogo salvato nel file PDF.");
     case Text::NothingToRepeat: return QStringLiteral("Non c'è ancora nessun numero da ripetere.");
     case Text::RepeatSilent: return QStringLiteral("La voce non è attiva: il numero si legge sul tabellone.");
     case Text::SetAsideNotSavedStatus:

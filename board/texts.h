@@ -100,6 +100,8 @@ QString notACountText(const QString &typed, int most);
 QString moreSoldThanInPlayText(int sold, int inPlay);
 QString notBlocksSoldText(const QString &typed);
 QString notAShareText(game::Prize prize, const QString &typed);
+// The summary could not be printed, or saved as PDF, and why.
+QString summaryFailedText(bool toPdfFile, const QString &why);
 // The options could not be kept for the next game; they hold for this one.
 QString optionsNotKeptStatus(const QString &file);
 
@@ -151,6 +153,12 @@ enum class Text : std::uint8_t {
     SetAsideButton, // "Nessuno la reclama"
     RepeatButton, // "Ripeti": the last number called again
     SummaryButton, // "Riepilogo": the game's summary, once it has ended
+    SummaryTitle, // "Riepilogo della partita"
+    PrintSummaryButton, // "Stampa…"
+    SaveSummaryButton, // "Salva in PDF…"
+    CloseButton, // "Chiudi"
+    SummaryPrinted, // sent to the printer
+    SummarySaved, // saved as a PDF file
     NothingToRepeat,
     RepeatSilent,
     SetAsideNotSavedStatus,
