@@ -38,8 +38,9 @@ TEST(SummaryPdf, EveryPrizeCardAndAmountIsInThePdf)
     const std::vector<game::Card> cards = test::printedCards(2, 7);
     game::Game game(cards, {.boardBlocks = true, .tombolino = true});
     for (int n = 1; !game.finished(); n = n % 90 + 1) {
-        if (!game.isDrawn(n))
+        if (!game.isDrawn(n)) {
             ASSERT_EQ(game.draw(n), std::nullopt);
+        }
         game.confirm();
     }
     const game::MoneySettings money{150, 12, 6, {5, 10, 20, 25, 40}, 10};
