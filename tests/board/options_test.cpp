@@ -24,8 +24,9 @@ TEST(Options, AmountsAsTyped)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(typedEuro(QString::fromUtf8(c.typed)), c.cents);
-        if (c.cents)
+        if (c.cents) {
             EXPECT_EQ(typedEuro(euroInput(*c.cents)), c.cents);
+        }
     }
 }
 
