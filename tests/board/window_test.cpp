@@ -533,7 +533,7 @@ TEST_F(BoardWindow, TheOptionsWindowSetsTheMoneyAndTheRuleAndKeepsThem)
     field("txtVendute").clear();
     field("txtBlocchiVenduti").setText(QStringLiteral("1"));
     ok();
-    EXPECT_FALSE(options->isVisible());
+    EXPECT_EQ(options->result(), QDialog::Accepted) << options->problem().toStdString();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Two cards in play, one block sold at 1,30 € each: a pot of 3,90 €,
