@@ -338,7 +338,8 @@ TEST(MessageBox, FollowsTheFontSizeItsOwnerAsksFor)
         note(box);
         box.buttons().constFirst()->click();
     });
-    static_cast<void>(platform->askYesNo(&board, QStringLiteral("Tabellone"), QStringLiteral("Una domanda?")));
+    static_cast<void>(
+        platform->askYesNo(&board, QStringLiteral("Tabellone"), QStringLiteral("Una domanda?")));
     whenOpen<QInputDialog>([&](QInputDialog &box) {
         note(box);
         box.reject();
