@@ -150,6 +150,17 @@ start_app()
 
 app_running() { kill -0 "$APP_PID" 2>/dev/null; }
 
+# expect_not_loaded LIBRARY...: none of these libraries (file names up to
+# the version, "libcups.so") is mapped into the running program.
+expect_not_loaded()
+{
+    local maps library
+    maps=$(cat "/proc/$APP_PID/maps") || fail "the program's libraries cannot be listed"
+    for library in "$@"; do
+        ! grep -q "/$library" <<<"$maps" || fail "$library is loaded"
+    done
+}
+
 # wait_app_exit [SECONDS]: waits for the program to end; its exit code in APP_RC.
 wait_app_exit()
 {

@@ -14,16 +14,16 @@ add_subdirectory(${tests}/game ${CMAKE_CURRENT_BINARY_DIR}/game)
 add_subdirectory(${tests}/countreader ${CMAKE_CURRENT_BINARY_DIR}/countreader)
 
 tombola_add_test(printing_count SOURCES ${tests}/printing/count_test.cpp LIBS tombola_printing)
-tombola_add_test(printing_countprompt SOURCES ${tests}/printing/countprompt_test.cpp LIBS tombola_printing QT)
+tombola_add_test(printing_countprompt SOURCES ${tests}/printing/countprompt_test.cpp LIBS tombola_printing tombola_print QT)
 tombola_add_test(sheet_layout SOURCES ${tests}/sheet/sheetlayout_test.cpp LIBS tombola_sheet)
 # The sheet window's printing tests hold its frame to the Linux offscreen
 # platform's (2 units a side; none on Windows'), and are left to Linux.
 tombola_add_test(sheet_frmcart QT
   SOURCES ${tests}/sheet/frmcart_load_test.cpp
-  LIBS tombola_sheet tombola_designer tombola_settings Qt6::Test)
+  LIBS tombola_sheet tombola_designer tombola_settings tombola_print Qt6::Test)
 tombola_add_test(board_window_test SOURCES ${tests}/board/window_test.cpp ${tests}/board/fake_voice.h ${tombola_file_size_limit}
   ${tombola_read_only_folder}
-  LIBS tombola_board tombola_platform tombola_generation Qt6::Test QT)
+  LIBS tombola_board tombola_platform tombola_print tombola_generation Qt6::Test QT)
 # The program's flow (startup_program) gives each step 5 s, which Wine's
 # first windows overrun on a busy machine; windows_e2e runs that flow with
 # the real program instead.

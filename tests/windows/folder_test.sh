@@ -2,9 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program's Windows folder as a user gets it (the portable zip), checked
 # for running on a Windows machine with nothing else installed:
-# - every DLL that tombola.exe, Qt's plugins and those DLLs import is in the
-#   folder or is Windows' own (one of Wine's system DLLs, or an API set,
-#   api-ms-win-*, which Windows' loader resolves with no file);
+# - the program's own DLLs, which it loads by name when it first prints or
+#   the board's voice gets ready, are beside it;
+# - every DLL that tombola.exe, its own DLLs, Qt's plugins and those DLLs
+#   import is in the folder or is Windows' own (one of Wine's system DLLs,
+#   or an API set, api-ms-win-*, which Windows' loader resolves with no
+#   file);
 # - one C++ library in the process: tombola.exe imports libstdc++-6.dll, the
 #   one Qt's DLLs import, rather than carrying a copy of its own;
 # - tombola.exe is a GUI program (no console window opens with it) with its
@@ -79,6 +82,11 @@ done < <(find "$folder" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
 [ ${#missing[@]} -eq 0 ] || fail "DLLs missing from the folder: ${missing[*]}"
 echo "# every DLL imported is in the folder or Windows' own"
 
+# The program's own libraries, which it loads by name (no import names
+# them), beside it.
+for library in tombola_print.dll tombola_voice.dll; do
+    [ -f "$folder/$library" ] || fail "no $library beside tombola.exe"
+done
 imports=$($mingw-objdump -p "$folder/tombola.exe")
 grep -q 'DLL Name: libstdc++-6.dll' <<<"$imports" ||
     fail "tombola.exe carries a C++ library of its own beside the one Qt's DLLs import"
