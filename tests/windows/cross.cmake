@@ -27,10 +27,9 @@ tombola_add_test(board_window_test SOURCES ${tests}/board/window_test.cpp ${test
 # The program's flow (startup_program) gives each step 5 s, which Wine's
 # first windows overrun on a busy machine; windows_e2e runs that flow with
 # the real program instead.
-# Its full-disk cases need a limit of file sizes, which Windows lacks, and
-# its read-only folder a mount or permissions that Wine's drive does not
-# honour; the list of unfinished games waits under Wine for an answer that
-# the test's timer never gives (left for a later look: the list is tested
-# on Linux).
+# Its full-disk cases need a limit of file sizes (RLIMIT_FSIZE), which
+# Windows lacks, and its read-only folder a bind mount or taken-away
+# permissions, which Wine's drive does not honour: under Wine those three
+# would skip, and one skipped case reports the whole executable skipped.
 set_property(TEST board_window_test APPEND PROPERTY ENVIRONMENT
-  "GTEST_FILTER=-BoardWindow.ADrawThatCannotBeJournaledIsNotShown:BoardWindow.AFullDiskAdvisesFreeingSpace:BoardWindow.AReadOnlyFolderStillPlaysAndSaysSoOnce:BoardWindow.SeveralUnfinishedGamesAreListedAndTheHostChooses")
+  "GTEST_FILTER=-BoardWindow.ADrawThatCannotBeJournaledIsNotShown:BoardWindow.AFullDiskAdvisesFreeingSpace:BoardWindow.AReadOnlyFolderStillPlaysAndSaysSoOnce")
