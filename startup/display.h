@@ -18,8 +18,9 @@ std::string missingDisplay(const CommandLine &command, ReadEnvironment environme
 
 // Until it is let go, a fatal message of Qt's (its platform cannot start,
 // the display named does not answer) ends the program with exit code 1,
-// after a line in Italian on stderr, and leaves no core dump. For the
-// making of the application object.
+// after a line in Italian on stderr, and leaves no core dump; where X11 or
+// Wayland shows the windows, as missingDisplay. For the making of the
+// application object.
 class StartFailureTold
 {
 public:

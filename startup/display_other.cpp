@@ -9,4 +9,9 @@ std::string missingDisplay(const CommandLine &, ReadEnvironment)
     return {};
 }
 
+// Qt's own way with a platform that does not start stays.
+StartFailureTold::StartFailureTold() = default;
+
+StartFailureTold::~StartFailureTold() = default;
+
 } // namespace tombola
