@@ -77,10 +77,12 @@ use_windows_program()
     [ -f "$FOLDER/tombola.exe" ] || { echo "FAIL: no tombola.exe in $1" >&2; exit 1; }
     # Started as lib.sh starts a program: Wine's loader keeps the process id
     # of the script that starts it, and Wine gives its windows that process id.
+    # With Windows' own platform and the folder's plugins only (Wine passes
+    # WINEQT_ variables on under their QT_ names).
     wine_wrapper=$(mktemp -d "${TMPDIR:-/tmp}/tombola-wine.XXXXXX")
     cat >"$wine_wrapper/tombola" <<WRAPPER
 #!/bin/sh
-unset QT_QPA_PLATFORM WINEPATH QT_PLUGIN_PATH
+unset QT_QPA_PLATFORM QT_PLUGIN_PATH WINEQT_QPA_PLATFORM WINEQT_PLUGIN_PATH WINEPATH
 cd "$FOLDER" && exec "$WINE" "$FOLDER/tombola.exe" "\$@"
 WRAPPER
     chmod +x "$wine_wrapper/tombola"
