@@ -31,5 +31,11 @@ tombola_add_test(board_window_test SOURCES ${tests}/board/window_test.cpp ${test
 # Windows lacks, and its read-only folder a bind mount or taken-away
 # permissions, which Wine's drive does not honour: under Wine those three
 # would skip, and one skipped case reports the whole executable skipped.
-set_property(TEST board_window_test APPEND PROPERTY ENVIRONMENT
+set(board_window_not_on_windows
   "GTEST_FILTER=-BoardWindow.ADrawThatCannotBeJournaledIsNotShown:BoardWindow.AFullDiskAdvisesFreeingSpace:BoardWindow.AReadOnlyFolderStillPlaysAndSaysSoOnce")
+set_property(TEST board_window_test APPEND PROPERTY ENVIRONMENT ${board_window_not_on_windows})
+# Again on Windows' own platform, the one users have, on the Xvfb display
+# that program_test.sh gives the tests (large enough for the board's
+# 3840x2160); left out where there is none.
+tombola_add_test_again(board_window_test_windows_platform board_window_test
+  ENVIRONMENT "WINEQT_QPA_PLATFORM=windows" ${board_window_not_on_windows})

@@ -21,7 +21,17 @@ echo "# built in $((SECONDS - started)) s"
 kit=$("$source/tools/windows-kit.sh")
 folder=$(find "$build" -maxdepth 1 -type d -name 'tombola-*' | head -n 1)
 
-trap stop_wine EXIT
+# A display for the tests on Windows' own platform; without Xvfb they are
+# left out.
+left_out=()
+trap 'stop_wine; stop_xvfb' EXIT
+if command -v Xvfb >/dev/null; then
+    start_xvfb "$build" 3900x2200
+else
+    echo "# no Xvfb: the tests on Windows' own platform left out"
+    unset DISPLAY WAYLAND_DISPLAY
+    left_out=(-E _windows_platform)
+fi
 start_wine "$build/wine-tests"
 
 # The tests find Qt's and the compiler's DLLs in the kit (WINEPATH), Qt's
@@ -36,4 +46,4 @@ while IFS= read -r -d '' exe; do
         "$(windows_path "$folder/translations")" | sed 's/\\/\//g' >"$(dirname "$exe")/qt.conf"
 done < <(find "$build/cmake/tests" -name '*.exe' -print0)
 
-ctest --test-dir "$build/cmake" --output-on-failure --no-tests=error -j"$jobs"
+ctest --test-dir "$build/cmake" --output-on-failure --no-tests=error -j"$jobs" "${left_out[@]}"

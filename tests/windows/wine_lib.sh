@@ -97,8 +97,7 @@ WRAPPER
 start_wine_display()
 {
     at_exit "rm -rf '$wine_wrapper'"
-    # Wine's desktop process, started with the prefix, needs the display
-    # already there, or the program's windows never appear.
+    # The display first, as for start_xvfb.
     start_display 1600x1200
     start_wine "$E2E_WORK/wine"
     at_exit stop_wine
@@ -121,6 +120,22 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=../e2e/wait.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/wait.sh"
 
+# start_xvfb FOLDER WIDTHxHEIGHT: an Xvfb display of its own as DISPLAY,
+# its files in FOLDER; stop_xvfb stops it. Before start_wine: Wine's desktop
+# process, started with the prefix, needs the display already there, or the
+# program's windows never appear.
+start_xvfb()
+{
+    : >"$1/display"
+    Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp 3>"$1/display" >"$1/xvfb.log" 2>&1 &
+    wine_xvfb_pid=$!
+    wait_until 10 test -s "$1/display" || fail "Xvfb did not start: $(cat "$1/xvfb.log")"
+    DISPLAY=":$(head -n 1 "$1/display")"
+    export DISPLAY
+}
+
+stop_xvfb() { [ -z "$wine_xvfb_pid" ] || kill "$wine_xvfb_pid" 2>/dev/null || true; }
+
 end_wine_test()
 {
     if [ -n "$APP_PID" ]; then
@@ -128,7 +143,7 @@ end_wine_test()
         wait "$APP_PID" 2>/dev/null || true
     fi
     stop_wine
-    [ -z "$wine_xvfb_pid" ] || kill "$wine_xvfb_pid" 2>/dev/null || true
+    stop_xvfb
     if [ "${E2E_KEEP:-0}" = 1 ]; then echo "# work folder kept: $WORK"; else rm -rf "$WORK"; fi
 }
 
@@ -136,13 +151,7 @@ begin_wine_test()
 {
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/tombola-$1.XXXXXX")
     trap end_wine_test EXIT
-    # The display first, as for start_wine_display.
-    : >"$WORK/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-    wine_xvfb_pid=$!
-    wait_until 10 test -s "$WORK/display" || fail "Xvfb did not start"
-    DISPLAY=":$(head -n 1 "$WORK/display")"
-    export DISPLAY
+    start_xvfb "$WORK" 1280x1024
     start_wine "$WORK/wine"
 }
 
