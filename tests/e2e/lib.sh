@@ -85,16 +85,8 @@ e2e_cleanup()
 }
 trap e2e_cleanup EXIT
 
-# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
-wait_until()
-{
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
+# shellcheck source=wait.sh
+. "$E2E_LIB_DIR/wait.sh"
 
 # start_display [WIDTHxHEIGHT]: a fresh Xvfb on the first free display
 # number, exported as DISPLAY.

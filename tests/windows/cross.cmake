@@ -27,10 +27,15 @@ tombola_add_test(board_window_test SOURCES ${tests}/board/window_test.cpp ${test
 # The program's flow (startup_program) gives each step 5 s, which Wine's
 # first windows overrun on a busy machine; windows_e2e runs that flow with
 # the real program instead.
-# Its full-disk cases need a limit of file sizes, which Windows lacks, and
-# its read-only folder a mount or permissions that Wine's drive does not
-# honour; the list of unfinished games waits under Wine for an answer that
-# the test's timer never gives (left for a later look: the list is tested
-# on Linux).
-set_property(TEST board_window_test APPEND PROPERTY ENVIRONMENT
-  "GTEST_FILTER=-BoardWindow.ADrawThatCannotBeJournaledIsNotShown:BoardWindow.AFullDiskAdvisesFreeingSpace:BoardWindow.AReadOnlyFolderStillPlaysAndSaysSoOnce:BoardWindow.SeveralUnfinishedGamesAreListedAndTheHostChooses")
+# Its full-disk cases need a limit of file sizes (RLIMIT_FSIZE), which
+# Windows lacks, and its read-only folder a bind mount or taken-away
+# permissions, which Wine's drive does not honour: under Wine those three
+# would skip, and one skipped case reports the whole executable skipped.
+set(board_window_not_on_windows
+  "GTEST_FILTER=-BoardWindow.ADrawThatCannotBeJournaledIsNotShown:BoardWindow.AFullDiskAdvisesFreeingSpace:BoardWindow.AReadOnlyFolderStillPlaysAndSaysSoOnce")
+set_property(TEST board_window_test APPEND PROPERTY ENVIRONMENT ${board_window_not_on_windows})
+# Again on Windows' own platform, the one users have, on the Xvfb display
+# that program_test.sh gives the tests (large enough for the board's
+# 3840x2160); left out where there is none.
+tombola_add_test_again(board_window_test_windows_platform board_window_test
+  ENVIRONMENT "WINEQT_QPA_PLATFORM=windows" ${board_window_not_on_windows})
