@@ -7,17 +7,38 @@
 #include "board/texts.h"
 
 #include "game/fixtures.h"
-#include "support/print_real_platform.h"
+#include "support/forwarding_platform.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tombola::board {
 namespace {
+
+// Runs the action on the next modal dialog of the class named as soon as it
+// is open.
+void whenOpen(const char *className, std::function<void(QDialog &)> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, className, action] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            dialog && dialog->inherits(className)) {
+            timer->stop();
+            timer->deleteLater();
+            action(*dialog);
+        }
+    });
+    timer->start();
+}
 
 QString pdfText(const QString &file)
 {
@@ -53,7 +74,7 @@ TEST(SummaryPdf, EveryPrizeCardAndAmountIsInThePdf)
     QWidget board;
     SummaryWindow summary(platform, lines, QStringLiteral("riepilogo.pdf"), 14, &board);
     bool asked = false;
-    testing::whenOpen("QFileDialog", [&](QDialog &open) {
+    whenOpen("QFileDialog", [&](QDialog &open) {
         asked = true;
         auto &dialog = static_cast<QFileDialog &>(open);
         dialog.selectFile(file);
