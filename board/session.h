@@ -104,6 +104,10 @@ public:
     Outcome confirm();
     // The winners waiting set aside: no one claims the prize.
     Outcome setAside();
+    // Cards of a register in play that grew (its print run went on) join
+    // the game; file's part moves on to extent. Refused while a prize
+    // waits for confirmation: they join after it.
+    Outcome addCards(const QString &file, const game::RegisterExtent &extent, std::vector<game::Card> cards);
 
     const game::Game &game() const { return *m_game; }
     const CardSet &cards() const { return m_cards; }

@@ -5,6 +5,7 @@
 #include "board/boardview.h"
 #include "board/cardcheck.h"
 #include "board/drawsource.h"
+#include "board/growth.h"
 #include "board/record.h"
 #include "board/resumechooser.h"
 #include "board/texts.h"
@@ -12,6 +13,7 @@
 #include "platform/platform.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +21,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 namespace tombola::board {
 
@@ -133,6 +137,9 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
         setStatus(reason);
         refresh();
     });
+    m_growthTimer = new QTimer(this);
+    m_growthTimer->setInterval(1000);
+    connect(m_growthTimer, &QTimer::timeout, this, &Tabellone::takeInNewCards);
     m_board->setFocus();
     refresh();
 }
@@ -223,6 +230,7 @@ bool Tabellone::tryResume()
     // A prize that waited when the game stopped waits again, on the board.
     const QString prompt = m_presenter.confirmPrompt();
     setStatus(prompt.isEmpty() ? resumedStatus(drawn) : resumedStatus(drawn) + QLatin1Char(' ') + prompt);
+    watchRegisters();
     return true;
 }
 
@@ -270,6 +278,7 @@ bool Tabellone::startGame(CardSet cards, bool leavesGameUnderWay)
     if (!left.done())
         setStatus(leftGameNotClosedStatus(left.message));
     refresh();
+    watchRegisters();
     return left.done();
 }
 
@@ -510,6 +519,67 @@ void Tabellone::keyPressEvent(QKeyEvent *event)
             showNormal();
         return;
     }
+}
+
+void Tabellone::watchRegisters()
+{
+    m_growing = m_session.cards().files;
+    if (m_growing.isEmpty()) {
+        m_growthTimer->stop();
+        return;
+    }
+    m_growthTimer->start();
+    // A register may have grown while the board was closed.
+    takeInNewCards();
+}
+
+void Tabellone::takeInNewCards()
+{
+    // Cards join between draws: a prize waiting is confirmed first.
+    if (!m_session.game().pendingWinners().empty())
+        return;
+    QStringList still;
+    for (const QString &file : std::as_const(m_growing)) {
+        const CardSet &set = m_session.cards();
+        const qsizetype at = set.files.indexOf(file);
+        if (at < 0 || std::size_t(at) >= set.extents.size())
+            continue;
+        const game::RegisterExtent played = set.extents[std::size_t(at)];
+        // Asked before reading: a run that ends meanwhile has written all
+        // it will before its lock goes, so nothing is missed.
+        bool writing = false;
+        try {
+            writing = game::beingWritten(std::filesystem::path(file.toStdU16String()));
+        } catch (const game::FileError &) {}
+        bool keep = writing;
+        if (QFileInfo(file).size() > qint64(played.bytes)) {
+            const std::optional<Growth> growth = registerGrowth(file, played, set.cards);
+            if (growth && !growth->problems.isEmpty())
+                setStatus(problemList(growth->problems));
+            if (growth && !growth->cards.empty()) {
+                const int added = static_cast<int>(growth->cards.size());
+                const Outcome outcome = m_session.addCards(file, growth->extent, growth->cards);
+                if (outcome.kind == Outcome::Kind::Refused) {
+                    m_platform.showMessage(this, text(Text::RegisterTitle), cardsNotJoinedText(outcome.message));
+                    keep = false;
+                } else if (!outcome.taken()) {
+                    // The journal could not take them (a full disk): tried again.
+                    setStatus(outcome.message);
+                    keep = true;
+                } else {
+                    setStatus(withUnjournaledNotice(
+                        outcome, cardsJoinedStatus(QFileInfo(file).fileName(), added,
+                                                   static_cast<int>(m_session.cards().cards.size()))));
+                    refresh();
+                }
+            }
+        }
+        if (keep)
+            still.append(file);
+    }
+    m_growing = still;
+    if (m_growing.isEmpty())
+        m_growthTimer->stop();
 }
 
 QString Tabellone::statusText() const

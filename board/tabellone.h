@@ -13,6 +13,7 @@
 class QLabel;
 class QPushButton;
 class QAction;
+class QTimer;
 
 namespace tombola {
 class Platform;
@@ -68,6 +69,11 @@ public:
     // How long after a winning draw the key C does nothing (about a second).
     void setConfirmLockout(std::chrono::milliseconds lockout);
 
+    // The cards a register in play gained since it was read (its print run
+    // went on) join the game; the board looks every second while a run of
+    // the game is still printing.
+    void takeInNewCards();
+
     const GameSession &session() const { return m_presenter.session(); }
     QString statusText() const;
 
@@ -95,6 +101,9 @@ private:
     QString withUnjournaledNotice(const Outcome &outcome, const QString &status);
     void setStatus(const QString &text);
     void refresh();
+    // After a game starts or resumes: its registers are watched for cards
+    // to come.
+    void watchRegisters();
     game::GameOptions chosenOptions() const;
     void optionsChanged();
 
@@ -129,6 +138,10 @@ private:
     QAction *m_tombolinoOption = nullptr;
     QAction *m_meaningOption = nullptr;
     CardCheckWindow *m_cardCheck = nullptr;
+    // The registers of the game that may still gain cards, and the timer
+    // that looks at them.
+    QStringList m_growing;
+    QTimer *m_growthTimer = nullptr;
 };
 
 } // namespace tombola::board

@@ -562,6 +562,29 @@ QString stillPrintingProblem(const QString &file, int cards)
         .arg(cards);
 }
 
+QString lateCardClashProblem(const QString &file, int serial)
+{
+    return QStringLiteral("%1: la cartella %2 è già in gioco con altri numeri: resta quella già in gioco")
+        .arg(file)
+        .arg(serial);
+}
+
+QString cardsJoinedStatus(const QString &file, int added, int inPlay)
+{
+    const QString cards = added == 1 ? QStringLiteral("Entra in gioco 1 cartella")
+                                     : QStringLiteral("Entrano in gioco %1 cartelle").arg(added);
+    return QStringLiteral("%1 della stampa in corso (%2): ora le cartelle in gioco sono %3.")
+        .arg(cards, file)
+        .arg(inPlay);
+}
+
+QString cardsNotJoinedText(const QString &why)
+{
+    return QStringLiteral("Le cartelle nuove della stampa in corso non possono entrare in gioco: %1. "
+                          "La partita continua con le cartelle già in gioco.")
+        .arg(why);
+}
+
 QString registerProblem(const QString &file, int line, const QString &message)
 {
     return line > 0 ? QStringLiteral("%1, riga %2: %3").arg(file, QString::number(line), message)

@@ -197,6 +197,13 @@ QString registerProblem(const QString &file, int line, const QString &message);
 QString registerChangedProblem(const QString &file);
 // A register whose print run is still going on: the cards sent so far play.
 QString stillPrintingProblem(const QString &file, int cards);
+// A card of a run that went on whose serial is in play with other numbers.
+QString lateCardClashProblem(const QString &file, int serial);
+// Cards of a run still printing joined the game: "Entrano in gioco 6
+// cartelle della stampa in corso (registro.csv): ora sono 54".
+QString cardsJoinedStatus(const QString &file, int added, int inPlay);
+// Cards of a run that went on could not join: the game stays as it is.
+QString cardsNotJoinedText(const QString &why);
 // The pages of a run cut off while sent: their cards play, perhaps unprinted.
 QString unconfirmedCardsProblem(const QString &file, int first, int last);
 
