@@ -12,6 +12,7 @@
 
 #include "board/board_fixture.h"
 #include "board/fake_voice.h"
+#include "game/appendfile.h"
 #include "board/seeded_source.h"
 #include "support/fake_platform.h"
 #include "support/file_size_limit.h"
@@ -29,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 namespace tombola::board {
@@ -995,6 +998,85 @@ TEST_F(BoardWindow, OptionsAreFixedOnceTheGameIsUnderWay)
     EXPECT_TRUE(blocks->isChecked());
     EXPECT_TRUE(game().options().boardBlocks);
     EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Le opzioni si cambiano")));
+}
+
+} // namespace
+} // namespace tombola::board
+
+namespace tombola::board {
+namespace {
+
+// A print run still going when the board opens: the cards of each page it
+// sends later join the game under way, never while a prize waits, and a
+// restart finds the game with all of them.
+TEST_F(BoardWindow, CardsOfARunStillPrintingJoinTheGameUnderWay)
+{
+    QDir().mkpath(folder.registers);
+    const QString path = folder.registers + "/registro.csv";
+    const std::vector<game::Card> cards = test::printedCards(3, 8);
+    auto page = [&cards](int n) {
+        std::string text = game::pageLine(n, game::PageState::Sending);
+        for (std::size_t k = std::size_t(n - 1) * 6; k < std::size_t(n) * 6; ++k)
+            text += game::registerLine(cards[k]);
+        return text;
+    };
+    auto writer = std::make_unique<game::AppendFile>(std::filesystem::path(path.toStdU16String()),
+                                                     game::AppendFile::Opening::CreateNew);
+    ASSERT_TRUE(writer->lockForWriting());
+    writer->append(game::registerHeader(game::RunOrigin{"2026-12-18 21:05:33", "w", std::nullopt}) + page(1));
+
+    open();
+    ASSERT_EQ(game().cards().size(), 6u);
+    window->setConfirmLockout(std::chrono::milliseconds(0));
+    // Drawn until a prize waits, the cards of page 1 being all there are.
+    while (game().pendingWinners().empty())
+        button("cmdEstrai").click();
+    const std::size_t drawnBefore = game().draws().size();
+
+    writer->append(game::pageLine(1, game::PageState::Printed) + page(2));
+    window->takeInNewCards();
+    EXPECT_EQ(game().cards().size(), 6u) << "a prize waits";
+    confirmWaiting();
+    window->takeInNewCards();
+    ASSERT_EQ(game().cards().size(), 12u);
+    EXPECT_EQ(window->statusText(),
+              QStringLiteral("Entrano in gioco 6 cartelle della stampa in corso (registro.csv): ora le "
+                             "cartelle in gioco sono 12."));
+    EXPECT_EQ(game().check(12)->drawnOnCard,
+              static_cast<int>(std::count_if(game().draws().begin(), game().draws().end(), [&](int n) {
+                  const game::Card &c = cards[11];
+                  for (const auto &row : c.cells)
+                      if (std::find(row.begin(), row.end(), n) != row.end())
+                          return true;
+                  return false;
+              })));
+    EXPECT_EQ(game().draws().size(), drawnBefore);
+    for (int i = 0; i < 5 && !game().finished(); ++i) {
+        confirmWaiting();
+        button("cmdEstrai").click();
+    }
+    confirmWaiting();
+
+    // The run ends while the board is closed; the board opened again
+    // resumes the game with the cards it had, and takes in the last page.
+    const game::Game before = game();
+    window.reset();
+    writer->append(game::pageLine(2, game::PageState::Printed) + page(3)
+                   + game::pageLine(3, game::PageState::Printed) + game::runEndLine());
+    writer.reset();
+    platform.yesNoAnswers = {true};
+    open();
+    ASSERT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(game().draws(), before.draws());
+    EXPECT_EQ(game().awarded(), before.awarded());
+    ASSERT_EQ(game().cards().size(), 18u);
+    EXPECT_TRUE(std::equal(before.cards().begin(), before.cards().end(), game().cards().begin()));
+
+    // And so again after another restart, the last page's cards included.
+    const game::Game all = game();
+    platform.yesNoAnswers = {true};
+    reopen();
+    EXPECT_EQ(game(), all);
 }
 
 } // namespace
