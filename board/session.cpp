@@ -66,7 +66,7 @@ namespace {
 
 // The journal's game, when it stopped before its end with at least one
 // number out or cannot be read at all.
-std::optional<Unfinished> examineJournal(const QFileInfo &journal)
+std::optional<Unfinished> examineJournal(const QFileInfo &journal, bool *finished = nullptr)
 {
     Unfinished found;
     found.journal = journal.absoluteFilePath();
@@ -119,8 +119,11 @@ std::optional<Unfinished> examineJournal(const QFileInfo &journal)
         found.problem = journalDisagreesProblem(QString::fromUtf8(error.what()));
         return found;
     }
-    if (found.game->finished())
+    if (found.game->finished()) {
+        if (finished)
+            *finished = true;
         return std::nullopt;
+    }
     return found;
 }
 
@@ -159,6 +162,23 @@ std::vector<Unfinished> findUnfinishedGames(const QString &journalsFolder)
             games.push_back(std::move(*found));
     }
     return games;
+}
+
+std::optional<QDateTime> lastFinishedGameEnd(const QString &journalsFolder, const QDateTime &notBefore)
+{
+    QFileInfoList journals = QDir(journalsFolder).entryInfoList({kJournalPattern}, QDir::Files, QDir::Name);
+    std::stable_sort(journals.begin(), journals.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() > b.lastModified();
+    });
+    for (const QFileInfo &journal : journals) {
+        if (journal.lastModified() < notBefore)
+            break;
+        bool finished = false;
+        examineJournal(journal, &finished);
+        if (finished)
+            return journal.lastModified();
+    }
+    return std::nullopt;
 }
 
 GameSession::GameSession(QString journalsFolder) : m_folder(std::move(journalsFolder))

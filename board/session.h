@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/journal.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -62,6 +63,11 @@ std::optional<Unfinished> findUnfinished(const QString &journalsFolder);
 // and is not offered again. At most kMostUnfinishedOffered.
 inline constexpr int kMostUnfinishedOffered = 20;
 std::vector<Unfinished> findUnfinishedGames(const QString &journalsFolder);
+
+// When the newest game that was played to its end stopped (its journal's
+// last write), among the journals written since notBefore; none when no
+// such game finished.
+std::optional<QDateTime> lastFinishedGameEnd(const QString &journalsFolder, const QDateTime &notBefore);
 
 // A game on the board and its journal. Every draw, undo and confirmation
 // is made durable in the journal before the game takes it, so what the

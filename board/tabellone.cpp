@@ -5,9 +5,11 @@
 #include "board/boardview.h"
 #include "board/cardcheck.h"
 #include "board/drawsource.h"
+#include "board/evening.h"
 #include "board/growth.h"
 #include "board/record.h"
 #include "board/resumechooser.h"
+#include "board/runchooser.h"
 #include "board/texts.h"
 #include "board/voice.h"
 #include "platform/platform.h"
@@ -236,8 +238,9 @@ bool Tabellone::tryResume()
 
 void Tabellone::loadLatestRegister(bool leavesGameUnderWay)
 {
-    // Every run of the sheet window that printed last plays.
-    const QStringList latest = latestWindowRegisters(m_folders.registers);
+    // Every run of the sheet window that printed last plays, unless the
+    // host chooses others of the evening whose serials clash with them.
+    const QStringList latest = chooseEveningRuns(latestWindowRegisters(m_folders.registers));
     if (latest.isEmpty()) {
         // Unless the status tells that the game left could not be closed.
         if (startGame({}, leavesGameUnderWay))
@@ -247,6 +250,26 @@ void Tabellone::loadLatestRegister(bool leavesGameUnderWay)
     const LoadedCards loaded = loadRegisters(latest);
     reportRegisterProblems(loaded);
     startGame(loaded.set, leavesGameUnderWay);
+}
+
+QStringList Tabellone::chooseEveningRuns(const QStringList &latest)
+{
+    if (latest.isEmpty())
+        return latest;
+    const std::vector<EveningRun> runs = clashingEvening(
+        m_folders.registers, latest, eveningStart(m_folders.journals, QDateTime::currentDateTime()));
+    if (runs.empty())
+        return latest;
+    std::vector<RunChooser::Entry> entries;
+    for (const EveningRun &run : runs)
+        entries.push_back(
+            {eveningRunEntry(run.runStart, run.cards, run.lowestSerial, run.highestSerial), run.byDefault});
+    RunChooser chooser(entries, [&runs](const std::vector<bool> &chosen) { return chooseRuns(runs, chosen).problem; },
+                       this);
+    chooser.exec();
+    const std::optional<std::vector<bool>> chosen = chooser.chosen();
+    // Closed without a choice: the latest window's runs, as by default.
+    return chosen ? chooseRuns(runs, *chosen).files : latest;
 }
 
 void Tabellone::reportRegisterProblems(const LoadedCards &loaded)

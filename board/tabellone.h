@@ -86,6 +86,9 @@ private:
     // False when the game left could not be closed (the status says so).
     bool startGame(CardSet cards, bool leavesGameUnderWay = false);
     void loadLatestRegister(bool leavesGameUnderWay = false);
+    // The runs to play instead of the latest window's, where others of the
+    // evening clash with them: the host chooses.
+    QStringList chooseEveningRuns(const QStringList &latest);
     bool gameUnderWay() const;
     void reportRegisterProblems(const LoadedCards &loaded);
     // "Controlla cartella" for a card not in play: the run that holds it,

@@ -215,6 +215,14 @@ QString text(Text which)
         return QStringLiteral("Più partite sono rimaste a metà. Quale riprendere? Le altre restano nei "
                               "loro giornali.");
     case Text::ResumeChoiceButton: return QStringLiteral("Riprendi");
+    case Text::RunChoiceTitle: return QStringLiteral("Stampe della serata");
+    case Text::RunChoiceQuestion:
+        return QStringLiteral(
+            "Questa sera sono state stampate cartelle con gli stessi numeri di serie di quelle in gioco: "
+            "una stessa cartella non può essere in gioco due volte. Scegli le stampe le cui cartelle "
+            "sono in sala; sono segnate quelle dell'ultima finestra di stampa.");
+    case Text::RunChoiceButton: return QStringLiteral("Gioca con queste");
+    case Text::NoRunChosen: return QStringLiteral("Scegli almeno una stampa.");
     case Text::DrawButton: return QStringLiteral("Estrai");
     case Text::UndoButton: return QStringLiteral("Annulla l'ultimo");
     case Text::ConfirmButton: return QStringLiteral("Conferma premio");
@@ -481,6 +489,22 @@ QString unfinishedEntry(const QString &started, int drawn, const QString &cards)
              drawn == 1 ? QStringLiteral("1 numero estratto")
                         : QStringLiteral("%1 numeri estratti").arg(drawn),
              cards);
+}
+
+QString eveningRunEntry(const QString &runStart, int cards, int lowest, int highest)
+{
+    return QStringLiteral("Stampa del %1 — %2: %3-%4")
+        .arg(runStart,
+             cards == 1 ? QStringLiteral("1 cartella") : QStringLiteral("%1 cartelle").arg(cards))
+        .arg(lowest)
+        .arg(highest);
+}
+
+QString runsClashText(const QString &firstStart, const QString &secondStart)
+{
+    return QStringLiteral("Le stampe del %1 e del %2 hanno numeri di serie in comune: non possono essere in "
+                          "gioco insieme.")
+        .arg(firstStart, secondStart);
 }
 
 QString unresumableEntry(const QString &journal, const QString &problem)

@@ -65,6 +65,12 @@ QString setAsideNotSavedText(const QString &why);
 // "Il 47 è già estratto." and the like, for the status line.
 QString refusalText(game::DrawRefusal refusal, int number);
 
+// A print run of the evening in the list to choose from: "Stampa del
+// 2026-12-18 21:05:33 — 24 cartelle: 25-48".
+QString eveningRunEntry(const QString &runStart, int cards, int lowest, int highest);
+// Two runs chosen together that share serials.
+QString runsClashText(const QString &firstStart, const QString &secondStart);
+
 // The board window's fixed texts: its title, buttons, options and the
 // titles of its questions and messages.
 enum class Text : std::uint8_t {
@@ -72,6 +78,10 @@ enum class Text : std::uint8_t {
     ResumeChoiceTitle, // the list of unfinished games to choose from
     ResumeChoiceQuestion,
     ResumeChoiceButton,
+    RunChoiceTitle, // the list of the evening's print runs to choose from
+    RunChoiceQuestion,
+    RunChoiceButton,
+    NoRunChosen,
     DrawButton,
     UndoButton,
     ConfirmButton,
