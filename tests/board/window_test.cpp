@@ -6,6 +6,7 @@
 #include "board/cardcheck.h"
 #include "board/record.h"
 #include "board/resumechooser.h"
+#include "board/runchooser.h"
 #include "board/session.h"
 #include "board/tabellone.h"
 #include "board/texts.h"
@@ -1077,6 +1078,77 @@ TEST_F(BoardWindow, CardsOfARunStillPrintingJoinTheGameUnderWay)
     platform.yesNoAnswers = {true};
     reopen();
     EXPECT_EQ(game(), all);
+}
+
+} // namespace
+} // namespace tombola::board
+
+namespace tombola::board {
+namespace {
+
+// Another run of the evening has the serials of the latest window's first
+// run: the board lists the runs, the latest window's ticked; a choice of
+// two runs with the same serials is refused in the list, which stays open;
+// the runs chosen then play.
+TEST_F(BoardWindow, TheHostChoosesAmongRunsOfTheEveningThatClash)
+{
+    QDir().mkpath(folder.registers);
+    const struct
+    {
+        const char *name;
+        std::vector<game::Card> cards;
+        const char *window;
+    } runs[] = {{"/d.csv", test::printedCards(2, 2), "altra"},
+                {"/b.csv", test::printedCards(4, 3), "ultima"},
+                {"/c.csv", test::printedCards(4, 4, 25), "ultima"}};
+    for (const auto &run : runs) {
+        std::string text = game::registerHeader(game::RunOrigin{"2026-12-18 21:05:33", run.window, std::nullopt});
+        for (const game::Card &card : run.cards)
+            text += game::registerLine(card);
+        QFile file(folder.registers + run.name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+        file.close();
+        QThread::msleep(20);
+    }
+    QStringList listed;
+    std::vector<bool> ticked;
+    QString refusal;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *chooser = qobject_cast<RunChooser *>(top);
+            if (!chooser || !chooser->isVisible())
+                continue;
+            answer.stop();
+            auto *list = chooser->findChild<QListWidget *>(QStringLiteral("lstStampe"));
+            for (int row = 0; row < list->count(); ++row) {
+                listed.append(list->item(row)->text());
+                ticked.push_back(list->item(row)->checkState() == Qt::Checked);
+            }
+            // The other run beside both of the latest window: refused.
+            list->item(0)->setCheckState(Qt::Checked);
+            chooser->findChild<QPushButton *>(QStringLiteral("cmdGioca"))->click();
+            refusal = chooser->findChild<QLabel *>(QStringLiteral("lblProblema"))->text();
+            EXPECT_TRUE(chooser->isVisible());
+            // The other run in place of the first of the latest window.
+            list->item(1)->setCheckState(Qt::Unchecked);
+            chooser->findChild<QPushButton *>(QStringLiteral("cmdGioca"))->click();
+        }
+    });
+    answer.start();
+    open();
+    answer.stop();
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_EQ(listed[0], QStringLiteral("Stampa del 2026-12-18 21:05:33 — 12 cartelle: 1-12"));
+    EXPECT_EQ(listed[2], QStringLiteral("Stampa del 2026-12-18 21:05:33 — 24 cartelle: 25-48"));
+    EXPECT_EQ(ticked, (std::vector<bool>{false, true, true}));
+    EXPECT_TRUE(refusal.contains(QStringLiteral("numeri di serie in comune"))) << refusal.toStdString();
+    ASSERT_EQ(game().cards().size(), 36u);
+    EXPECT_EQ(game().check(1)->card, runs[0].cards[0]);
+    EXPECT_FALSE(game().check(13));
+    EXPECT_TRUE(game().check(48));
 }
 
 } // namespace
