@@ -30,9 +30,8 @@ bool readRun(const QFileInfo &file, EveningRun &run)
 {
     game::RegisterContents contents;
     try {
-        contents = game::readRegister(
-            game::readWholeFile(std::filesystem::path(file.absoluteFilePath().toStdU16String()),
-                                game::kMaxRegisterBytes));
+        contents = game::readRegister(game::readWholeFile(
+            std::filesystem::path(file.absoluteFilePath().toStdU16String()), game::kMaxRegisterBytes));
     } catch (const game::FileError &) {
         return false;
     }
@@ -66,8 +65,9 @@ bool shareSerials(const EveningRun &a, const EveningRun &b)
 std::vector<EveningRun> clashingEvening(const QString &registersFolder, const QStringList &inPlay,
                                         const QDateTime &since)
 {
-    QFileInfoList files = QDir(registersFolder)
-                              .entryInfoList({QStringLiteral("*.csv")}, QDir::Files | QDir::Readable, QDir::Name);
+    QFileInfoList files
+        = QDir(registersFolder)
+              .entryInfoList({QStringLiteral("*.csv")}, QDir::Files | QDir::Readable, QDir::Name);
     std::stable_sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
         return a.lastModified() < b.lastModified();
     });

@@ -11,9 +11,10 @@
 
 namespace tombola::board {
 
-RunChooser::RunChooser(const std::vector<Entry> &runs, std::function<QString(const std::vector<bool> &)> check,
-                       QWidget *parent)
-    : QDialog(parent), m_check(std::move(check))
+RunChooser::RunChooser(const std::vector<Entry> &runs,
+                       std::function<QString(const std::vector<bool> &)> check, QWidget *parent)
+    : QDialog(parent)
+    , m_check(std::move(check))
 {
     setObjectName(QStringLiteral("dlgStampe"));
     setWindowTitle(text(Text::RunChoiceTitle));

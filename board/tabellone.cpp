@@ -264,8 +264,8 @@ QStringList Tabellone::chooseEveningRuns(const QStringList &latest)
     for (const EveningRun &run : runs)
         entries.push_back(
             {eveningRunEntry(run.runStart, run.cards, run.lowestSerial, run.highestSerial), run.byDefault});
-    RunChooser chooser(entries, [&runs](const std::vector<bool> &chosen) { return chooseRuns(runs, chosen).problem; },
-                       this);
+    RunChooser chooser(
+        entries, [&runs](const std::vector<bool> &chosen) { return chooseRuns(runs, chosen).problem; }, this);
     chooser.exec();
     const std::optional<std::vector<bool>> chosen = chooser.chosen();
     // Closed without a choice: the latest window's runs, as by default.
@@ -583,7 +583,8 @@ void Tabellone::takeInNewCards()
                 const int added = static_cast<int>(growth->cards.size());
                 const Outcome outcome = m_session.addCards(file, growth->extent, growth->cards);
                 if (outcome.kind == Outcome::Kind::Refused) {
-                    m_platform.showMessage(this, text(Text::RegisterTitle), cardsNotJoinedText(outcome.message));
+                    m_platform.showMessage(this, text(Text::RegisterTitle),
+                                           cardsNotJoinedText(outcome.message));
                     keep = false;
                 } else if (!outcome.taken()) {
                     // The journal could not take them (a full disk): tried again.
@@ -591,8 +592,9 @@ void Tabellone::takeInNewCards()
                     keep = true;
                 } else {
                     setStatus(withUnjournaledNotice(
-                        outcome, cardsJoinedStatus(QFileInfo(file).fileName(), added,
-                                                   static_cast<int>(m_session.cards().cards.size()))));
+                        outcome,
+                        cardsJoinedStatus(QFileInfo(file).fileName(), added,
+                                          static_cast<int>(m_session.cards().cards.size()))));
                     refresh();
                 }
             }

@@ -494,8 +494,7 @@ QString unfinishedEntry(const QString &started, int drawn, const QString &cards)
 QString eveningRunEntry(const QString &runStart, int cards, int lowest, int highest)
 {
     return QStringLiteral("Stampa del %1 — %2: %3-%4")
-        .arg(runStart,
-             cards == 1 ? QStringLiteral("1 cartella") : QStringLiteral("%1 cartelle").arg(cards))
+        .arg(runStart, cards == 1 ? QStringLiteral("1 cartella") : QStringLiteral("%1 cartelle").arg(cards))
         .arg(lowest)
         .arg(highest);
 }

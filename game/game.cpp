@@ -162,7 +162,8 @@ bool Game::addCards(const std::vector<Card> &cards)
     const std::size_t cardRows = before * kCardRows;
     std::vector<std::uint8_t> rowCounts(m_rowCounts.begin(), m_rowCounts.begin() + std::ptrdiff_t(cardRows));
     std::vector<std::uint8_t> rowWon(m_rowWon.begin(), m_rowWon.begin() + std::ptrdiff_t(cardRows));
-    std::vector<std::uint8_t> ownerCounts(m_ownerCounts.begin(), m_ownerCounts.begin() + std::ptrdiff_t(before));
+    std::vector<std::uint8_t> ownerCounts(m_ownerCounts.begin(),
+                                          m_ownerCounts.begin() + std::ptrdiff_t(before));
     const auto nextPlayed = static_cast<std::uint8_t>(nextPrize());
     for (const Card &card : cards) {
         int onCard = 0;
@@ -185,7 +186,8 @@ bool Game::addCards(const std::vector<Card> &cards)
     }
     rowCounts.insert(rowCounts.end(), m_rowCounts.begin() + std::ptrdiff_t(cardRows), m_rowCounts.end());
     rowWon.insert(rowWon.end(), m_rowWon.begin() + std::ptrdiff_t(cardRows), m_rowWon.end());
-    ownerCounts.insert(ownerCounts.end(), m_ownerCounts.begin() + std::ptrdiff_t(before), m_ownerCounts.end());
+    ownerCounts.insert(ownerCounts.end(), m_ownerCounts.begin() + std::ptrdiff_t(before),
+                       m_ownerCounts.end());
     m_rowCounts = std::move(rowCounts);
     m_rowWon = std::move(rowWon);
     m_ownerCounts = std::move(ownerCounts);
@@ -249,9 +251,8 @@ void Game::checkLateCards(std::size_t prizeIndex)
     if (!won)
         return;
     // Winners by ascending serial, then the blocks, as the rows give them.
-    const auto order = [](const Winner &a, const Winner &b) {
-        return std::pair(a.kind, a.id) < std::pair(b.kind, b.id);
-    };
+    const auto order
+        = [](const Winner &a, const Winner &b) { return std::pair(a.kind, a.id) < std::pair(b.kind, b.id); };
     std::sort(m_pending.begin(), m_pending.end(), order);
     std::sort(m_filled.begin(), m_filled.end(), [this, &order](std::uint32_t a, std::uint32_t b) {
         return order(winnerOf(a, 0), winnerOf(b, 0));

@@ -473,7 +473,8 @@ Game replay(const JournalStart &start, std::vector<Card> cards, const std::vecto
             break;
         case JournalEvent::Kind::Cards:
             if (joined == joining.size())
-                throw std::invalid_argument(where + "mancano le cartelle aggiunte dal registro " + event.file);
+                throw std::invalid_argument(where + "mancano le cartelle aggiunte dal registro "
+                                            + event.file);
             try {
                 if (!game.addCards(joining[joined++]))
                     throw std::invalid_argument("c'è ancora una vincita da confermare");

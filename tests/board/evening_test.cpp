@@ -26,8 +26,8 @@ QString writeRun(const QString &path, const std::vector<game::Card> &cards, cons
                  const QDateTime &written)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    std::string text = game::registerHeader(
-        game::RunOrigin{written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(), window, std::nullopt});
+    std::string text = game::registerHeader(game::RunOrigin{
+        written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(), window, std::nullopt});
     for (const game::Card &card : cards)
         text += game::registerLine(card);
     QFile file(path);

@@ -13,8 +13,8 @@
 
 #include "board/board_fixture.h"
 #include "board/fake_voice.h"
-#include "game/appendfile.h"
 #include "board/seeded_source.h"
+#include "game/appendfile.h"
 #include "support/fake_platform.h"
 #include "support/file_size_limit.h"
 #include "support/read_only_folder.h"
@@ -1102,7 +1102,8 @@ TEST_F(BoardWindow, TheHostChoosesAmongRunsOfTheEveningThatClash)
                 {"/b.csv", test::printedCards(4, 3), "ultima"},
                 {"/c.csv", test::printedCards(4, 4, 25), "ultima"}};
     for (const auto &run : runs) {
-        std::string text = game::registerHeader(game::RunOrigin{"2026-12-18 21:05:33", run.window, std::nullopt});
+        std::string text
+            = game::registerHeader(game::RunOrigin{"2026-12-18 21:05:33", run.window, std::nullopt});
         for (const game::Card &card : run.cards)
             text += game::registerLine(card);
         QFile file(folder.registers + run.name);

@@ -200,9 +200,8 @@ private:
 
     Holder &holder(const Winner &w)
     {
-        return *std::find_if(m_holders.begin(), m_holders.end(), [&](const Holder &h) {
-            return h.who.kind == w.kind && h.who.id == w.id;
-        });
+        return *std::find_if(m_holders.begin(), m_holders.end(),
+                             [&](const Holder &h) { return h.who.kind == w.kind && h.who.id == w.id; });
     }
 
     GameOptions m_options;
@@ -230,12 +229,16 @@ TEST(LateCardsTest, GamesWithCardsJoiningAgreeWithACountOverEveryRow)
         const std::vector<Card> all = test::printedCards(4, seed);
         const std::size_t first = 2 + random() % 6;
         const std::vector<Card> initial(all.begin(), all.begin() + std::ptrdiff_t(first));
-        const GameOptions options{.boardBlocks = seed % 3 == 0, .tombolino = seed % 2 == 0,
-                                  .rowWinsOnce = seed % 5 == 0};
+        const GameOptions options{
+            .boardBlocks = seed % 3 == 0, .tombolino = seed % 2 == 0, .rowWinsOnce = seed % 5 == 0};
         Game game(initial, options);
         Reference reference(initial, options);
-        JournalStart start{options, {"run.csv"}, static_cast<int>(initial.size()), cardsFingerprint(initial),
-                           "2027-01-04 07:00:00", {}};
+        JournalStart start{options,
+                           {"run.csv"},
+                           static_cast<int>(initial.size()),
+                           cardsFingerprint(initial),
+                           "2027-01-04 07:00:00",
+                           {}};
         std::vector<JournalEvent> events;
         std::vector<std::vector<Card>> joining;
         std::size_t next = first;
@@ -333,10 +336,7 @@ TEST(LateCardsTest, WhatALateCardWins)
          {1, 10, 4, 13},
          {89, 23},
          {{}, {card(2, 1)}}},
-        {"a late card's own draw and an old card's share the prize",
-         {4, 13, 90},
-         {1},
-         {{card(2, 1)}}},
+        {"a late card's own draw and an old card's share the prize", {4, 13, 90}, {1}, {{card(2, 1)}}},
         {"a late card that holds less than the prize in play plays as any other",
          {4, 90},
          {89, 13},
@@ -350,10 +350,10 @@ TEST(LateCardsTest, WhatALateCardWins)
             game.confirm();
         }
         ASSERT_TRUE(game.addCards({kCardB}));
-        ASSERT_EQ(game.check(2)->drawnOnCard, static_cast<int>(std::count_if(
-                                                  c.before.begin(), c.before.end(), [](int n) {
-                                                      return std::set{4, 13, 23, 33, 43}.count(n) > 0;
-                                                  })));
+        ASSERT_EQ(game.check(2)->drawnOnCard,
+                  static_cast<int>(std::count_if(c.before.begin(), c.before.end(), [](int n) {
+                      return std::set{4, 13, 23, 33, 43}.count(n) > 0;
+                  })));
         for (std::size_t i = 0; i < c.after.size(); ++i) {
             ASSERT_EQ(game.draw(c.after[i]), std::nullopt);
             EXPECT_EQ(game.pendingWinners(), c.pending[i]) << "after " << c.after[i];
@@ -411,8 +411,9 @@ TEST(LateCardsTest, TheJournalLineOfCardsJoining)
     const std::string line = journalLine(event);
     EXPECT_EQ(line.substr(0, line.find(";#")), "registro;1234;deadbeef;/sera/registro%3B1.csv");
     JournalStart start{{}, {"a.csv"}, 1, cardsFingerprint({kCardA}), "2027-01-04 07:00:00", {}};
-    const JournalContents contents = readJournal(journalHeader(start) + journalLine({JournalEvent::Kind::Draw, 1})
-                                                 + line + journalLine({JournalEvent::Kind::Draw, 2}));
+    const JournalContents contents
+        = readJournal(journalHeader(start) + journalLine({JournalEvent::Kind::Draw, 1}) + line
+                      + journalLine({JournalEvent::Kind::Draw, 2}));
     ASSERT_TRUE(contents.problems.empty());
     ASSERT_EQ(contents.events.size(), 3u);
     EXPECT_EQ(contents.events[1], event);
@@ -421,8 +422,9 @@ TEST(LateCardsTest, TheJournalLineOfCardsJoining)
     EXPECT_THROW(replay(contents.start, {kCardA}, contents.events), std::invalid_argument);
     EXPECT_EQ(replay(contents.start, {kCardA}, contents.events, {{kCardB}}).cards().size(), 2u);
     // A confirmation cannot follow cards joining: they join when nothing waits.
-    const JournalContents confirmed = readJournal(journalHeader(start) + journalLine({JournalEvent::Kind::Draw, 1})
-                                                  + line + journalLine({JournalEvent::Kind::Confirm, 0}));
+    const JournalContents confirmed
+        = readJournal(journalHeader(start) + journalLine({JournalEvent::Kind::Draw, 1}) + line
+                      + journalLine({JournalEvent::Kind::Confirm, 0}));
     EXPECT_EQ(confirmed.events.size(), 2u);
     EXPECT_EQ(confirmed.problems.size(), 1u);
 }
