@@ -577,8 +577,13 @@ void Tabellone::takeInNewCards()
         bool keep = writing;
         if (QFileInfo(file).size() > qint64(played.bytes)) {
             const std::optional<Growth> growth = registerGrowth(file, played, set.cards);
-            if (growth && !growth->problems.isEmpty())
+            if (growth && !growth->problems.isEmpty()) {
                 setStatus(problemList(growth->problems));
+                // Told once: a register that changed or cannot be read is
+                // not looked at again in this game.
+                if (growth->cards.empty())
+                    keep = false;
+            }
             if (growth && !growth->cards.empty()) {
                 const int added = static_cast<int>(growth->cards.size());
                 const Outcome outcome = m_session.addCards(file, growth->extent, growth->cards);
