@@ -37,8 +37,8 @@ BOARD=
 cupsd_pid() { cat "$E2E_WORK/cups/cupsd.pid"; }
 
 # pause_cups_on new|grown: in the background (its PID in watcher), pauses
-# the scheduler the moment the second run's register appears ("new") or
-# grows ("grown"): a page is written in the register before it is sent, so
+# the scheduler the moment the second run's register appears with its first
+# page ("new") or grows ("grown"): a page is written in the register before it is sent, so
 # the run stops with that page on its way. The run sends a page in a few
 # milliseconds: only a watch this close stops it half-way.
 pause_cups_on()
@@ -53,7 +53,10 @@ size = os.path.getsize(second()[0]) if what == "grown" else None
 deadline = time.time() + 30
 while time.time() < deadline:
     found = second()
-    if found and (size is None or os.path.getsize(found[0]) > size):
+    # A new register counts once its first page is in it: the run may ask
+    # the scheduler something between making the file and writing the page.
+    if found and (os.path.getsize(found[0]) > size if size is not None
+                  else b"\npagina;1;in stampa;" in open(found[0], "rb").read()):
         os.kill(scheduler, signal.SIGSTOP)
         sys.exit(0)
     time.sleep(0.001)
