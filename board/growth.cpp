@@ -4,6 +4,8 @@
 #include "board/texts.h"
 #include "game/appendfile.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -68,6 +70,34 @@ std::optional<Growth> registerGrowth(const QString &file, const game::RegisterEx
     growth.extent = now;
     growth.cards = notInPlay(contents.cards, inPlay, name, growth.problems);
     return growth;
+}
+
+NewRuns newRunsOfWindow(const QString &folder, const QString &sheetWindow, const QStringList &known)
+{
+    QFileInfoList files
+        = QDir(folder).entryInfoList({QStringLiteral("*.csv")}, QDir::Files | QDir::Readable, QDir::Name);
+    std::stable_sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() < b.lastModified();
+    });
+    NewRuns found;
+    for (const QFileInfo &info : files) {
+        const QString file = info.absoluteFilePath();
+        if (known.contains(file))
+            continue;
+        game::RegisterContents contents;
+        try {
+            contents = game::readRegister(game::readWholeFile(toPath(file), game::kMaxRegisterBytes));
+        } catch (const game::FileError &) {
+            continue;
+        }
+        // A register just made may not have its first line yet.
+        if (!contents.readable)
+            continue;
+        found.looked.append(file);
+        if (!sheetWindow.isEmpty() && QString::fromStdString(contents.sheetWindow) == sheetWindow)
+            found.ofWindow.append(file);
+    }
+    return found;
 }
 
 std::optional<std::vector<game::Card>> cardsJoining(const QString &file, const game::RegisterExtent &extent,

@@ -37,6 +37,17 @@ struct Growth
 std::optional<Growth> registerGrowth(const QString &file, const game::RegisterExtent &played,
                                      const std::vector<game::Card> &inPlay);
 
+// The registers of the folder not among known whose print run came from
+// the sheet window (a run printed from it while the game is played), oldest
+// first; looked holds every register whose first line could be read, for
+// the caller to know them from then on.
+struct NewRuns
+{
+    QStringList ofWindow;
+    QStringList looked;
+};
+NewRuns newRunsOfWindow(const QString &folder, const QString &sheetWindow, const QStringList &known);
+
 // The cards of the register's first bytes (as extent names them) that are
 // not in inPlay, to replay a game whose journal says they joined; empty,
 // with why in problem, when the register no longer holds that part or a

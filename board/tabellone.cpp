@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -547,7 +548,11 @@ void Tabellone::keyPressEvent(QKeyEvent *event)
 void Tabellone::watchRegisters()
 {
     m_growing = m_session.cards().files;
-    if (m_growing.isEmpty()) {
+    m_knownRegisters.clear();
+    for (const QFileInfo &file :
+         QDir(m_folders.registers).entryInfoList({QStringLiteral("*.csv")}, QDir::Files))
+        m_knownRegisters.append(file.absoluteFilePath());
+    if (m_growing.isEmpty() && m_session.cards().sheetWindow.isEmpty()) {
         m_growthTimer->stop();
         return;
     }
@@ -561,13 +566,21 @@ void Tabellone::takeInNewCards()
     // Cards join between draws: a prize waiting is confirmed first.
     if (!m_session.game().pendingWinners().empty())
         return;
+    // Another run printed from the game's sheet window joins it: the runs
+    // of one window have serials of their own.
+    if (const QString window = m_session.cards().sheetWindow; !window.isEmpty()) {
+        const NewRuns runs = newRunsOfWindow(m_folders.registers, window, m_knownRegisters);
+        m_knownRegisters += runs.looked;
+        m_growing += runs.ofWindow;
+    }
     QStringList still;
     for (const QString &file : std::as_const(m_growing)) {
         const CardSet &set = m_session.cards();
         const qsizetype at = set.files.indexOf(file);
-        if (at < 0 || std::size_t(at) >= set.extents.size())
-            continue;
-        const game::RegisterExtent played = set.extents[std::size_t(at)];
+        // A run new to the game has nothing played yet.
+        const game::RegisterExtent played = at >= 0 && std::size_t(at) < set.extents.size()
+            ? set.extents[std::size_t(at)]
+            : game::RegisterExtent{};
         // Asked before reading: a run that ends meanwhile has written all
         // it will before its lock goes, so nothing is missed.
         bool writing = false;
@@ -608,7 +621,7 @@ void Tabellone::takeInNewCards()
             still.append(file);
     }
     m_growing = still;
-    if (m_growing.isEmpty())
+    if (m_growing.isEmpty() && m_session.cards().sheetWindow.isEmpty())
         m_growthTimer->stop();
 }
 

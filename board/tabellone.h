@@ -144,6 +144,9 @@ private:
     // The registers of the game that may still gain cards, and the timer
     // that looks at them.
     QStringList m_growing;
+    // The registers of the folder known when the game began or looked at
+    // since: a new one of the game's sheet window joins it.
+    QStringList m_knownRegisters;
     QTimer *m_growthTimer = nullptr;
 };
 

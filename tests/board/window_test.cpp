@@ -1154,3 +1154,48 @@ TEST_F(BoardWindow, TheHostChoosesAmongRunsOfTheEveningThatClash)
 
 } // namespace
 } // namespace tombola::board
+
+namespace tombola::board {
+namespace {
+
+// The sheet window prints again while the game is played: its new run,
+// whose serials go on from the last, joins the game; a run of another
+// window does not.
+TEST_F(BoardWindow, ARunPrintedFromTheSameWindowDuringTheGameJoinsIt)
+{
+    QDir().mkpath(folder.registers);
+    const auto writeRun = [this](const char *name, const std::vector<game::Card> &cards, const char *window) {
+        std::string text = game::registerHeader(game::RunOrigin{"2026-12-18 21:05:33", window, std::nullopt});
+        for (const game::Card &card : cards)
+            text += game::registerLine(card);
+        text += game::runEndLine();
+        QFile file(folder.registers + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+    };
+    writeRun("/a.csv", test::printedCards(2, 1), "finestra");
+    open();
+    ASSERT_EQ(game().cards().size(), 12u);
+    window->setConfirmLockout(std::chrono::milliseconds(0));
+    for (int i = 0; i < 5; ++i) {
+        confirmWaiting();
+        button("cmdEstrai").click();
+    }
+    confirmWaiting();
+    writeRun("/b.csv", test::printedCards(2, 2, 13), "finestra");
+    writeRun("/c.csv", test::printedCards(2, 3, 100), "altra");
+    window->takeInNewCards();
+    ASSERT_EQ(game().cards().size(), 24u);
+    EXPECT_TRUE(game().check(24));
+    EXPECT_FALSE(game().check(100));
+    EXPECT_EQ(window->session().cards().files.size(), 2);
+
+    // The game resumed after a restart has them too.
+    const game::Game before = game();
+    platform.yesNoAnswers = {true};
+    reopen();
+    EXPECT_EQ(game(), before);
+}
+
+} // namespace
+} // namespace tombola::board
