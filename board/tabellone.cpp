@@ -270,7 +270,11 @@ QStringList Tabellone::chooseEveningRuns(const QStringList &latest)
     chooser.exec();
     const std::optional<std::vector<bool>> chosen = chooser.chosen();
     // Closed without a choice: the latest window's runs, as by default.
-    return chosen ? chooseRuns(runs, *chosen).files : latest;
+    if (!chosen)
+        return latest;
+    // The host's choice stays for the next game, as a register chosen by hand.
+    m_registerChosen = true;
+    return chooseRuns(runs, *chosen).files;
 }
 
 void Tabellone::reportRegisterProblems(const LoadedCards &loaded)

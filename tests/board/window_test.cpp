@@ -1150,6 +1150,13 @@ TEST_F(BoardWindow, TheHostChoosesAmongRunsOfTheEveningThatClash)
     EXPECT_EQ(game().check(1)->card, runs[0].cards[0]);
     EXPECT_FALSE(game().check(13));
     EXPECT_TRUE(game().check(48));
+
+    // The choice stays for the next game, asked no more.
+    listed.clear();
+    button("cmdNuova").click();
+    EXPECT_TRUE(listed.isEmpty());
+    EXPECT_EQ(game().cards().size(), 36u);
+    EXPECT_FALSE(game().check(13));
 }
 
 } // namespace
