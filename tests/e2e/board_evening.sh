@@ -228,8 +228,11 @@ wait "$APP_PID" 2>/dev/null || true
 APP_PID=
 open_board
 BOARD_PID=$APP_PID
+# shellcheck disable=SC2016 # expanded when the test ends
+at_exit 'kill -0 "$BOARD_PID" 2>/dev/null && kill "$BOARD_PID"'
 expect_eq "numbers drawn after the restart" "$count" "$(drawn_count)"
 expect_eq "last number after the restart" "$last" "$(last_drawn)"
+# The game's journal goes on where it stopped: no card lost or taken in twice.
 expect_eq "cards in play after the restart" "$before_kill" "$(cards_in_play)"
 
 # The run ends; every card of both runs joins, and the game goes on to the end.
