@@ -580,7 +580,8 @@ QString registerChangedProblem(const QString &file)
 QString stillPrintingProblem(const QString &file, int cards)
 {
     return QStringLiteral(
-               "%1: la stampa è ancora in corso: sono in gioco le %2 cartelle inviate finora alla stampante")
+               "%1: la stampa è ancora in corso: sono in gioco le %2 cartelle inviate finora alla stampante; "
+               "le altre entrano in gioco man mano che vengono stampate")
         .arg(file)
         .arg(cards);
 }

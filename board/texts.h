@@ -205,7 +205,8 @@ QString cardSetText(const CardSet &set, bool boardBlocks);
 QString registerProblem(const QString &file, int line, const QString &message);
 // A register that no longer starts with what the game read of it.
 QString registerChangedProblem(const QString &file);
-// A register whose print run is still going on: the cards sent so far play.
+// A register whose print run is still going on: the cards sent so far play,
+// the others join as they are printed.
 QString stillPrintingProblem(const QString &file, int cards);
 // A card of a run that went on whose serial is in play with other numbers.
 QString lateCardClashProblem(const QString &file, int serial);

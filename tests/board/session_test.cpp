@@ -165,7 +165,7 @@ TEST(Registers, ARunStillPrintingIsToldAsSuch)
             printing.problems,
             QStringList{
                 "registro.csv: la stampa è ancora in corso: sono in gioco le 12 cartelle inviate finora alla "
-                "stampante"});
+                "stampante; le altre entrano in gioco man mano che vengono stampate"});
     }
     const LoadedCards cut = loadRegisters({path});
     EXPECT_TRUE(cut.stillPrinting.isEmpty());
