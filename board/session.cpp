@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/session.h"
 
+#include "board/growth.h"
 #include "board/texts.h"
 #include "game/appendfile.h"
 #include "game/register.h"
@@ -65,7 +66,7 @@ namespace {
 
 // The journal's game, when it stopped before its end with at least one
 // number out or cannot be read at all.
-std::optional<Unfinished> examineJournal(const QFileInfo &journal)
+std::optional<Unfinished> examineJournal(const QFileInfo &journal, bool *finished = nullptr)
 {
     Unfinished found;
     found.journal = journal.absoluteFilePath();
@@ -103,15 +104,26 @@ std::optional<Unfinished> examineJournal(const QFileInfo &journal)
                 += QStringLiteral(" (") + found.cards.problems.join(QStringLiteral("; ")) + QLatin1Char(')');
         return found;
     }
+    // The cards that joined while the game was played (a run that went on).
+    std::vector<std::vector<game::Card>> joining;
+    std::vector<game::Card> initial = found.cards.set.cards;
+    QString joinProblem;
+    if (!rebuildJoinedCards(found.contents.events, found.cards.set, joining, joinProblem)) {
+        found.problem = text(Text::CardsChanged) + QStringLiteral(" (") + joinProblem + QLatin1Char(')');
+        return found;
+    }
     try {
-        found.game
-            = std::make_shared<game::Game>(game::replay(start, found.cards.set.cards, found.contents.events));
+        found.game = std::make_shared<game::Game>(
+            game::replay(start, std::move(initial), found.contents.events, joining));
     } catch (const std::invalid_argument &error) {
         found.problem = journalDisagreesProblem(QString::fromUtf8(error.what()));
         return found;
     }
-    if (found.game->finished())
+    if (found.game->finished()) {
+        if (finished)
+            *finished = true;
         return std::nullopt;
+    }
     return found;
 }
 
@@ -150,6 +162,23 @@ std::vector<Unfinished> findUnfinishedGames(const QString &journalsFolder)
             games.push_back(std::move(*found));
     }
     return games;
+}
+
+std::optional<QDateTime> lastFinishedGameEnd(const QString &journalsFolder, const QDateTime &notBefore)
+{
+    QFileInfoList journals = QDir(journalsFolder).entryInfoList({kJournalPattern}, QDir::Files, QDir::Name);
+    std::stable_sort(journals.begin(), journals.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() > b.lastModified();
+    });
+    for (const QFileInfo &journal : journals) {
+        if (journal.lastModified() < notBefore)
+            break;
+        bool finished = false;
+        examineJournal(journal, &finished);
+        if (finished)
+            return journal.lastModified();
+    }
+    return std::nullopt;
 }
 
 GameSession::GameSession(QString journalsFolder) : m_folder(std::move(journalsFolder))
@@ -334,6 +363,41 @@ Outcome GameSession::setAside()
     Outcome outcome = record({game::JournalEvent::Kind::SetAside, 0});
     if (outcome.done())
         m_game->setAside();
+    return outcome;
+}
+
+Outcome GameSession::addCards(const QString &file, const game::RegisterExtent &extent,
+                              std::vector<game::Card> cards)
+{
+    if (!m_game->pendingWinners().empty())
+        return {Outcome::Kind::Refused, text(Text::NothingToConfirm)};
+    if (!hasEvents()) {
+        // Nothing played yet: the game starts again over all the cards.
+        CardSet grown = m_cards;
+        takeGrowth(grown, file, extent, cards);
+        try {
+            start(std::move(grown), m_game->options());
+        } catch (const std::invalid_argument &error) {
+            return {Outcome::Kind::Refused, QString::fromUtf8(error.what())};
+        }
+        return {};
+    }
+    // Asked before the journal is written: cards the game refuses leave no
+    // line.
+    game::Game trial = *m_game;
+    try {
+        trial.addCards(cards);
+    } catch (const std::invalid_argument &error) {
+        return {Outcome::Kind::Refused, QString::fromUtf8(error.what())};
+    }
+    game::JournalEvent event{game::JournalEvent::Kind::Cards, 0};
+    event.file = file.toStdString();
+    event.extent = extent;
+    Outcome outcome = record(event);
+    if (outcome.taken()) {
+        *m_game = std::move(trial);
+        takeGrowth(m_cards, file, extent, cards);
+    }
     return outcome;
 }
 

@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/journal.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -63,6 +64,11 @@ std::optional<Unfinished> findUnfinished(const QString &journalsFolder);
 inline constexpr int kMostUnfinishedOffered = 20;
 std::vector<Unfinished> findUnfinishedGames(const QString &journalsFolder);
 
+// When the newest game that was played to its end stopped (its journal's
+// last write), among the journals written since notBefore; none when no
+// such game finished.
+std::optional<QDateTime> lastFinishedGameEnd(const QString &journalsFolder, const QDateTime &notBefore);
+
 // A game on the board and its journal. Every draw, undo and confirmation
 // is made durable in the journal before the game takes it, so what the
 // board has shown survives any end of the program. After a write fails the
@@ -110,6 +116,10 @@ public:
     Outcome confirm();
     // The winners waiting set aside: no one claims the prize.
     Outcome setAside();
+    // Cards of a register in play that grew (its print run went on) join
+    // the game; file's part moves on to extent. Refused while a prize
+    // waits for confirmation: they join after it.
+    Outcome addCards(const QString &file, const game::RegisterExtent &extent, std::vector<game::Card> cards);
 
     const game::Game &game() const { return *m_game; }
     const CardSet &cards() const { return m_cards; }

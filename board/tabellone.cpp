@@ -6,9 +6,12 @@
 #include "board/cardcheck.h"
 #include "board/dialogsize.h"
 #include "board/drawsource.h"
+#include "board/evening.h"
+#include "board/growth.h"
 #include "board/optionswindow.h"
 #include "board/record.h"
 #include "board/resumechooser.h"
+#include "board/runchooser.h"
 #include "board/summary.h"
 #include "board/summarywindow.h"
 #include "board/texts.h"
@@ -17,6 +20,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tombola::board {
 
@@ -148,6 +153,9 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
         setStatus(reason);
         refresh();
     });
+    m_growthTimer = new QTimer(this);
+    m_growthTimer->setInterval(1000);
+    connect(m_growthTimer, &QTimer::timeout, this, &Tabellone::takeInNewCards);
     m_board->setFocus();
     refresh();
 }
@@ -249,13 +257,15 @@ bool Tabellone::tryResume()
     // A prize that waited when the game stopped waits again, on the board.
     const QString prompt = m_presenter.confirmPrompt();
     setStatus(prompt.isEmpty() ? resumedStatus(drawn) : resumedStatus(drawn) + QLatin1Char(' ') + prompt);
+    watchRegisters();
     return true;
 }
 
 void Tabellone::loadLatestRegister(bool leavesGameUnderWay)
 {
-    // Every run of the sheet window that printed last plays.
-    const QStringList latest = latestWindowRegisters(m_folders.registers);
+    // Every run of the sheet window that printed last plays, unless the
+    // host chooses others of the evening whose serials clash with them.
+    const QStringList latest = chooseEveningRuns(latestWindowRegisters(m_folders.registers));
     if (latest.isEmpty()) {
         // Unless the status tells that the game left could not be closed.
         if (startGame({}, leavesGameUnderWay))
@@ -265,6 +275,30 @@ void Tabellone::loadLatestRegister(bool leavesGameUnderWay)
     const LoadedCards loaded = loadRegisters(latest);
     reportRegisterProblems(loaded);
     startGame(loaded.set, leavesGameUnderWay);
+}
+
+QStringList Tabellone::chooseEveningRuns(const QStringList &latest)
+{
+    if (latest.isEmpty())
+        return latest;
+    const std::vector<EveningRun> runs = clashingEvening(
+        m_folders.registers, latest, eveningStart(m_folders.journals, QDateTime::currentDateTime()));
+    if (runs.empty())
+        return latest;
+    std::vector<RunChooser::Entry> entries;
+    for (const EveningRun &run : runs)
+        entries.push_back(
+            {eveningRunEntry(run.runStart, run.cards, run.lowestSerial, run.highestSerial), run.byDefault});
+    RunChooser chooser(
+        entries, [&runs](const std::vector<bool> &chosen) { return chooseRuns(runs, chosen).problem; }, this);
+    chooser.exec();
+    const std::optional<std::vector<bool>> chosen = chooser.chosen();
+    // Closed without a choice: the latest window's runs, as by default.
+    if (!chosen)
+        return latest;
+    // The host's choice stays for the next game, as a register chosen by hand.
+    m_registerChosen = true;
+    return chooseRuns(runs, *chosen).files;
 }
 
 void Tabellone::reportRegisterProblems(const LoadedCards &loaded)
@@ -297,6 +331,7 @@ bool Tabellone::startGame(CardSet cards, bool leavesGameUnderWay)
     if (!left.done())
         setStatus(leftGameNotClosedStatus(left.message));
     refresh();
+    watchRegisters();
     return left.done();
 }
 
@@ -585,6 +620,86 @@ void Tabellone::keyPressEvent(QKeyEvent *event)
             showNormal();
         return;
     }
+}
+
+void Tabellone::watchRegisters()
+{
+    m_growing = m_session.cards().files;
+    m_knownRegisters.clear();
+    for (const QFileInfo &file :
+         QDir(m_folders.registers).entryInfoList({QStringLiteral("*.csv")}, QDir::Files))
+        m_knownRegisters.append(file.absoluteFilePath());
+    if (m_growing.isEmpty() && m_session.cards().sheetWindow.isEmpty()) {
+        m_growthTimer->stop();
+        return;
+    }
+    m_growthTimer->start();
+    // A register may have grown while the board was closed.
+    takeInNewCards();
+}
+
+void Tabellone::takeInNewCards()
+{
+    // Cards join between draws: a prize waiting is confirmed first.
+    if (!m_session.game().pendingWinners().empty())
+        return;
+    // Another run printed from the game's sheet window joins it: the runs
+    // of one window have serials of their own.
+    if (const QString window = m_session.cards().sheetWindow; !window.isEmpty()) {
+        const NewRuns runs = newRunsOfWindow(m_folders.registers, window, m_knownRegisters);
+        m_knownRegisters += runs.looked;
+        m_growing += runs.ofWindow;
+    }
+    QStringList still;
+    for (const QString &file : std::as_const(m_growing)) {
+        const CardSet &set = m_session.cards();
+        const qsizetype at = set.files.indexOf(file);
+        // A run new to the game has nothing played yet.
+        const game::RegisterExtent played = at >= 0 && std::size_t(at) < set.extents.size()
+            ? set.extents[std::size_t(at)]
+            : game::RegisterExtent{};
+        // Asked before reading: a run that ends meanwhile has written all
+        // it will before its lock goes, so nothing is missed.
+        bool writing = false;
+        try {
+            writing = game::beingWritten(std::filesystem::path(file.toStdU16String()));
+        } catch (const game::FileError &) {}
+        bool keep = writing;
+        if (QFileInfo(file).size() > qint64(played.bytes)) {
+            const std::optional<Growth> growth = registerGrowth(file, played, set.cards);
+            if (growth && !growth->problems.isEmpty()) {
+                setStatus(problemList(growth->problems));
+                // Told once: a register that changed or cannot be read is
+                // not looked at again in this game.
+                if (growth->cards.empty())
+                    keep = false;
+            }
+            if (growth && !growth->cards.empty()) {
+                const int added = static_cast<int>(growth->cards.size());
+                const Outcome outcome = m_session.addCards(file, growth->extent, growth->cards);
+                if (outcome.kind == Outcome::Kind::Refused) {
+                    m_platform.showMessage(this, text(Text::RegisterTitle),
+                                           cardsNotJoinedText(outcome.message));
+                    keep = false;
+                } else if (!outcome.taken()) {
+                    // The journal could not take them (a full disk): tried again.
+                    setStatus(outcome.message);
+                    keep = true;
+                } else {
+                    setStatus(withUnjournaledNotice(
+                        outcome,
+                        cardsJoinedStatus(QFileInfo(file).fileName(), added,
+                                          static_cast<int>(m_session.cards().cards.size()))));
+                    refresh();
+                }
+            }
+        }
+        if (keep)
+            still.append(file);
+    }
+    m_growing = still;
+    if (m_growing.isEmpty() && m_session.cards().sheetWindow.isEmpty())
+        m_growthTimer->stop();
 }
 
 QString Tabellone::statusText() const

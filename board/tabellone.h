@@ -14,6 +14,7 @@
 class QLabel;
 class QPushButton;
 class QAction;
+class QTimer;
 
 namespace tombola {
 class Platform;
@@ -74,6 +75,11 @@ public:
     // How long after a winning draw the key C does nothing (about a second).
     void setConfirmLockout(std::chrono::milliseconds lockout);
 
+    // The cards a register in play gained since it was read (its print run
+    // went on) join the game; the board looks every second while a run of
+    // the game is still printing.
+    void takeInNewCards();
+
     const GameSession &session() const { return m_presenter.session(); }
     QString statusText() const;
 
@@ -88,6 +94,9 @@ private:
     // False when the game left could not be closed (the status says so).
     bool startGame(CardSet cards, bool leavesGameUnderWay = false);
     void loadLatestRegister(bool leavesGameUnderWay = false);
+    // The runs to play instead of the latest window's, where others of the
+    // evening clash with them: the host chooses.
+    QStringList chooseEveningRuns(const QStringList &latest);
     bool gameUnderWay() const;
     void reportRegisterProblems(const LoadedCards &loaded);
     // "Controlla cartella" for a card not in play: the run that holds it,
@@ -103,6 +112,9 @@ private:
     QString withUnjournaledNotice(const Outcome &outcome, const QString &status);
     void setStatus(const QString &text);
     void refresh();
+    // After a game starts or resumes: its registers are watched for cards
+    // to come.
+    void watchRegisters();
     game::GameOptions chosenOptions() const;
     void optionsChanged();
     void optionsChosen(const BoardOptions &options);
@@ -148,6 +160,13 @@ private:
     QString m_optionsFile;
     BoardOptions m_boardOptions;
     CardCheckWindow *m_cardCheck = nullptr;
+    // The registers of the game that may still gain cards, and the timer
+    // that looks at them.
+    QStringList m_growing;
+    // The registers of the folder known when the game began or looked at
+    // since: a new one of the game's sheet window joins it.
+    QStringList m_knownRegisters;
+    QTimer *m_growthTimer = nullptr;
 };
 
 } // namespace tombola::board

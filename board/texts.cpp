@@ -327,6 +327,14 @@ QString text(Text which)
         return QStringLiteral("Più partite sono rimaste a metà. Quale riprendere? Le altre restano nei "
                               "loro giornali.");
     case Text::ResumeChoiceButton: return QStringLiteral("Riprendi");
+    case Text::RunChoiceTitle: return QStringLiteral("Stampe della serata");
+    case Text::RunChoiceQuestion:
+        return QStringLiteral(
+            "Questa sera sono state stampate cartelle con gli stessi numeri di serie di quelle in gioco: "
+            "una stessa cartella non può essere in gioco due volte. Scegli le stampe le cui cartelle "
+            "sono in sala; sono segnate quelle dell'ultima finestra di stampa.");
+    case Text::RunChoiceButton: return QStringLiteral("Gioca con queste");
+    case Text::NoRunChosen: return QStringLiteral("Scegli almeno una stampa.");
     case Text::DrawButton: return QStringLiteral("Estrai");
     case Text::UndoButton: return QStringLiteral("Annulla l'ultimo");
     case Text::ConfirmButton: return QStringLiteral("Conferma premio");
@@ -602,6 +610,21 @@ QString unfinishedEntry(const QString &started, int drawn, const QString &cards)
              cards);
 }
 
+QString eveningRunEntry(const QString &runStart, int cards, int lowest, int highest)
+{
+    return QStringLiteral("Stampa del %1 — %2: %3-%4")
+        .arg(runStart, cards == 1 ? QStringLiteral("1 cartella") : QStringLiteral("%1 cartelle").arg(cards))
+        .arg(lowest)
+        .arg(highest);
+}
+
+QString runsClashText(const QString &firstStart, const QString &secondStart)
+{
+    return QStringLiteral("Le stampe del %1 e del %2 hanno numeri di serie in comune: non possono essere in "
+                          "gioco insieme.")
+        .arg(firstStart, secondStart);
+}
+
 QString unresumableEntry(const QString &journal, const QString &problem)
 {
     return QStringLiteral("%1: non si può riprendere (%2)").arg(QFileInfo(journal).fileName(), problem);
@@ -676,9 +699,33 @@ QString registerChangedProblem(const QString &file)
 QString stillPrintingProblem(const QString &file, int cards)
 {
     return QStringLiteral(
-               "%1: la stampa è ancora in corso: sono in gioco le %2 cartelle inviate finora alla stampante")
+               "%1: la stampa è ancora in corso: sono in gioco le %2 cartelle inviate finora alla stampante; "
+               "le altre entrano in gioco man mano che vengono stampate")
         .arg(file)
         .arg(cards);
+}
+
+QString lateCardClashProblem(const QString &file, int serial)
+{
+    return QStringLiteral("%1: la cartella %2 è già in gioco con altri numeri: resta quella già in gioco")
+        .arg(file)
+        .arg(serial);
+}
+
+QString cardsJoinedStatus(const QString &file, int added, int inPlay)
+{
+    const QString cards = added == 1 ? QStringLiteral("Entra in gioco 1 cartella")
+                                     : QStringLiteral("Entrano in gioco %1 cartelle").arg(added);
+    return QStringLiteral("%1 della stampa in corso (%2): ora le cartelle in gioco sono %3.")
+        .arg(cards, file)
+        .arg(inPlay);
+}
+
+QString cardsNotJoinedText(const QString &why)
+{
+    return QStringLiteral("Le cartelle nuove della stampa in corso non possono entrare in gioco: %1. "
+                          "La partita continua con le cartelle già in gioco.")
+        .arg(why);
 }
 
 QString registerProblem(const QString &file, int line, const QString &message)

@@ -108,6 +108,12 @@ QString optionsNotKeptStatus(const QString &file);
 // "Il 47 è già estratto." and the like, for the status line.
 QString refusalText(game::DrawRefusal refusal, int number);
 
+// A print run of the evening in the list to choose from: "Stampa del
+// 2026-12-18 21:05:33 — 24 cartelle: 25-48".
+QString eveningRunEntry(const QString &runStart, int cards, int lowest, int highest);
+// Two runs chosen together that share serials.
+QString runsClashText(const QString &firstStart, const QString &secondStart);
+
 // The board window's fixed texts: its title, buttons, options and the
 // titles of its questions and messages.
 enum class Text : std::uint8_t {
@@ -115,6 +121,10 @@ enum class Text : std::uint8_t {
     ResumeChoiceTitle, // the list of unfinished games to choose from
     ResumeChoiceQuestion,
     ResumeChoiceButton,
+    RunChoiceTitle, // the list of the evening's print runs to choose from
+    RunChoiceQuestion,
+    RunChoiceButton,
+    NoRunChosen,
     DrawButton,
     UndoButton,
     ConfirmButton,
@@ -245,8 +255,16 @@ QString cardSetText(const CardSet &set, bool boardBlocks);
 QString registerProblem(const QString &file, int line, const QString &message);
 // A register that no longer starts with what the game read of it.
 QString registerChangedProblem(const QString &file);
-// A register whose print run is still going on: the cards sent so far play.
+// A register whose print run is still going on: the cards sent so far play,
+// the others join as they are printed.
 QString stillPrintingProblem(const QString &file, int cards);
+// A card of a run that went on whose serial is in play with other numbers.
+QString lateCardClashProblem(const QString &file, int serial);
+// Cards of a run still printing joined the game: "Entrano in gioco 6
+// cartelle della stampa in corso (registro.csv): ora sono 54".
+QString cardsJoinedStatus(const QString &file, int added, int inPlay);
+// Cards of a run that went on could not join: the game stays as it is.
+QString cardsNotJoinedText(const QString &why);
 // The pages of a run cut off while sent: their cards play, perhaps unprinted.
 QString unconfirmedCardsProblem(const QString &file, int first, int last);
 

@@ -73,32 +73,49 @@ int blockRowOf(int number)
     return (number - 1) / 10 % 3 + 1;
 }
 
-Game::Game(std::vector<Card> cards, GameOptions options) : m_cards(std::move(cards)), m_options(options)
+Game::Game(std::vector<Card> cards, GameOptions options) : m_options(options)
 {
+    if (m_options.blocksInPlay < 0 || m_options.blocksInPlay > kBlocks)
+        throw std::invalid_argument("blocchi del tabellone in gioco fuori dai limiti");
+    const std::size_t owners = cards.size() + static_cast<std::size_t>(blocksPlaying());
+    m_rowCounts.assign(owners * kCardRows, 0);
+    m_ownerCounts.assign(owners, 0);
+    m_rowWon.assign(owners * kCardRows, 0);
+    m_isLate.assign(cards.size(), 0);
+    m_cards = std::move(cards);
     int largestSerial = -1;
     for (const Card &card : m_cards) {
         if (const std::string problem = cardProblem(card); !problem.empty())
             throw std::invalid_argument("cartella " + std::to_string(card.serial) + ": " + problem);
         largestSerial = std::max(largestSerial, card.serial);
     }
-    m_cardOfSerial.assign(static_cast<std::size_t>(largestSerial + 1), -1);
-    for (std::size_t i = 0; i < m_cards.size(); ++i) {
-        const Card &card = m_cards[i];
-        if (m_cardOfSerial[card.serial] >= 0)
+    std::vector<std::uint8_t> seen(static_cast<std::size_t>(largestSerial + 1), 0);
+    for (const Card &card : m_cards) {
+        if (seen[card.serial] != 0)
             throw std::invalid_argument("la cartella " + std::to_string(card.serial) + " compare due volte");
-        m_cardOfSerial[card.serial] = static_cast<std::int32_t>(i);
+        seen[card.serial] = 1;
     }
+    buildIndex();
+}
 
-    if (m_options.blocksInPlay < 0 || m_options.blocksInPlay > kBlocks)
-        throw std::invalid_argument("blocchi del tabellone in gioco fuori dai limiti");
-    const int blocks = m_options.boardBlocks ? m_options.blocksInPlay : 0;
-    const std::size_t owners = m_cards.size() + static_cast<std::size_t>(blocks);
-    m_rowCounts.assign(owners * kCardRows, 0);
-    m_ownerCounts.assign(owners, 0);
-    m_rowWon.assign(owners * kCardRows, 0);
+// The board's blocks that play: the first blocksInPlay, when the board plays.
+int Game::blocksPlaying() const
+{
+    return m_options.boardBlocks ? m_options.blocksInPlay : 0;
+}
+
+void Game::buildIndex()
+{
+    int largestSerial = -1;
+    for (const Card &card : m_cards)
+        largestSerial = std::max(largestSerial, card.serial);
+    m_cardOfSerial.assign(static_cast<std::size_t>(largestSerial + 1), -1);
+    for (std::size_t i = 0; i < m_cards.size(); ++i)
+        m_cardOfSerial[m_cards[i].serial] = static_cast<std::int32_t>(i);
 
     // Each number stands on one row of a card with it and on one row of its
     // block: count them, then fill every number's stretch in one pass.
+    const int blocks = blocksPlaying();
     std::array<std::uint32_t, kNumbers + 2> count{};
     for (const Card &card : m_cards)
         for (const auto &row : card.cells)
@@ -108,9 +125,10 @@ Game::Game(std::vector<Card> cards, GameOptions options) : m_cards(std::move(car
     for (int n = 1; n <= kNumbers; ++n)
         if (blockOf(n) <= blocks)
             ++count[n];
+    m_rowsBegin[0] = 0;
     for (int n = 1; n <= kNumbers + 1; ++n)
         m_rowsBegin[n] = m_rowsBegin[n - 1] + count[n - 1];
-    m_rows.resize(m_rowsBegin[kNumbers + 1]);
+    m_rows.assign(m_rowsBegin[kNumbers + 1], 0);
 
     std::array<std::uint32_t, kNumbers + 1> next{};
     for (int n = 0; n <= kNumbers; ++n)
@@ -128,6 +146,125 @@ Game::Game(std::vector<Card> cards, GameOptions options) : m_cards(std::move(car
     for (int n = 1; n <= kNumbers; ++n)
         if (blockOf(n) <= blocks)
             m_rows[next[n]++] = (firstBlock + blockOf(n) - 1) * kCardRows + blockRowOf(n) - 1;
+}
+
+bool Game::addCards(const std::vector<Card> &cards)
+{
+    if (!m_pending.empty())
+        return false;
+    std::vector<std::uint8_t> seen;
+    for (const Card &card : cards) {
+        if (const std::string problem = cardProblem(card); !problem.empty())
+            throw std::invalid_argument("cartella " + std::to_string(card.serial) + ": " + problem);
+        if (seen.size() <= std::size_t(card.serial))
+            seen.resize(std::size_t(card.serial) + 1, 0);
+        if (seen[card.serial] != 0 || check(card.serial))
+            throw std::invalid_argument("la cartella " + std::to_string(card.serial) + " compare due volte");
+        seen[card.serial] = 1;
+    }
+    if (cards.empty())
+        return true;
+
+    // The blocks' rows come after the cards': they move past the new ones.
+    const std::size_t before = m_cards.size();
+    const std::size_t cardRows = before * kCardRows;
+    std::vector<std::uint8_t> rowCounts(m_rowCounts.begin(), m_rowCounts.begin() + std::ptrdiff_t(cardRows));
+    std::vector<std::uint8_t> rowWon(m_rowWon.begin(), m_rowWon.begin() + std::ptrdiff_t(cardRows));
+    std::vector<std::uint8_t> ownerCounts(m_ownerCounts.begin(),
+                                          m_ownerCounts.begin() + std::ptrdiff_t(before));
+    const auto nextPlayed = static_cast<std::uint8_t>(nextPrize());
+    for (const Card &card : cards) {
+        int onCard = 0;
+        for (const auto &row : card.cells) {
+            int onRow = 0;
+            for (const std::uint8_t n : row)
+                onRow += n != 0 && m_drawn[n] ? 1 : 0;
+            rowCounts.push_back(static_cast<std::uint8_t>(onRow));
+            rowWon.push_back(0);
+            onCard += onRow;
+        }
+        ownerCounts.push_back(static_cast<std::uint8_t>(onCard));
+        if (!m_draws.empty()) {
+            LateCard late{static_cast<std::uint32_t>(m_cards.size()), {}, static_cast<int>(m_draws.size())};
+            late.claimFrom.fill(nextPlayed);
+            m_late.push_back(late);
+        }
+        m_isLate.push_back(m_draws.empty() ? 0 : 1);
+        m_cards.push_back(card);
+    }
+    rowCounts.insert(rowCounts.end(), m_rowCounts.begin() + std::ptrdiff_t(cardRows), m_rowCounts.end());
+    rowWon.insert(rowWon.end(), m_rowWon.begin() + std::ptrdiff_t(cardRows), m_rowWon.end());
+    ownerCounts.insert(ownerCounts.end(), m_ownerCounts.begin() + std::ptrdiff_t(before),
+                       m_ownerCounts.end());
+    m_rowCounts = std::move(rowCounts);
+    m_rowWon = std::move(rowWon);
+    m_ownerCounts = std::move(ownerCounts);
+    // Nothing waits, so no owner is left filled from a draw.
+    m_filled.clear();
+    buildIndex();
+    return true;
+}
+
+bool Game::isLate(std::uint32_t owner) const
+{
+    return owner < m_isLate.size() && m_isLate[owner] != 0;
+}
+
+void Game::checkLateCards(std::size_t prizeIndex)
+{
+    m_lateBefore.push_back({static_cast<int>(m_draws.size()), m_late});
+    const Prize prize = kPrizeOrder[prizeIndex];
+    const int needed = prizeCount(prize);
+    const auto played = static_cast<std::uint8_t>(prizeIndex);
+    constexpr auto kNever = static_cast<std::uint8_t>(kPrizeOrder.size());
+    constexpr std::size_t kWhole = kCardRows;
+    bool won = false;
+    std::vector<LateCard> still;
+    for (LateCard late : m_late) {
+        const std::uint32_t owner = late.place;
+        const bool full = m_ownerCounts[owner] == kNumbersPerCard;
+        bool holdsMore = false;
+        if (isRowPrize(prize)) {
+            bool claimed = false;
+            for (int r = 0; r < kCardRows; ++r) {
+                const std::uint32_t row = owner * kCardRows + static_cast<std::uint32_t>(r);
+                if (m_rowWon[row] != 0 || m_rowCounts[row] < needed)
+                    continue;
+                holdsMore = true;
+                if (!claimed && late.claimFrom[r] <= played) {
+                    claimed = true;
+                    late.claimFrom[r] = played + 1;
+                    m_pending.push_back(winnerOf(owner, r + 1));
+                }
+            }
+            won = won || claimed;
+            // Under the house rule a card that comes full has filled on this
+            // draw, as far as the game knows.
+            if (m_options.rowWinsOnce && full && late.claimFrom[kWhole] <= played) {
+                late.claimFrom[kWhole] = kNever;
+                m_filled.push_back(owner);
+                won = true;
+            }
+        } else if (full && late.claimFrom[kWhole] <= played) {
+            late.claimFrom[kWhole] = kNever;
+            m_pending.push_back(winnerOf(owner, 0));
+            won = true;
+        }
+        if (holdsMore)
+            still.push_back(late);
+        else
+            m_isLate[owner] = 0;
+    }
+    m_late = std::move(still);
+    if (!won)
+        return;
+    // Winners by ascending serial, then the blocks, as the rows give them.
+    const auto order
+        = [](const Winner &a, const Winner &b) { return std::pair(a.kind, a.id) < std::pair(b.kind, b.id); };
+    std::sort(m_pending.begin(), m_pending.end(), order);
+    std::sort(m_filled.begin(), m_filled.end(), [this, &order](std::uint32_t a, std::uint32_t b) {
+        return order(winnerOf(a, 0), winnerOf(b, 0));
+    });
 }
 
 const GameOptions &Game::options() const
@@ -213,11 +350,16 @@ std::optional<DrawRefusal> Game::draw(int number)
         const std::uint32_t owner = row / kCardRows;
         const int onRow = ++m_rowCounts[row];
         const int onOwner = ++m_ownerCounts[owner];
+        // A card that joined late is looked at on its own, below.
+        if (isLate(owner))
+            continue;
         if (rowPrize ? onRow == needed && m_rowWon[row] == 0 : onOwner == needed)
             m_pending.push_back(winnerOf(owner, rowPrize ? static_cast<int>(row % kCardRows) + 1 : 0));
         if (watchFills && onOwner == kNumbersPerCard)
             m_filled.push_back(owner);
     }
+    if (!m_late.empty())
+        checkLateCards(nextPrize());
     if (!m_pending.empty())
         m_pendingPrize = prize;
     else if (!m_filled.empty())
@@ -244,8 +386,33 @@ bool Game::undo()
     }
     if (!m_setAsides.empty() && m_setAsides.back().draw == static_cast<int>(m_draws.size()))
         m_setAsides.pop_back();
+    // The late cards as they were before the draw; those that joined after
+    // it stay, as if they had joined before it.
+    const int drawsBefore = static_cast<int>(m_draws.size()) - 1;
+    std::vector<LateCard> joinedSince;
+    for (LateCard late : m_late)
+        if (late.joinedAt > drawsBefore) {
+            late.joinedAt = drawsBefore;
+            joinedSince.push_back(late);
+        }
+    if (!m_lateBefore.empty() && m_lateBefore.back().draw == drawsBefore + 1) {
+        m_late = std::move(m_lateBefore.back().late);
+        m_lateBefore.pop_back();
+    } else {
+        m_late.clear();
+    }
     m_draws.pop_back();
     m_drawn[number] = false;
+    const auto nextPlayed = static_cast<std::uint8_t>(nextPrize());
+    for (LateCard &late : joinedSince) {
+        late.claimFrom.fill(nextPlayed);
+        if (m_draws.empty())
+            continue; // with nothing drawn a card is as any other
+        m_late.push_back(late);
+    }
+    std::fill(m_isLate.begin(), m_isLate.end(), 0);
+    for (const LateCard &late : m_late)
+        m_isLate[late.place] = 1;
     m_pending.clear();
     m_pendingPrize = Prize::Ambo;
     m_filled.clear();

@@ -111,6 +111,22 @@ struct CardCheck
 // prizes not yet won are passed over (passedOver()). When that draw also
 // brings rows to the row prize in play, that prize is confirmed first and
 // the tombola is pending right after it, on the same draw.
+//
+// Cards may join a game under way (addCards: a print run that was still
+// going when the game began). A card that joins is checked against every
+// number drawn before it came; the prizes confirmed before stay as they
+// were, and it plays only for the prizes still in play. Cards join between
+// draws, never while winners wait for confirmation. A card that joins
+// already holding the prize in play (a row with that many numbers out, or
+// all 15 for the tombola) is among the winners of the next draw, beside
+// the cards that reach the prize on that draw, with its top-most row that
+// holds it; it claims each later prize it holds in the same way, at the
+// first draw that prize is in play, until no row of it holds the prize in
+// play: from then on it plays as every card does. Under rowWinsOnce a card
+// that joins full wins the tombola at the next draw, as a card that fills
+// on that draw would. A prize set aside is not claimed again by the row
+// set aside. Undoing a draw made before a card joined keeps the card, as
+// if it had joined before that draw.
 class Game
 {
 public:
@@ -119,7 +135,15 @@ public:
     explicit Game(std::vector<Card> cards = {}, GameOptions options = {});
 
     const GameOptions &options() const;
+    // The cards in play: those the game began with, then those that
+    // joined, in the order they came.
     const std::vector<Card> &cards() const;
+
+    // Cards that join the game under way (see above). False, with nothing
+    // changed, while winners wait for confirmation. Throws
+    // std::invalid_argument, with nothing changed, for an invalid card or a
+    // serial already in play.
+    bool addCards(const std::vector<Card> &cards);
 
     // Why draw(number) would be refused now, or empty when it would be
     // drawn: the one rule every caller asks, so that all tell one reason.
@@ -180,6 +204,13 @@ private:
     // Under rowWinsOnce: the owners that filled while a row prize was in
     // play become the tombola's pending winners.
     void pendFilled();
+    // Where each number stands (m_rows, m_rowsBegin) and each serial's card.
+    void buildIndex();
+    int blocksPlaying() const;
+    // After a draw: what the cards that joined late hold of the prize in
+    // play.
+    void checkLateCards(std::size_t prizeIndex);
+    bool isLate(std::uint32_t owner) const;
 
     std::vector<Card> m_cards;
     GameOptions m_options;
@@ -204,6 +235,32 @@ private:
     // For each serial up to the largest, the card's place in m_cards, or -1.
     std::vector<std::int32_t> m_cardOfSerial;
     std::array<bool, kNumbers + 1> m_drawn{};
+
+    // A card that joined late and may still hold more than the prize in
+    // play: its place in m_cards, for each row and then the whole card the
+    // first prize (its place in the order of play) it may still claim by
+    // holding it, and the number of draws when it joined.
+    struct LateCard
+    {
+        std::uint32_t place = 0;
+        std::array<std::uint8_t, kCardRows + 1> claimFrom{};
+        int joinedAt = 0;
+
+        friend bool operator==(const LateCard &, const LateCard &) = default;
+    };
+    std::vector<LateCard> m_late;
+    // The late cards as they were before each draw that found some, with
+    // the number of that draw, for undo.
+    struct LateBefore
+    {
+        int draw = 0;
+        std::vector<LateCard> late;
+
+        friend bool operator==(const LateBefore &, const LateBefore &) = default;
+    };
+    std::vector<LateBefore> m_lateBefore;
+    // For each card, whether it is among m_late.
+    std::vector<std::uint8_t> m_isLate;
 };
 
 } // namespace tombola::game

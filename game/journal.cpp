@@ -36,6 +36,8 @@ constexpr std::string_view kSoldKey = "vendute";
 constexpr std::string_view kBlocksSoldKey = "blocchi-venduti";
 constexpr std::string_view kSharesKey = "quote";
 constexpr std::string_view kSetAside = "accantona";
+// Cards of a register that join the game under way.
+constexpr std::string_view kCards = "registro";
 // Name, version, the two options, card count, fingerprint, start; then one
 // field per register.
 constexpr std::size_t kFixedFields = 7;
@@ -229,8 +231,19 @@ std::optional<JournalStart> parseStart(std::string_view body, bool version1, std
 
 std::optional<JournalEvent> parseEvent(std::string_view body)
 {
-    std::array<std::string_view, 2> fields{};
+    std::array<std::string_view, 4> fields{};
     const std::size_t count = lines::split(body, fields);
+    if (count == 4 && fields[0] == kCards) {
+        const std::optional<int> bytes = lines::decimal(fields[1], static_cast<int>(kMaxRegisterBytes));
+        const std::optional<std::uint32_t> crc = lines::parseHex8(fields[2]);
+        std::optional<std::string> file = lines::unescaped(fields[3]);
+        if (!bytes || !crc || !file || file->empty())
+            return std::nullopt;
+        JournalEvent event{JournalEvent::Kind::Cards, 0};
+        event.file = std::move(*file);
+        event.extent = {static_cast<std::uint64_t>(*bytes), *crc};
+        return event;
+    }
     if (count == 1 && fields[0] == kUndo)
         return JournalEvent{JournalEvent::Kind::Undo, 0};
     if (count == 1 && fields[0] == kConfirm)
@@ -279,6 +292,10 @@ public:
         case JournalEvent::Kind::SetAside:
             if (previous != JournalEvent::Kind::Draw)
                 return "una vincita accantonata che non segue un'estrazione";
+            return {};
+        case JournalEvent::Kind::Cards:
+            // Cards join only while nothing waits for confirmation; the
+            // draw or the confirmation before them stands on its own.
             return {};
         }
         return {};
@@ -359,6 +376,9 @@ std::string journalLine(const JournalEvent &event)
     case JournalEvent::Kind::Undo: return lines::sealed(kUndo);
     case JournalEvent::Kind::Confirm: return lines::sealed(kConfirm);
     case JournalEvent::Kind::SetAside: return lines::sealed(kSetAside);
+    case JournalEvent::Kind::Cards:
+        return lines::sealed(std::string(kCards) + ';' + std::to_string(event.extent.bytes) + ';'
+                             + lines::hex8(event.extent.crc) + ';' + lines::escaped(event.file));
     }
     return {};
 }
@@ -433,8 +453,10 @@ JournalContents readJournal(std::string_view text)
     return contents;
 }
 
-Game replay(const JournalStart &start, std::vector<Card> cards, const std::vector<JournalEvent> &events)
+Game replay(const JournalStart &start, std::vector<Card> cards, const std::vector<JournalEvent> &events,
+            const std::vector<std::vector<Card>> &joining)
 {
+    std::size_t joined = 0;
     if (static_cast<int>(cards.size()) != start.cardCount
         || cardsFingerprint(cards) != start.cardsFingerprint)
         throw std::invalid_argument(
@@ -462,6 +484,18 @@ Game replay(const JournalStart &start, std::vector<Card> cards, const std::vecto
         case JournalEvent::Kind::SetAside:
             if (!game.setAside())
                 throw std::invalid_argument(where + "una vincita accantonata senza vincite in attesa");
+            break;
+        case JournalEvent::Kind::Cards:
+            if (joined == joining.size())
+                throw std::invalid_argument(where + "mancano le cartelle aggiunte dal registro "
+                                            + event.file);
+            try {
+                if (!game.addCards(joining[joined++]))
+                    throw std::invalid_argument("c'è ancora una vincita da confermare");
+            } catch (const std::invalid_argument &error) {
+                throw std::invalid_argument(where + "le cartelle aggiunte dal registro " + event.file
+                                            + " non entrano in gioco: " + error.what());
+            }
             break;
         }
     }

@@ -49,9 +49,15 @@ struct JournalStart
 
 struct JournalEvent
 {
-    enum class Kind : std::uint8_t { Draw, Undo, Confirm, SetAside };
+    // Cards: the cards of a register's first bytes that are not yet in
+    // play join the game (a print run that went on while it was played).
+    enum class Kind : std::uint8_t { Draw, Undo, Confirm, SetAside, Cards };
     Kind kind = Kind::Draw;
     int number = 0; // the number drawn; 0 for the other kinds
+    // For Cards: the register (its file name as the board shows it) and
+    // the part of it read.
+    std::string file = {};
+    RegisterExtent extent = {};
 
     friend bool operator==(const JournalEvent &, const JournalEvent &) = default;
 };
@@ -82,10 +88,12 @@ struct JournalContents
 // rest.
 JournalContents readJournal(std::string_view text);
 
-// Plays the events onto a game made from the cards and the start's options.
-// Throws std::invalid_argument, with an Italian reason, when the cards are
-// not the game's (their count or fingerprint differs) or an event does not
-// apply.
-Game replay(const JournalStart &start, std::vector<Card> cards, const std::vector<JournalEvent> &events);
+// Plays the events onto a game made from the cards and the start's options;
+// the cards that joined come in joining, one list for each Cards event, in
+// order. Throws std::invalid_argument, with an Italian reason, when the
+// cards are not the game's (their count or fingerprint differs), a Cards
+// event has no list, or an event does not apply.
+Game replay(const JournalStart &start, std::vector<Card> cards, const std::vector<JournalEvent> &events,
+            const std::vector<std::vector<Card>> &joining = {});
 
 } // namespace tombola::game

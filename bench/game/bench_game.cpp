@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game core at the size of the longest print run, 32,766 cards: the
 // prize check that every draw makes, undo, building the game, and writing
-// and loading the run's register; a page of the register made durable
+// and loading the run's register; cards joining a game under way, a page
+// at a time, as a run still printing adds them; a page of the register made durable
 // before its job is sent, and the journal's durable append, for scale.
 #include "game/appendfile.h"
 #include "game/fixtures.h"
@@ -95,6 +96,56 @@ void benchDraws(const std::vector<game::Card> &cards, int games)
         "  draws that found winners (%zu): median %.1f us, max %.1f us; the others (%zu): median %.1f us\n",
         winning.size(), w.median, w.max, quiet.size(), q.median);
     std::printf("undo of a draw (%zu): median %.1f us\n", undos.size(), u.median);
+}
+
+// A run still printing when the game began: the game starts with its first
+// 600 cards, and the rest join in batches of a page (6 cards), one after
+// each of the first draws, then all at once after the 30th draw. Each
+// joining rebuilds the game's index, and the late cards are looked at
+// apart while they hold more than the prize in play.
+void benchJoining(const std::vector<game::Card> &cards, int games)
+{
+    std::mt19937 random(2);
+    std::vector<double> pages, bulk, draws;
+    std::size_t lateWinners = 0;
+    for (int g = 0; g < games; ++g) {
+        const std::size_t first = 600;
+        game::Game game({cards.begin(), cards.begin() + std::ptrdiff_t(first)},
+                        {.boardBlocks = true, .tombolino = true});
+        std::size_t next = first;
+        std::vector<int> order(90);
+        for (int i = 0; i < 90; ++i)
+            order[static_cast<std::size_t>(i)] = i + 1;
+        std::shuffle(order.begin(), order.end(), random);
+        int drawn = 0;
+        for (const int n : order) {
+            if (game.finished())
+                break;
+            game.confirm();
+            const std::size_t batch
+                = drawn == 30 ? cards.size() - next : std::min<std::size_t>(6, cards.size() - next);
+            if (batch > 0 && drawn <= 30) {
+                const std::vector<game::Card> joining(cards.begin() + std::ptrdiff_t(next),
+                                                      cards.begin() + std::ptrdiff_t(next + batch));
+                next += batch;
+                const Clock::time_point start = Clock::now();
+                game.addCards(joining);
+                (batch == 6 ? pages : bulk).push_back(microseconds(Clock::now() - start));
+            }
+            const Clock::time_point start = Clock::now();
+            game.draw(n);
+            draws.push_back(microseconds(Clock::now() - start));
+            for (const game::Winner &w : game.pendingWinners())
+                lateWinners += w.kind == game::Winner::Kind::Card && w.id > int(first) ? 1 : 0;
+            ++drawn;
+        }
+    }
+    const Summary p = summarise(pages), b = summarise(bulk), d = summarise(draws);
+    std::printf(
+        "cards joining a game of up to %zu cards: a page of 6 median %.1f us, max %.1f us; the rest at "
+        "once after 30 draws median %.1f ms; draws with late cards in play median %.1f us, max %.1f us "
+        "(%zu late winners)\n",
+        cards.size(), p.median, p.max, b.median / 1000, d.median, d.max, lateWinners);
 }
 
 void benchRegister(const std::vector<game::Card> &cards, const std::filesystem::path &folder, int rounds)
@@ -199,6 +250,7 @@ int main(int argc, char **argv)
     // The longest run: 5461 sheets, serials 1..32766.
     const std::vector<game::Card> cards = test::printedCards(5461, 42);
     benchDraws(cards, games);
+    benchJoining(cards, std::max(1, games / 4));
 
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tombola-bench-game";
     std::filesystem::create_directories(folder);

@@ -165,7 +165,7 @@ TEST(Registers, ARunStillPrintingIsToldAsSuch)
             printing.problems,
             QStringList{
                 "registro.csv: la stampa è ancora in corso: sono in gioco le 12 cartelle inviate finora alla "
-                "stampante"});
+                "stampante; le altre entrano in gioco man mano che vengono stampate"});
     }
     const LoadedCards cut = loadRegisters({path});
     EXPECT_TRUE(cut.stillPrinting.isEmpty());
@@ -724,6 +724,44 @@ TEST(Registers, ACardInPlayWhenThePrinterCancelsItsPageStaysInPlay)
         "run.csv: la stampante ha annullato la pagina delle cartelle da 7 a 12 quando erano già in gioco: "
         "restano in gioco, ma forse non sono state stampate")))
         << found->cards.problems.join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
+} // namespace tombola::board
+
+namespace tombola::board {
+namespace {
+
+// Cards that join a game under way: refused while a prize waits, with no
+// line in the journal; journaled once taken; before the first draw the
+// game simply starts again over all the cards.
+TEST(SessionCards, CardsJoinBetweenDrawsAndAreJournaled)
+{
+    BoardFolder folder;
+    const std::vector<game::Card> cards = test::printedCards(2, 21);
+    const QString file = testing::writeRegister(folder.registers + "/run.csv", cards);
+    const std::vector<game::Card> more = test::printedCards(1, 22, 13);
+    GameSession session(folder.journals);
+    session.start(loadRegisters({file}).set, {});
+    ASSERT_TRUE(session.addCards(file, {1, 2}, {more.begin(), more.begin() + 2}).done());
+    EXPECT_EQ(session.game().cards().size(), 14u);
+    EXPECT_FALSE(session.hasEvents()) << "before the first draw the game starts again";
+
+    const std::vector<int> order = shuffledNumbers(4);
+    std::size_t next = 0;
+    while (session.game().pendingWinners().empty())
+        ASSERT_TRUE(session.draw(order[next++]).done());
+    const QString journal = session.journalPath();
+    const qint64 size = QFileInfo(journal).size();
+    EXPECT_EQ(session.addCards(file, {3, 4}, {more[2]}).kind, Outcome::Kind::Refused);
+    EXPECT_EQ(QFileInfo(journal).size(), size);
+    EXPECT_EQ(session.game().cards().size(), 14u);
+    ASSERT_TRUE(session.confirm().done());
+    EXPECT_EQ(session.addCards(file, {3, 4}, {cards[0]}).kind, Outcome::Kind::Refused) << "already in play";
+    ASSERT_TRUE(session.addCards(file, {3, 4}, {more[2]}).done());
+    EXPECT_EQ(session.game().cards().size(), 15u);
+    EXPECT_EQ(session.cards().cards.size(), 15u);
+    EXPECT_GT(QFileInfo(journal).size(), size);
 }
 
 } // namespace

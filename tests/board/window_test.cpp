@@ -7,6 +7,7 @@
 #include "board/optionswindow.h"
 #include "board/record.h"
 #include "board/resumechooser.h"
+#include "board/runchooser.h"
 #include "board/session.h"
 #include "board/summarywindow.h"
 #include "board/tabellone.h"
@@ -15,6 +16,7 @@
 #include "board/board_fixture.h"
 #include "board/fake_voice.h"
 #include "board/seeded_source.h"
+#include "game/appendfile.h"
 #include "platform/platform.h"
 #include "support/fake_platform.h"
 #include "support/file_size_limit.h"
@@ -36,7 +38,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 namespace tombola::board {
@@ -1293,6 +1297,209 @@ TEST_F(BoardWindow, OptionsAreFixedOnceTheGameIsUnderWay)
     EXPECT_TRUE(blocks->isChecked());
     EXPECT_TRUE(game().options().boardBlocks);
     EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Le opzioni si cambiano")));
+}
+
+} // namespace
+} // namespace tombola::board
+
+namespace tombola::board {
+namespace {
+
+// A print run still going when the board opens: the cards of each page it
+// sends later join the game under way, never while a prize waits, and a
+// restart finds the game with all of them.
+TEST_F(BoardWindow, CardsOfARunStillPrintingJoinTheGameUnderWay)
+{
+    QDir().mkpath(folder.registers);
+    const QString path = folder.registers + "/registro.csv";
+    const std::vector<game::Card> cards = test::printedCards(3, 8);
+    auto page = [&cards](int n) {
+        std::string text = game::pageLine(n, game::PageState::Sending);
+        for (std::size_t k = std::size_t(n - 1) * 6; k < std::size_t(n) * 6; ++k)
+            text += game::registerLine(cards[k]);
+        return text;
+    };
+    auto writer = std::make_unique<game::AppendFile>(std::filesystem::path(path.toStdU16String()),
+                                                     game::AppendFile::Opening::CreateNew);
+    ASSERT_TRUE(writer->lockForWriting());
+    writer->append(game::registerHeader(game::RunOrigin{"2026-12-18 21:05:33", "w", std::nullopt}) + page(1));
+
+    open();
+    ASSERT_EQ(game().cards().size(), 6u);
+    window->setConfirmLockout(std::chrono::milliseconds(0));
+    // Drawn until a prize waits, the cards of page 1 being all there are.
+    while (game().pendingWinners().empty())
+        button("cmdEstrai").click();
+    const std::size_t drawnBefore = game().draws().size();
+
+    writer->append(game::pageLine(1, game::PageState::Printed) + page(2));
+    window->takeInNewCards();
+    EXPECT_EQ(game().cards().size(), 6u) << "a prize waits";
+    confirmWaiting();
+    window->takeInNewCards();
+    ASSERT_EQ(game().cards().size(), 12u);
+    EXPECT_EQ(window->statusText(),
+              QStringLiteral("Entrano in gioco 6 cartelle della stampa in corso (registro.csv): ora le "
+                             "cartelle in gioco sono 12."));
+    EXPECT_EQ(game().check(12)->drawnOnCard,
+              static_cast<int>(std::count_if(game().draws().begin(), game().draws().end(), [&](int n) {
+                  const game::Card &c = cards[11];
+                  for (const auto &row : c.cells)
+                      if (std::find(row.begin(), row.end(), n) != row.end())
+                          return true;
+                  return false;
+              })));
+    EXPECT_EQ(game().draws().size(), drawnBefore);
+    for (int i = 0; i < 5 && !game().finished(); ++i) {
+        confirmWaiting();
+        button("cmdEstrai").click();
+    }
+    confirmWaiting();
+
+    // The run ends while the board is closed; the board opened again
+    // resumes the game with the cards it had, and takes in the last page.
+    const game::Game before = game();
+    window.reset();
+    writer->append(game::pageLine(2, game::PageState::Printed) + page(3)
+                   + game::pageLine(3, game::PageState::Printed) + game::runEndLine());
+    writer.reset();
+    platform.yesNoAnswers = {true};
+    open();
+    ASSERT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(game().draws(), before.draws());
+    EXPECT_EQ(game().awarded(), before.awarded());
+    ASSERT_EQ(game().cards().size(), 18u);
+    EXPECT_TRUE(std::equal(before.cards().begin(), before.cards().end(), game().cards().begin()));
+
+    // And so again after another restart, the last page's cards included.
+    const game::Game all = game();
+    platform.yesNoAnswers = {true};
+    reopen();
+    EXPECT_EQ(game(), all);
+}
+
+} // namespace
+} // namespace tombola::board
+
+namespace tombola::board {
+namespace {
+
+// Another run of the evening has the serials of the latest window's first
+// run: the board lists the runs, the latest window's ticked; a choice of
+// two runs with the same serials is refused in the list, which stays open;
+// the runs chosen then play.
+TEST_F(BoardWindow, TheHostChoosesAmongRunsOfTheEveningThatClash)
+{
+    QDir().mkpath(folder.registers);
+    const struct
+    {
+        const char *name;
+        std::vector<game::Card> cards;
+        const char *window;
+    } runs[] = {{"/d.csv", test::printedCards(2, 2), "altra"},
+                {"/b.csv", test::printedCards(4, 3), "ultima"},
+                {"/c.csv", test::printedCards(4, 4, 25), "ultima"}};
+    for (const auto &run : runs) {
+        std::string text
+            = game::registerHeader(game::RunOrigin{"2026-12-18 21:05:33", run.window, std::nullopt});
+        for (const game::Card &card : run.cards)
+            text += game::registerLine(card);
+        QFile file(folder.registers + run.name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+        file.close();
+        QThread::msleep(20);
+    }
+    QStringList listed;
+    std::vector<bool> ticked;
+    QString refusal;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *chooser = qobject_cast<RunChooser *>(top);
+            if (!chooser || !chooser->isVisible())
+                continue;
+            answer.stop();
+            auto *list = chooser->findChild<QListWidget *>(QStringLiteral("lstStampe"));
+            for (int row = 0; row < list->count(); ++row) {
+                listed.append(list->item(row)->text());
+                ticked.push_back(list->item(row)->checkState() == Qt::Checked);
+            }
+            // The other run beside both of the latest window: refused.
+            list->item(0)->setCheckState(Qt::Checked);
+            chooser->findChild<QPushButton *>(QStringLiteral("cmdGioca"))->click();
+            refusal = chooser->findChild<QLabel *>(QStringLiteral("lblProblema"))->text();
+            EXPECT_TRUE(chooser->isVisible());
+            // The other run in place of the first of the latest window.
+            list->item(1)->setCheckState(Qt::Unchecked);
+            chooser->findChild<QPushButton *>(QStringLiteral("cmdGioca"))->click();
+        }
+    });
+    answer.start();
+    open();
+    answer.stop();
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_EQ(listed[0], QStringLiteral("Stampa del 2026-12-18 21:05:33 — 12 cartelle: 1-12"));
+    EXPECT_EQ(listed[2], QStringLiteral("Stampa del 2026-12-18 21:05:33 — 24 cartelle: 25-48"));
+    EXPECT_EQ(ticked, (std::vector<bool>{false, true, true}));
+    EXPECT_TRUE(refusal.contains(QStringLiteral("numeri di serie in comune"))) << refusal.toStdString();
+    ASSERT_EQ(game().cards().size(), 36u);
+    EXPECT_EQ(game().check(1)->card, runs[0].cards[0]);
+    EXPECT_FALSE(game().check(13));
+    EXPECT_TRUE(game().check(48));
+
+    // The choice stays for the next game, asked no more.
+    listed.clear();
+    button("cmdNuova").click();
+    EXPECT_TRUE(listed.isEmpty());
+    EXPECT_EQ(game().cards().size(), 36u);
+    EXPECT_FALSE(game().check(13));
+}
+
+} // namespace
+} // namespace tombola::board
+
+namespace tombola::board {
+namespace {
+
+// The sheet window prints again while the game is played: its new run,
+// whose serials go on from the last, joins the game; a run of another
+// window does not.
+TEST_F(BoardWindow, ARunPrintedFromTheSameWindowDuringTheGameJoinsIt)
+{
+    QDir().mkpath(folder.registers);
+    const auto writeRun = [this](const char *name, const std::vector<game::Card> &cards, const char *window) {
+        std::string text = game::registerHeader(game::RunOrigin{"2026-12-18 21:05:33", window, std::nullopt});
+        for (const game::Card &card : cards)
+            text += game::registerLine(card);
+        text += game::runEndLine();
+        QFile file(folder.registers + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+    };
+    writeRun("/a.csv", test::printedCards(2, 1), "finestra");
+    open();
+    ASSERT_EQ(game().cards().size(), 12u);
+    window->setConfirmLockout(std::chrono::milliseconds(0));
+    for (int i = 0; i < 5; ++i) {
+        confirmWaiting();
+        button("cmdEstrai").click();
+    }
+    confirmWaiting();
+    writeRun("/b.csv", test::printedCards(2, 2, 13), "finestra");
+    writeRun("/c.csv", test::printedCards(2, 3, 100), "altra");
+    window->takeInNewCards();
+    ASSERT_EQ(game().cards().size(), 24u);
+    EXPECT_TRUE(game().check(24));
+    EXPECT_FALSE(game().check(100));
+    EXPECT_EQ(window->session().cards().files.size(), 2);
+
+    // The game resumed after a restart has them too.
+    const game::Game before = game();
+    platform.yesNoAnswers = {true};
+    reopen();
+    EXPECT_EQ(game(), before);
 }
 
 } // namespace
