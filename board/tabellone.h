@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -25,6 +26,7 @@ class BoardView;
 class RecordStrip;
 class CardCheckWindow;
 class DrawSource;
+class Phones;
 class Voice;
 
 // Where the board finds the registers of the print runs and keeps the
@@ -129,6 +131,7 @@ private:
     QAction *m_tombolinoOption = nullptr;
     QAction *m_meaningOption = nullptr;
     CardCheckWindow *m_cardCheck = nullptr;
+    std::unique_ptr<Phones> m_phones;
 };
 
 } // namespace tombola::board
