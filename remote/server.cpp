@@ -5,9 +5,9 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QHttpServer>
+#include <QAbstractHttpServer>
 #include <QHttpServerRequest>
-#include <QHttpServerResponse>
+#include <QHttpServerResponder>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -34,38 +34,81 @@ constexpr std::array kPageFiles{
     PageFile{"numeri.ttf", ":/remote/web/fonts/LiberationSans-Bold.ttf", "font/ttf"},
 };
 
-QHttpServerResponse refused()
-{
-    QHttpServerResponse response("text/plain; charset=utf-8",
-                                 QByteArrayLiteral("Accesso negato: apri l'indirizzo che mostra il tabellone.\n"),
-                                 QHttpServerResponse::StatusCode::Forbidden);
-    response.setHeader("Cache-Control", "no-store");
-    return response;
-}
+// The socket's path after the secret.
+constexpr const char *kSocketPath = "/ws/";
 
-QHttpServerResponse pageFile(const QString &name)
+// An answer, with the headers that keep the page to itself: nothing
+// fetched from elsewhere, no address passed on, no framing by another page.
+void respond(QHttpServerResponder &responder, QHttpServerResponder::StatusCode status, const char *type,
+             const QByteArray &body)
 {
-    for (const PageFile &file : kPageFiles) {
-        if (name != QLatin1String(file.name))
-            continue;
-        QFile resource(QLatin1String(file.resource));
-        if (!resource.open(QIODevice::ReadOnly))
-            break;
-        QHttpServerResponse response(QByteArray(file.type), resource.readAll());
-        response.setHeader("Cache-Control", "no-store");
-        response.setHeader("X-Content-Type-Options", "nosniff");
-        response.setHeader("Referrer-Policy", "no-referrer");
-        response.setHeader("X-Frame-Options", "DENY");
-        response.setHeader("Content-Security-Policy",
-                           "default-src 'none'; script-src 'self'; style-src 'self'; font-src 'self'; "
-                           "connect-src 'self'; img-src 'self'; base-uri 'none'; form-action 'none'; "
-                           "frame-ancestors 'none'");
-        return response;
-    }
-    return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
+    responder.writeStatusLine(status);
+    responder.writeHeader("Content-Type", type);
+    responder.writeHeader("Content-Length", QByteArray::number(body.size()));
+    responder.writeHeader("Cache-Control", "no-store");
+    responder.writeHeader("X-Content-Type-Options", "nosniff");
+    responder.writeHeader("Referrer-Policy", "no-referrer");
+    responder.writeHeader("X-Frame-Options", "DENY");
+    responder.writeHeader("Content-Security-Policy",
+                          "default-src 'none'; script-src 'self'; style-src 'self'; font-src 'self'; "
+                          "connect-src 'self'; img-src 'self'; base-uri 'none'; form-action 'none'; "
+                          "frame-ancestors 'none'");
+    responder.writeBody(body);
 }
 
 } // namespace
+
+// The page's HTTP server: one path for each file, under the secret; every
+// other request is refused. Requests to upgrade to a WebSocket go on to the
+// socket, whose path PhoneServer checks.
+class PhoneServer::PageServer : public QAbstractHttpServer
+{
+public:
+    explicit PageServer(QString secret)
+        : m_secret(std::move(secret))
+    {
+    }
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
+    {
+        const QString path = request.url().path();
+        // Taken (true, with no answer written): the HTTP server then hands
+        // an upgrade on to the WebSocket server, and acceptSocket checks it.
+        // A plain request for the socket's path has no answer.
+        if (path.endsWith(QLatin1String(kSocketPath)))
+            return !request.value(QByteArrayLiteral("upgrade")).isEmpty();
+        QHttpServerResponder responder = makeResponder(request, socket);
+        const qsizetype slash = path.indexOf(QLatin1Char('/'), 1);
+        const bool allowed = request.method() == QHttpServerRequest::Method::Get && path.startsWith(QLatin1Char('/'))
+            && slash > 0 && sameSecret(m_secret.toStdString(), path.mid(1, slash - 1).toStdString());
+        if (!allowed) {
+            respond(responder, QHttpServerResponder::StatusCode::Forbidden, "text/plain; charset=utf-8",
+                    QByteArrayLiteral("Accesso negato: apri l'indirizzo che mostra il tabellone.\n"));
+            return true;
+        }
+        const QString name = path.mid(slash + 1);
+        for (const PageFile &file : kPageFiles) {
+            if (name != QLatin1String(file.name))
+                continue;
+            QFile resource(QLatin1String(file.resource));
+            if (!resource.open(QIODevice::ReadOnly))
+                break;
+            respond(responder, QHttpServerResponder::StatusCode::Ok, file.type, resource.readAll());
+            return true;
+        }
+        respond(responder, QHttpServerResponder::StatusCode::NotFound, "text/plain; charset=utf-8", {});
+        return true;
+    }
+
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override
+    {
+        makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+    }
+
+private:
+    QString m_secret;
+};
 
 // The listening socket, which counts the connections before the HTTP
 // server sees them and turns away those past the limit.
@@ -127,7 +170,7 @@ bool PhoneServer::start(const QHostAddress &address, quint16 port, const QString
         *problem = QStringLiteral("Il segreto della partita non è valido.");
         return false;
     }
-    auto http = std::make_unique<QHttpServer>();
+    auto http = std::make_unique<PageServer>(secret);
     auto *listener = new Listener(*this, http.get());
     listener->setMaxPendingConnections(64);
     if (!listener->listen(address, port)) {
@@ -136,19 +179,7 @@ bool PhoneServer::start(const QHostAddress &address, quint16 port, const QString
                        .arg(address.toString(), listener->errorString());
         return false;
     }
-    const QString expected = secret;
-    const auto allowed = [expected](const QString &given) {
-        return sameSecret(expected.toStdString(), given.toStdString());
-    };
-    http->route(QStringLiteral("/"), QHttpServerRequest::Method::Get, [] { return refused(); });
-    http->route(QStringLiteral("/<arg>/"), QHttpServerRequest::Method::Get, [allowed](const QString &given) {
-        return allowed(given) ? pageFile(QString()) : refused();
-    });
-    http->route(QStringLiteral("/<arg>/<arg>"), QHttpServerRequest::Method::Get,
-                [allowed](const QString &given, const QString &name) {
-                    return allowed(given) ? pageFile(name) : refused();
-                });
-    connect(http.get(), &QHttpServer::newWebSocketConnection, this, &PhoneServer::acceptSocket);
+    connect(http.get(), &QAbstractHttpServer::newWebSocketConnection, this, &PhoneServer::acceptSocket);
     http->bind(listener);
     m_http = std::move(http);
     m_address = address;
@@ -170,33 +201,51 @@ void PhoneServer::stop()
     }
     clients.clear();
     for (auto &[socket, connection] : m_connections)
-        socket->disconnect(this);
+        if (connection.socket)
+            connection.socket->disconnect(this);
     m_connections.clear();
     m_http.reset();
     m_port = 0;
     m_secret.clear();
 }
 
+void PhoneServer::prune()
+{
+    std::erase_if(m_connections, [](const auto &entry) { return entry.second.socket.isNull(); });
+}
+
+int PhoneServer::connectionCount()
+{
+    prune();
+    return int(m_connections.size());
+}
+
 bool PhoneServer::admit(QTcpSocket *socket)
 {
+    prune();
     if (int(m_connections.size()) >= m_limits.connections) {
         socket->abort();
         socket->deleteLater();
         return false;
     }
     const qint64 now = nowMs();
-    m_connections[socket] = Connection{0, now, now, false};
+    m_connections[socket] = Connection{socket, 0, now, now, false};
+    watch(socket);
+    return true;
+}
+
+void PhoneServer::watch(QTcpSocket *socket)
+{
     // Heard before the HTTP server reads, so that its reading is bounded.
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { received(socket); });
     connect(socket, &QObject::destroyed, this, [this, socket] { m_connections.erase(socket); });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    return true;
 }
 
 void PhoneServer::received(QTcpSocket *socket)
 {
     const auto found = m_connections.find(socket);
-    if (found == m_connections.end())
+    if (found == m_connections.end() || !found->second.socket)
         return;
     found->second.received += socket->bytesAvailable();
     found->second.heardMs = nowMs();
@@ -217,17 +266,23 @@ void PhoneServer::acceptSocket()
         socket->setMaxAllowedIncomingFrameSize(kMaxRequestBytes);
         const QString path = socket->requestUrl().path();
         const QString prefix = QStringLiteral("/");
-        const QString suffix = QStringLiteral("/ws");
+        const QString suffix = QLatin1String(kSocketPath);
         const bool allowed = path.startsWith(prefix) && path.endsWith(suffix)
             && sameSecret(m_secret.toStdString(),
                           path.mid(1, path.size() - 1 - suffix.size()).toStdString());
         // The connection under the socket, found by the phone's port.
+        // The HTTP server let go of all its signals when it handed it over:
+        // it is heard again.
         QTcpSocket *tcp = nullptr;
         for (auto &[candidate, connection] : m_connections)
-            if (candidate->peerPort() == socket->peerPort() && candidate->peerAddress() == socket->peerAddress()) {
+            if (connection.socket && candidate->peerPort() == socket->peerPort()
+                && candidate->peerAddress() == socket->peerAddress()) {
                 tcp = candidate;
-                connection.socket = true;
+                connection.upgraded = true;
+                connection.heardMs = nowMs();
             }
+        if (tcp)
+            watch(tcp);
         if (!allowed || !tcp) {
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Accesso negato"));
             socket->abort();
@@ -308,15 +363,16 @@ void PhoneServer::closeClient(quint64 id)
 void PhoneServer::sweep()
 {
     const qint64 now = nowMs();
-    std::vector<QTcpSocket *> expired;
+    prune();
+    std::vector<QPointer<QTcpSocket>> expired;
     for (const auto &[socket, connection] : m_connections) {
-        const bool stale = connection.socket ? now - connection.heardMs > m_limits.silenceMs
+        const bool stale = connection.upgraded ? now - connection.heardMs > m_limits.silenceMs
                                              : now - connection.openedMs > m_limits.pageConnectionMs;
         if (stale)
-            expired.push_back(socket);
+            expired.push_back(connection.socket);
     }
-    for (QTcpSocket *socket : expired)
-        if (m_connections.count(socket))
+    for (const QPointer<QTcpSocket> &socket : expired)
+        if (socket)
             socket->abort();
     if (now - m_lastPingMs >= m_limits.pingMs) {
         m_lastPingMs = now;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -12,7 +13,6 @@
 #include <memory>
 #include <unordered_map>
 
-class QHttpServer;
 class QTcpServer;
 class QTcpSocket;
 class QWebSocket;
@@ -63,7 +63,7 @@ public:
     void send(quint64 client, const QByteArray &message);
     void closeClient(quint64 client);
     int socketCount() const { return int(m_clients.size()); }
-    int connectionCount() const { return int(m_connections.size()); }
+    int connectionCount();
 
 signals:
     void messageReceived(quint64 client, const QString &message);
@@ -72,17 +72,21 @@ signals:
 
 private:
     class Listener;
+    class PageServer;
     struct Connection
     {
+        // Null once the socket is gone: the HTTP server lets go of every
+        // signal of a socket it hands on, so its end may go unheard.
+        QPointer<QTcpSocket> socket;
         qint64 received = 0;
         qint64 openedMs = 0;
         qint64 heardMs = 0;
-        bool socket = false; // became a WebSocket
+        bool upgraded = false; // became a WebSocket
     };
     struct Client
     {
         std::unique_ptr<QWebSocket> socket;
-        QTcpSocket *tcp = nullptr;
+        QPointer<QTcpSocket> tcp;
         qint64 windowStartMs = 0;
         int messagesInWindow = 0;
     };
@@ -90,6 +94,9 @@ private:
     // A new connection, counted; false when there are too many (it is
     // then closed).
     bool admit(QTcpSocket *socket);
+    void watch(QTcpSocket *socket);
+    // Forgets the connections whose socket is gone.
+    void prune();
     void received(QTcpSocket *socket);
     void acceptSocket();
     void sweep();
@@ -97,7 +104,7 @@ private:
     qint64 nowMs() const;
 
     ServerLimits m_limits;
-    std::unique_ptr<QHttpServer> m_http;
+    std::unique_ptr<PageServer> m_http;
     QHostAddress m_address;
     quint16 m_port = 0;
     QString m_secret;

@@ -29,7 +29,7 @@ function send(text) {
 }
 
 function connect() {
-  const url = (location.protocol === "https:" ? "wss://" : "ws://") + location.host + location.pathname + "ws";
+  const url = (location.protocol === "https:" ? "wss://" : "ws://") + location.host + location.pathname + "ws/";
   socket = new WebSocket(url);
   socket.onopen = () => {
     retryMs = 1000;
