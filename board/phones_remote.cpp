@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QNetworkInterface>
 #include <QPushButton>
 #include <QSaveFile>
@@ -80,6 +81,8 @@ public:
         m_button->setObjectName(QStringLiteral("cmdTelefoni"));
         m_button->setCheckable(true);
         m_button->setFocusPolicy(Qt::NoFocus);
+        m_button->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+        m_button->setToolTip(QStringLiteral("Giocatori sui telefoni (Ctrl+T)"));
         buttons.addWidget(m_button);
         m_window = new PhonesWindow(&board);
         connect(m_button, &QPushButton::toggled, this, [this](bool on) { on ? turnOn() : turnOff(); });
