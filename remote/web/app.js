@@ -9,6 +9,10 @@ const PRIZES = {
   ambo: "ambo", terno: "terno", quaterna: "quaterna",
   cinquina: "cinquina", tombola: "tombola", tombolino: "tombolino"
 };
+const WITH_ARTICLE = {
+  ambo: "l'ambo", terno: "il terno", quaterna: "la quaterna",
+  cinquina: "la cinquina", tombola: "la tombola", tombolino: "il tombolino"
+};
 const KEPT = "tombola-telefono:" + location.pathname;
 
 let socket = null;
@@ -59,7 +63,8 @@ function drawState() {
   $("meaning").textContent = state.smorfia || "";
   $("count").textContent = "Estratti: " + state.estratti.length + " su 90";
   if (state.finita) $("prize").textContent = "La partita è finita";
-  else if (state.premio) $("prize").textContent = "Si gioca " + (state.attesa ? "(in attesa di conferma) " : "") + PRIZES[state.premio];
+  else if (state.attesa) $("prize").textContent = "Premio! Il tabellone lo sta controllando";
+  else if (state.premio) $("prize").textContent = "Si gioca per: " + WITH_ARTICLE[state.premio];
   else $("prize").textContent = "";
   const list = $("winnerList");
   list.replaceChildren();

@@ -93,43 +93,71 @@ def first_half(driver):
     wait(driver, lambda: len(driver.find_elements(By.CSS_SELECTOR, ".card")) == 6, "the six cards are not shown")
     width = driver.execute_script("return document.documentElement.scrollWidth")
     check(width <= 360, f"the page is {width} pixels wide: the phone would have to scroll")
+    # The run's phrase and colours, as the register has them.
+    phrase = driver.find_element(By.CSS_SELECTOR, ".card .phrase")
+    check(phrase.text == "Tombola di Capodanno", f"the phrase is {phrase.text!r}")
+    check(phrase.value_of_css_property("color") == "rgba(139, 0, 0, 1)", "the phrase is not in its colour")
+    colours = driver.execute_script(
+        "const cells = [...document.querySelector('.card .grid').children];"
+        "return [0, 1, 2].map(r => [...new Set(cells.slice(9 * r, 9 * r + 9)"
+        ".filter(c => c.dataset.n).map(c => getComputedStyle(c).color))]);")
+    expected = [["rgb(29, 79, 145)"], ["rgb(0, 0, 0)"], ["rgb(17, 99, 44)"]]
+    check(colours == expected, f"the rows' colours are {colours}")
     size = driver.execute_script(
         "return parseFloat(getComputedStyle(document.querySelector('.cell[data-n]')).fontSize)")
     check(size >= 20, f"the numbers are {size} pixels high")
 
-    # Draws with the board's space bar until a prize waits.
+    # Two numbers of card 1's top row typed on the board: card 1 alone
+    # makes the ambo there (a block's row holds numbers of one decade, a
+    # card's row one number a decade; the sheet holds each number once).
+    with open(os.path.join(WORK, "cards.txt"), encoding="utf-8") as cards:
+        first = [int(n) for n in cards.readline().split()]
+    top = [n for n in first[1:10] if n]
     drawn = []
-    for _ in range(40):
-        press("space")
+    for number in top[:2]:
+        for digit in str(number):
+            press(digit)
+        press("Return")
         _, title = board_title()
-        if drawn_count(title) > len(drawn):
-            drawn.append(last_drawn(title))
-        if re.search(r"(Ambo|Terno)! ", title):
-            break
-    check(len(drawn) >= 2, f"the board drew {drawn}")
+        check(last_drawn(title) == number, f"the board did not mark {number}: {title}")
+        drawn.append(number)
     wait(driver, lambda: driver.find_element(By.ID, "lastNumber").text == str(drawn[-1]),
          f"the page did not show the last number {drawn[-1]}")
     wait(driver, lambda: marked_ok(driver, set(drawn)), f"the cards are not marked with {drawn}")
     check(driver.find_element(By.ID, "meaning").text != "", "no meaning of the last number")
-    driver.save_screenshot(os.path.join(WORK, "phone.png"))
 
-    # A claim by a card that won (when a card, not only a block, did) and
-    # one by a card that did not: each verdict on the page and on the board.
+    # The claims: card 1's is valid, card 2's is not; each verdict on the
+    # page that claimed, and in the title of the board's phones window.
     _, title = board_title()
-    winners = [int(s) for s in re.findall(r"Cartella (\d+)", title.split(" — ")[-1] if "!" in title else "")]
-    winners = [s for s in winners if 1 <= s <= 6]
-    loser = next(s for s in range(1, 7) if s not in winners)
-    claims = ([(winners[0], True)] if winners else []) + [(loser, False)]
-    for serial, valid in claims:
+    check("Ambo! Cartella 1, riga 1" in title, f"no ambo of card 1 on the board: {title}")
+    for serial, valid in ((1, True), (2, False)):
         card = driver.find_element(By.CSS_SELECTOR, f'.card[data-serie="{serial}"]')
         card.find_element(By.CSS_SELECTOR, ".claim").click()
         verdict = lambda: driver.find_element(By.ID, "verdict").text
         wait(driver, lambda: verdict().startswith(f"Cartella {serial}"), f"no verdict for card {serial}")
         check(("non valida" not in verdict()) == valid, f"card {serial}: {verdict()}")
+        check(not valid or verdict() == "Cartella 1, riga 1: valida", f"card 1: {verdict()}")
         shown = subprocess.run(["xdotool", "search", "--name", "^Giocatori sui telefoni — " + re.escape(verdict())],
                                capture_output=True, text=True).stdout.strip()
         check(shown != "", f"the board does not show '{verdict()}'")
+        print(f"# claim by card {serial}: {verdict()}", flush=True)
         time.sleep(1.6)
+    press("c")
+    wait(driver, lambda: "Cartella 1, riga 1" in driver.find_element(By.ID, "winnerList").text,
+         "the confirmed ambo is not among the prizes won")
+
+    # Then draws at random with the space bar.
+    for _ in range(6):
+        press("space")
+        _, title = board_title()
+        if drawn_count(title) > len(drawn):
+            drawn.append(last_drawn(title))
+        if re.search(r"[A-Z][a-z]+! ", title):
+            time.sleep(1.2)
+            press("c")
+    wait(driver, lambda: marked_ok(driver, set(drawn)), f"the cards are not marked with {drawn}")
+    driver.execute_script("window.scrollTo(0, 0)")
+    driver.save_screenshot(os.path.join(WORK, "phone.png"))
     return drawn
 
 

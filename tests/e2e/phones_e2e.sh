@@ -22,7 +22,8 @@ export XDG_DATA_HOME="$HOME/data" XDG_CONFIG_HOME="$HOME/config"
 export TOMBOLA_PHONES_ADDRESS=127.0.0.1
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME/tombola/registri"
 echo DisableAutoSpawn >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
-"$MAKE_REGISTER" 6 "$XDG_DATA_HOME/tombola/registri/registro-2027-01-04_20-30-00.csv" "$E2E_WORK/cards.txt"
+"$MAKE_REGISTER" 6 "$XDG_DATA_HOME/tombola/registri/registro-2027-01-04_20-30-00.csv" "$E2E_WORK/cards.txt" \
+    "Tombola di Capodanno"
 
 start_display 1600x1000
 at_exit stop_display
