@@ -118,6 +118,13 @@ std::string winnerText(const game::Winner &winner)
 
 std::string cardText(int serial) { return "Cartella " + std::to_string(serial); }
 
+// A comma before every item of a JSON list but the first.
+void separate(std::string &out, bool comma)
+{
+    if (comma)
+        out += ',';
+}
+
 } // namespace
 
 std::string secretText(const SecretBits &bits)
@@ -302,8 +309,10 @@ std::string stateMessage(const game::Game &game, const PageStyle &style)
 {
     std::string out = "{\"t\":\"stato\",\"estratti\":[";
     const std::vector<int> &draws = game.draws();
-    for (std::size_t i = 0; i < draws.size(); ++i)
-        out += (i ? "," : "") + std::to_string(draws[i]);
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        separate(out, i > 0);
+        out += std::to_string(draws[i]);
+    }
     const int last = draws.empty() ? 0 : draws.back();
     out += "],\"ultimo\":" + std::to_string(last);
     out += ",\"smorfia\":" + jsonString(game::smorfia(last));
@@ -321,15 +330,19 @@ std::string stateMessage(const game::Game &game, const PageStyle &style)
         out += "{\"premio\":" + jsonString(game::prizeName(awarded.prize)) + ",\"vincitori\":[";
         // A prize shared by very many is named in part, the rest counted.
         constexpr std::size_t kNamed = 20;
-        for (std::size_t i = 0; i < awarded.winners.size() && i < kNamed; ++i)
-            out += (i ? "," : "") + jsonString(winnerText(awarded.winners[i]));
+        for (std::size_t i = 0; i < awarded.winners.size() && i < kNamed; ++i) {
+            separate(out, i > 0);
+            out += jsonString(winnerText(awarded.winners[i]));
+        }
         out += "],\"altri\":" + std::to_string(awarded.winners.size() > kNamed ? awarded.winners.size() - kNamed : 0);
         out += '}';
     }
     out += "],\"stile\":{\"frase\":" + jsonString(style.phrase) + ",\"colore\":" + colourText(style.phraseColor)
         + ",\"righe\":[";
-    for (std::size_t row = 0; row < style.rowColors.size(); ++row)
-        out += (row ? "," : "") + colourText(style.rowColors[row]);
+    for (std::size_t row = 0; row < style.rowColors.size(); ++row) {
+        separate(out, row > 0);
+        out += colourText(style.rowColors[row]);
+    }
     out += "]}}";
     return out;
 }
@@ -342,7 +355,8 @@ std::string cardsMessage(const game::Game &game, const std::vector<int> &serials
     for (const int serial : serials) {
         const std::optional<game::CardCheck> check = game.check(serial);
         if (!check) {
-            unknown += (unknown.empty() ? "" : ",") + std::to_string(serial);
+            separate(unknown, !unknown.empty());
+            unknown += std::to_string(serial);
             continue;
         }
         out += first ? "" : ",";
@@ -350,8 +364,10 @@ std::string cardsMessage(const game::Game &game, const std::vector<int> &serials
         out += "{\"serie\":" + std::to_string(serial) + ",\"righe\":[";
         for (std::size_t row = 0; row < check->card.cells.size(); ++row) {
             out += row ? ",[" : "[";
-            for (std::size_t column = 0; column < check->card.cells[row].size(); ++column)
-                out += (column ? "," : "") + std::to_string(check->card.cells[row][column]);
+            for (std::size_t column = 0; column < check->card.cells[row].size(); ++column) {
+                separate(out, column > 0);
+                out += std::to_string(check->card.cells[row][column]);
+            }
             out += ']';
         }
         out += "]}";
