@@ -162,7 +162,8 @@ private:
         if (!offered.contains(m_address)) {
             // A test offers this computer's own address.
             const QHostAddress asked(qEnvironmentVariable("TOMBOLA_PHONES_ADDRESS"));
-            m_address = offered.contains(asked) ? asked : offered.value(0, QHostAddress(QHostAddress::LocalHost));
+            m_address
+                = offered.contains(asked) ? asked : offered.value(0, QHostAddress(QHostAddress::LocalHost));
         }
         m_window->setAddresses(offered, m_address);
         listen(port);
@@ -220,13 +221,16 @@ private:
             m_window, QStringLiteral("Le cartelle per %1 (numeri separati da spazi):").arg(name.trimmed()),
             QStringLiteral("Assegna cartelle"));
         const QByteArray bytes = typed.toUtf8();
-        const auto serials = remote::parseSerials(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        const auto serials
+            = remote::parseSerials(std::string_view(bytes.constData(), std::size_t(bytes.size())));
         if (!serials) {
-            m_platform.showMessage(m_window, kTitle, QStringLiteral("Scrivi da 1 a %1 numeri di cartella.")
-                                                         .arg(remote::kMaxCardsPerPhone));
+            m_platform.showMessage(
+                m_window, kTitle,
+                QStringLiteral("Scrivi da 1 a %1 numeri di cartella.").arg(remote::kMaxCardsPerPhone));
             return;
         }
-        const std::string problem = m_game.assignments().assign(name.toStdString(), *serials, m_session.game());
+        const std::string problem
+            = m_game.assignments().assign(name.toStdString(), *serials, m_session.game());
         if (!problem.empty()) {
             m_platform.showMessage(m_window, kTitle, QString::fromStdString(problem));
             return;
@@ -236,10 +240,12 @@ private:
             QStringList numbers;
             for (const int serial : cards)
                 numbers << QString::number(serial);
-            lines << QStringLiteral("%1: %2").arg(QString::fromStdString(who), numbers.join(QStringLiteral(", ")));
+            lines << QStringLiteral("%1: %2").arg(QString::fromStdString(who),
+                                                  numbers.join(QStringLiteral(", ")));
         }
-        m_window->setAssigned(QStringLiteral("Cartelle assegnate (il giocatore scrive il nome sul telefono):\n")
-                              + lines.join(QLatin1Char('\n')));
+        m_window->setAssigned(
+            QStringLiteral("Cartelle assegnate (il giocatore scrive il nome sul telefono):\n")
+            + lines.join(QLatin1Char('\n')));
     }
 
     Platform &m_platform;

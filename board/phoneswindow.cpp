@@ -20,15 +20,15 @@ constexpr int kModulePixels = 6;
 
 } // namespace
 
-PhonesWindow::PhonesWindow(QWidget *board)
-    : QWidget(board, Qt::Window | Qt::Tool)
+PhonesWindow::PhonesWindow(QWidget *board) : QWidget(board, Qt::Window | Qt::Tool)
 {
     setObjectName(QStringLiteral("frmTelefoni"));
     setWindowTitle(kTitle);
     // Shown beside the board without taking its keys.
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto *layout = new QVBoxLayout(this);
-    auto *intro = new QLabel(QStringLiteral("Inquadra il codice con il telefono, o scrivi l'indirizzo nel browser:"), this);
+    auto *intro = new QLabel(
+        QStringLiteral("Inquadra il codice con il telefono, o scrivi l'indirizzo nel browser:"), this);
     intro->setWordWrap(true);
     m_code = new QLabel(this);
     m_code->setObjectName(QStringLiteral("imgCodice"));
@@ -94,7 +94,10 @@ void PhonesWindow::setConnected(int phones)
                                      : QStringLiteral("%1 telefoni collegati").arg(phones));
 }
 
-void PhonesWindow::setAssigned(const QString &summary) { m_assigned->setText(summary); }
+void PhonesWindow::setAssigned(const QString &summary)
+{
+    m_assigned->setText(summary);
+}
 
 void PhonesWindow::addClaim(const QString &verdict, bool valid)
 {

@@ -20,8 +20,9 @@ constexpr std::string_view kKeptTag = "telefoni";
 
 std::string keptLine(const KeptAddress &kept)
 {
-    return game::lines::sealed(std::string(kKeptTag) + ';' + kept.secret + ';' + std::to_string(kept.port) + ';'
-                               + game::lines::escaped(kept.address) + ';' + game::lines::escaped(kept.journal));
+    return game::lines::sealed(std::string(kKeptTag) + ';' + kept.secret + ';' + std::to_string(kept.port)
+                               + ';' + game::lines::escaped(kept.address) + ';'
+                               + game::lines::escaped(kept.journal));
 }
 
 std::optional<KeptAddress> readKept(std::string_view text)
@@ -34,7 +35,8 @@ std::optional<KeptAddress> readKept(std::string_view text)
     if (!body)
         return std::nullopt;
     std::array<std::string_view, 5> fields;
-    if (game::lines::split(*body, fields) != fields.size() || fields[0] != kKeptTag || !isSecretText(fields[1]))
+    if (game::lines::split(*body, fields) != fields.size() || fields[0] != kKeptTag
+        || !isSecretText(fields[1]))
         return std::nullopt;
     const std::optional<int> port = game::lines::decimal(fields[2], 65535);
     const std::optional<std::string> address = game::lines::unescaped(fields[3]);
@@ -62,7 +64,8 @@ PhoneGame::PhoneGame(GameSource game, ServerLimits limits, QObject *parent)
     , m_server(limits)
 {
     connect(&m_server, &PhoneServer::messageReceived, this, &PhoneGame::handle);
-    connect(&m_server, &PhoneServer::clientJoined, this, [this] { emit phonesChanged(m_server.socketCount()); });
+    connect(&m_server, &PhoneServer::clientJoined, this,
+            [this] { emit phonesChanged(m_server.socketCount()); });
     connect(&m_server, &PhoneServer::clientLeft, this, [this](quint64 client) {
         m_phones.erase(client);
         emit phonesChanged(m_server.socketCount());
@@ -119,8 +122,9 @@ void PhoneGame::handle(quint64 client, const QString &message)
     case Request::Kind::Claim: {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         if (phone.lastClaimMs != 0 && now - phone.lastClaimMs < kClaimIntervalMs)
-            return m_server.send(client, QByteArray::fromStdString(
-                                             noticeMessage("errore", false, "Aspetta un momento prima di reclamare ancora")));
+            return m_server.send(client,
+                                 QByteArray::fromStdString(noticeMessage(
+                                     "errore", false, "Aspetta un momento prima di reclamare ancora")));
         phone.lastClaimMs = now;
         const Verdict verdict = checkClaim(game, request.serials.front(), request.prize);
         m_server.send(client, QByteArray::fromStdString(noticeMessage("esito", verdict.valid, verdict.text)));
@@ -131,8 +135,8 @@ void PhoneGame::handle(quint64 client, const QString &message)
     }
     if (++phone.refused > kMostRefused)
         return m_server.closeClient(client);
-    const std::string why = request.kind == Request::Kind::Name ? "Nessuna cartella assegnata a questo nome"
-                                                                 : request.problem;
+    const std::string why
+        = request.kind == Request::Kind::Name ? "Nessuna cartella assegnata a questo nome" : request.problem;
     m_server.send(client, QByteArray::fromStdString(noticeMessage("errore", false, why)));
 }
 

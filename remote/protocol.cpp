@@ -13,7 +13,10 @@ namespace {
 
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 
-bool isSpace(char c) { return c == ' ' || c == '\t'; }
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // The words of a message, split at spaces and commas; empty when there are
 // more than most.
@@ -116,7 +119,10 @@ std::string winnerText(const game::Winner &winner)
     return text;
 }
 
-std::string cardText(int serial) { return "Cartella " + std::to_string(serial); }
+std::string cardText(int serial)
+{
+    return "Cartella " + std::to_string(serial);
+}
 
 // A comma before every item of a JSON list but the first.
 void separate(std::string &out, bool comma)
@@ -139,8 +145,9 @@ std::string secretText(const SecretBits &bits)
 
 bool isSecretText(std::string_view text)
 {
-    return text.size() == kSecretHexDigits
-        && std::all_of(text.begin(), text.end(), [](char c) { return kHexDigits.find(c) != std::string_view::npos; });
+    return text.size() == kSecretHexDigits && std::all_of(text.begin(), text.end(), [](char c) {
+               return kHexDigits.find(c) != std::string_view::npos;
+           });
 }
 
 bool sameSecret(std::string_view expected, std::string_view given)
@@ -202,7 +209,8 @@ Request parseRequest(std::string_view message)
         return invalid("Messaggio troppo lungo");
     const std::size_t space = message.find(' ');
     const std::string_view verb = message.substr(0, space);
-    const std::string_view rest = space == std::string_view::npos ? std::string_view() : message.substr(space + 1);
+    const std::string_view rest
+        = space == std::string_view::npos ? std::string_view() : message.substr(space + 1);
     if (verb == "cartelle") {
         const auto serials = parseSerials(rest);
         if (!serials)
@@ -239,7 +247,8 @@ Request parseRequest(std::string_view message)
     return invalid("Richiesta sconosciuta");
 }
 
-std::string Assignments::assign(std::string_view name, const std::vector<int> &serials, const game::Game &game)
+std::string Assignments::assign(std::string_view name, const std::vector<int> &serials,
+                                const game::Game &game)
 {
     const std::string key = nameKey(name);
     if (key.empty())
@@ -250,7 +259,9 @@ std::string Assignments::assign(std::string_view name, const std::vector<int> &s
         if (!game.check(serial))
             return cardText(serial) + " non è in gioco";
     for (auto &[other, cards] : m_byName)
-        std::erase_if(cards, [&](int serial) { return std::find(serials.begin(), serials.end(), serial) != serials.end(); });
+        std::erase_if(cards, [&](int serial) {
+            return std::find(serials.begin(), serials.end(), serial) != serials.end();
+        });
     std::erase_if(m_byName, [](const auto &entry) { return entry.second.empty(); });
     m_byName[key] = serials;
     return {};
@@ -334,11 +345,12 @@ std::string stateMessage(const game::Game &game, const PageStyle &style)
             separate(out, i > 0);
             out += jsonString(winnerText(awarded.winners[i]));
         }
-        out += "],\"altri\":" + std::to_string(awarded.winners.size() > kNamed ? awarded.winners.size() - kNamed : 0);
+        out += "],\"altri\":"
+            + std::to_string(awarded.winners.size() > kNamed ? awarded.winners.size() - kNamed : 0);
         out += '}';
     }
-    out += "],\"stile\":{\"frase\":" + jsonString(style.phrase) + ",\"colore\":" + colourText(style.phraseColor)
-        + ",\"righe\":[";
+    out += "],\"stile\":{\"frase\":" + jsonString(style.phrase)
+        + ",\"colore\":" + colourText(style.phraseColor) + ",\"righe\":[";
     for (std::size_t row = 0; row < style.rowColors.size(); ++row) {
         separate(out, row > 0);
         out += colourText(style.rowColors[row]);
@@ -391,21 +403,26 @@ Verdict checkClaim(const game::Game &game, int serial, game::Prize claimed)
     if (!prize)
         return {false, card + ": la partita è finita"};
     if (*prize != claimed)
-        return {false, card + ": " + std::string(game::prizeName(claimed)) + " non è il premio in gioco, ora si gioca "
-                    + std::string(game::prizeName(*prize))};
+        return {false,
+                card + ": " + std::string(game::prizeName(claimed))
+                    + " non è il premio in gioco, ora si gioca " + std::string(game::prizeName(*prize))};
     for (const game::Winner &winner : game.pendingWinners())
         if (winner.kind == game::Winner::Kind::Card && winner.id == serial)
-            return {true, winner.row > 0 ? card + ", riga " + std::to_string(winner.row) + ": valida"
-                                         : card + ": valida"};
+            return {true,
+                    winner.row > 0 ? card + ", riga " + std::to_string(winner.row) + ": valida"
+                                   : card + ": valida"};
     const int needed = game::prizeCount(*prize);
     if (!game::isRowPrize(*prize))
-        return {false, card + ": non valida, ha " + std::to_string(check->drawnOnCard) + " numeri estratti su "
+        return {false,
+                card + ": non valida, ha " + std::to_string(check->drawnOnCard) + " numeri estratti su "
                     + std::to_string(needed)};
     const auto best = std::max_element(check->drawnOnRow.begin(), check->drawnOnRow.end());
     if (*best >= needed)
-        return {false, card + ", riga " + std::to_string(best - check->drawnOnRow.begin() + 1)
+        return {false,
+                card + ", riga " + std::to_string(best - check->drawnOnRow.begin() + 1)
                     + ": non valida, la riga ha già concorso a questo premio"};
-    return {false, card + ": non valida, la riga migliore ha " + std::to_string(*best) + " numeri estratti su "
+    return {false,
+            card + ": non valida, la riga migliore ha " + std::to_string(*best) + " numeri estratti su "
                 + std::to_string(needed)};
 }
 

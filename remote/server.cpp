@@ -3,9 +3,9 @@
 
 #include "remote/protocol.h"
 
+#include <QAbstractHttpServer>
 #include <QDateTime>
 #include <QFile>
-#include <QAbstractHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTcpServer>
@@ -64,10 +64,7 @@ void respond(QHttpServerResponder &responder, QHttpServerResponder::StatusCode s
 class PhoneServer::PageServer : public QAbstractHttpServer
 {
 public:
-    explicit PageServer(QString secret)
-        : m_secret(std::move(secret))
-    {
-    }
+    explicit PageServer(QString secret) : m_secret(std::move(secret)) {}
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
@@ -80,8 +77,9 @@ protected:
             return !request.value(QByteArrayLiteral("upgrade")).isEmpty();
         QHttpServerResponder responder = makeResponder(request, socket);
         const qsizetype slash = path.indexOf(QLatin1Char('/'), 1);
-        const bool allowed = request.method() == QHttpServerRequest::Method::Get && path.startsWith(QLatin1Char('/'))
-            && slash > 0 && sameSecret(m_secret.toStdString(), path.mid(1, slash - 1).toStdString());
+        const bool allowed = request.method() == QHttpServerRequest::Method::Get
+            && path.startsWith(QLatin1Char('/')) && slash > 0
+            && sameSecret(m_secret.toStdString(), path.mid(1, slash - 1).toStdString());
         if (!allowed) {
             respond(responder, QHttpServerResponder::StatusCode::Forbidden, "text/plain; charset=utf-8",
                     QByteArrayLiteral("Accesso negato: apri l'indirizzo che mostra il tabellone.\n"));
@@ -115,11 +113,7 @@ private:
 class PhoneServer::Listener : public QTcpServer
 {
 public:
-    Listener(PhoneServer &owner, QObject *parent)
-        : QTcpServer(parent)
-        , m_owner(owner)
-    {
-    }
+    Listener(PhoneServer &owner, QObject *parent) : QTcpServer(parent), m_owner(owner) {}
 
 protected:
     void incomingConnection(qintptr descriptor) override
@@ -137,19 +131,26 @@ private:
     PhoneServer &m_owner;
 };
 
-PhoneServer::PhoneServer(ServerLimits limits, QObject *parent)
-    : QObject(parent)
-    , m_limits(limits)
+PhoneServer::PhoneServer(ServerLimits limits, QObject *parent) : QObject(parent), m_limits(limits)
 {
     m_sweep.setInterval(std::min(1000, m_limits.pageConnectionMs / 2 + 1));
     connect(&m_sweep, &QTimer::timeout, this, &PhoneServer::sweep);
 }
 
-PhoneServer::~PhoneServer() { stop(); }
+PhoneServer::~PhoneServer()
+{
+    stop();
+}
 
-qint64 PhoneServer::nowMs() const { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 PhoneServer::nowMs() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
-bool PhoneServer::listening() const { return m_http != nullptr; }
+bool PhoneServer::listening() const
+{
+    return m_http != nullptr;
+}
 
 QString PhoneServer::pageUrl() const
 {
@@ -268,8 +269,7 @@ void PhoneServer::acceptSocket()
         const QString prefix = QStringLiteral("/");
         const QString suffix = QLatin1String(kSocketPath);
         const bool allowed = path.startsWith(prefix) && path.endsWith(suffix)
-            && sameSecret(m_secret.toStdString(),
-                          path.mid(1, path.size() - 1 - suffix.size()).toStdString());
+            && sameSecret(m_secret.toStdString(), path.mid(1, path.size() - 1 - suffix.size()).toStdString());
         // The connection under the socket, found by the phone's port.
         // The HTTP server let go of all its signals when it handed it over:
         // it is heard again.
@@ -367,7 +367,7 @@ void PhoneServer::sweep()
     std::vector<QPointer<QTcpSocket>> expired;
     for (const auto &[socket, connection] : m_connections) {
         const bool stale = connection.upgraded ? now - connection.heardMs > m_limits.silenceMs
-                                             : now - connection.openedMs > m_limits.pageConnectionMs;
+                                               : now - connection.openedMs > m_limits.pageConnectionMs;
         if (stale)
             expired.push_back(connection.socket);
     }

@@ -44,7 +44,8 @@ using namespace tombola;
 
 qint64 nowNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -60,7 +61,8 @@ double residentMb()
 double percentile(std::vector<double> values, double p)
 {
     std::sort(values.begin(), values.end());
-    const auto at = std::size_t(std::min<double>(double(values.size() - 1), p * double(values.size() - 1) + 0.5));
+    const auto at
+        = std::size_t(std::min<double>(double(values.size() - 1), p * double(values.size() - 1) + 0.5));
     return values[at];
 }
 
@@ -143,8 +145,9 @@ int main(int argc, char **argv)
     testing::FakePlatform platform;
     testing::FakeVoice voice;
     testing::SeededDrawSource source(5);
-    board::Tabellone window(platform, voice, source,
-                            {root.filePath(QStringLiteral("registri")), root.filePath(QStringLiteral("partite"))});
+    board::Tabellone window(
+        platform, voice, source,
+        {root.filePath(QStringLiteral("registri")), root.filePath(QStringLiteral("partite"))});
     window.resize(1920, 1080);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -224,13 +227,15 @@ int main(int argc, char **argv)
     std::printf("%d phones on the loopback address, a whole game of %zu draws (%zu heard by every phone)\n",
                 count, drawnAt.size(), latency.size());
     if (!latency.empty())
-        std::printf("key press to the last phone hearing the number: median %.2f ms, p99 %.2f ms, max %.2f ms "
-                    "(aim 100 ms at the 99th percentile)\n",
-                    percentile(latency, 0.5), percentile(latency, 0.99), percentile(latency, 1.0));
-    std::printf("key press to the board's repaint with them connected: median %.2f ms, p99 %.2f ms, max %.2f ms "
-                "(bound 50 ms)\n",
-                percentile(pressMs, 0.5), percentile(pressMs, 0.99), percentile(pressMs, 1.0));
-    std::printf("board's memory: %.1f MB with the server on, %.1f MB with %d phones: %.1f kB a phone\n", before,
-                after, count, (after - before) * 1000.0 / count);
+        std::printf(
+            "key press to the last phone hearing the number: median %.2f ms, p99 %.2f ms, max %.2f ms "
+            "(aim 100 ms at the 99th percentile)\n",
+            percentile(latency, 0.5), percentile(latency, 0.99), percentile(latency, 1.0));
+    std::printf(
+        "key press to the board's repaint with them connected: median %.2f ms, p99 %.2f ms, max %.2f ms "
+        "(bound 50 ms)\n",
+        percentile(pressMs, 0.5), percentile(pressMs, 0.99), percentile(pressMs, 1.0));
+    std::printf("board's memory: %.1f MB with the server on, %.1f MB with %d phones: %.1f kB a phone\n",
+                before, after, count, (after - before) * 1000.0 / count);
     return latency.size() == drawnAt.size() ? 0 : 1;
 }

@@ -13,8 +13,11 @@
 
 # Debian's Python, which has Debian's Selenium.
 PYTHON=/usr/bin/python3
-command -v chromedriver >/dev/null && command -v zbarimg >/dev/null \
-    && "$PYTHON" -c 'import selenium' 2>/dev/null || { log "no chromium, selenium or zbarimg"; exit 77; }
+if ! command -v chromedriver >/dev/null || ! command -v zbarimg >/dev/null \
+    || ! "$PYTHON" -c 'import selenium' 2>/dev/null; then
+    log "no chromium, selenium or zbarimg"
+    exit 77
+fi
 
 readonly BOARD_TITLE="Tabellone della tombola" PHONES_TITLE="Giocatori sui telefoni"
 export HOME="$E2E_WORK/home"
@@ -38,8 +41,7 @@ open_board()
 # The address from the QR code on the screen.
 read_address()
 {
-    local phones
-    phones=$(wait_window_like "^$PHONES_TITLE")
+    wait_window_like "^$PHONES_TITLE" >/dev/null
     sleep 1
     import -window root "$E2E_WORK/screen.png"
     zbarimg --quiet --raw "$E2E_WORK/screen.png" | head -n 1

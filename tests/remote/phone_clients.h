@@ -34,7 +34,10 @@ public:
         connect(&socket, &QWebSocket::disconnected, this, [this] { closed = true; });
         socket.open(QUrl(url));
     }
-    bool waitOpen() { return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 10000); }
+    bool waitOpen()
+    {
+        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 10000);
+    }
     // The distinct last numbers heard, in order.
     std::vector<int> lastNumbers() const
     {
@@ -71,7 +74,8 @@ inline QByteArray httpStatus(quint16 port, const QByteArray &request, QByteArray
             return socket.state() == QAbstractSocket::UnconnectedState;
         const qsizetype length = answer.indexOf("Content-Length: ");
         const qsizetype lengthEnd = answer.indexOf("\r\n", length);
-        const qsizetype wanted = length >= 0 ? answer.mid(length + 16, lengthEnd - length - 16).toLongLong() : 0;
+        const qsizetype wanted
+            = length >= 0 ? answer.mid(length + 16, lengthEnd - length - 16).toLongLong() : 0;
         return answer.size() >= end + 4 + wanted || socket.state() == QAbstractSocket::UnconnectedState;
     };
     if (!QTest::qWaitFor(whole, 5000))

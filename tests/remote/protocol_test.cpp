@@ -93,7 +93,8 @@ TEST(PhoneSecret, IsCheckedWholeAndExactly)
 
 TEST(KeptAddress, ReadsBackOnlyWhatWasWritten)
 {
-    const KeptAddress kept{"0011abff0102030405060708090a0b0c", 40123, "192.168.1.5", "partita-2027-01-04_07-00-00-000.txt"};
+    const KeptAddress kept{"0011abff0102030405060708090a0b0c", 40123, "192.168.1.5",
+                           "partita-2027-01-04_07-00-00-000.txt"};
     const std::string line = keptLine(kept);
     EXPECT_EQ(readKept(line), kept);
     EXPECT_FALSE(readKept(line.substr(0, line.size() - 1))); // no end of line: cut short
@@ -144,7 +145,8 @@ TEST(PhoneMessages, AreValidJsonWithTheGameInThem)
         game.draw(n);
     game.confirm();
     game.draw(90);
-    PageStyle style = pageStyle(game::RunStyle{"Buon \"Natale\" <b>", 0x123456, {0xff0000, 0x00ff00, 0x0000ff}});
+    PageStyle style
+        = pageStyle(game::RunStyle{"Buon \"Natale\" <b>", 0x123456, {0xff0000, 0x00ff00, 0x0000ff}});
     const QByteArray state = QByteArray::fromStdString(stateMessage(game, style));
     QJsonParseError error{};
     const QJsonObject object = QJsonDocument::fromJson(state, &error).object();
@@ -156,7 +158,8 @@ TEST(PhoneMessages, AreValidJsonWithTheGameInThem)
     EXPECT_FALSE(object[QStringLiteral("attesa")].toBool());
     const QJsonObject won = object[QStringLiteral("vinti")].toArray().first().toObject();
     EXPECT_EQ(won[QStringLiteral("premio")].toString(), QStringLiteral("ambo"));
-    EXPECT_EQ(won[QStringLiteral("vincitori")].toArray(), (QJsonArray{QStringLiteral("Cartella 17, riga 2")}));
+    EXPECT_EQ(won[QStringLiteral("vincitori")].toArray(),
+              (QJsonArray{QStringLiteral("Cartella 17, riga 2")}));
     const QJsonObject look = object[QStringLiteral("stile")].toObject();
     EXPECT_EQ(look[QStringLiteral("frase")].toString(), QStringLiteral("Buon \"Natale\" <b>"));
     EXPECT_FALSE(state.contains("<b>")); // never markup, even inside a string
@@ -169,7 +172,8 @@ TEST(PhoneMessages, AreValidJsonWithTheGameInThem)
     EXPECT_EQ(cards[QStringLiteral("sconosciute")].toArray(), (QJsonArray{5}));
     const QJsonObject card = cards[QStringLiteral("cartelle")].toArray().first().toObject();
     EXPECT_EQ(card[QStringLiteral("serie")].toInt(), 18);
-    EXPECT_EQ(card[QStringLiteral("righe")].toArray()[1].toArray(), (QJsonArray{6, 0, 0, 0, 0, 55, 65, 75, 90}));
+    EXPECT_EQ(card[QStringLiteral("righe")].toArray()[1].toArray(),
+              (QJsonArray{6, 0, 0, 0, 0, 55, 65, 75, 90}));
 
     // Bytes that are not UTF-8 never reach the page as such.
     const std::string odd = jsonString("a\xff\"\n");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/fixtures.h"
-#include "remote/phonegame.h"
 #include "remote/phone_clients.h"
+#include "remote/phonegame.h"
 
 #include <QElapsedTimer>
 
@@ -86,7 +86,9 @@ TEST(PhoneServer, ServesThePageOnlyWithTheSecret)
         {get(served.path("../../../etc/passwd")), false},
         {get(served.path("%2e%2e%2fapp.js")), false},
         {get(served.path("ws")), false},
-        {"POST " + served.path("") + " HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\nConnection: close\r\n\r\nab", false},
+        {"POST " + served.path("")
+             + " HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\nConnection: close\r\n\r\nab",
+         false},
         {"DELETE " + served.path("") + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", false},
         {"BREW /\r\n\r\n", false},
     };
@@ -98,9 +100,11 @@ TEST(PhoneServer, ServesThePageOnlyWithTheSecret)
 
     // The socket: with the secret it hears the game, without it nothing.
     Phone right(served.url());
-    Phone wrongPhone(QStringLiteral("ws://127.0.0.1:%1%2ws/").arg(served.port).arg(QString::fromLatin1(wrong)));
+    Phone wrongPhone(
+        QStringLiteral("ws://127.0.0.1:%1%2ws/").arg(served.port).arg(QString::fromLatin1(wrong)));
     Phone none(QStringLiteral("ws://127.0.0.1:%1/ws/").arg(served.port));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !right.states.empty() && wrongPhone.closed && none.closed; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !right.states.empty() && wrongPhone.closed && none.closed; }, 10000));
     EXPECT_TRUE(wrongPhone.states.empty());
     EXPECT_TRUE(none.states.empty());
     EXPECT_EQ(served.phones.server().socketCount(), 1);
@@ -115,16 +119,19 @@ TEST(PhoneServer, AnswersEachPhoneAlone)
     const int serial = served.game.cards().front().serial;
     mine.socket.sendTextMessage(QStringLiteral("cartelle %1 99999 30000").arg(serial));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !mine.answers.empty(); }, 5000));
-    EXPECT_EQ(mine.answers[0][QStringLiteral("t")].toString(), QStringLiteral("errore")); // 99999 is no serial
+    EXPECT_EQ(mine.answers[0][QStringLiteral("t")].toString(),
+              QStringLiteral("errore")); // 99999 is no serial
     mine.socket.sendTextMessage(QStringLiteral("cartelle %1 30000").arg(serial));
     ASSERT_TRUE(QTest::qWaitFor([&] { return mine.answers.size() == 2; }, 5000));
     const QJsonObject cards = mine.answers[1];
-    EXPECT_EQ(cards[QStringLiteral("cartelle")].toArray().first().toObject()[QStringLiteral("serie")].toInt(), serial);
+    EXPECT_EQ(cards[QStringLiteral("cartelle")].toArray().first().toObject()[QStringLiteral("serie")].toInt(),
+              serial);
     EXPECT_EQ(cards[QStringLiteral("sconosciute")].toArray(), (QJsonArray{30000}));
 
     // A false claim is told to the phone that made it, and to the host.
     QStringList host;
-    QObject::connect(&served.phones, &PhoneGame::claimChecked, [&](const QString &verdict, bool) { host << verdict; });
+    QObject::connect(&served.phones, &PhoneGame::claimChecked,
+                     [&](const QString &verdict, bool) { host << verdict; });
     mine.socket.sendTextMessage(QStringLiteral("reclamo %1 ambo").arg(serial));
     ASSERT_TRUE(QTest::qWaitFor([&] { return mine.answers.size() == 3; }, 5000));
     EXPECT_FALSE(mine.answers[2][QStringLiteral("valido")].toBool());
@@ -166,9 +173,10 @@ TEST(PhoneServer, HostilePhonesHarmNothing)
     deaf.connectToHost(QHostAddress::LocalHost, served.port);
     ASSERT_TRUE(deaf.waitForConnected(5000));
     deaf.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
-    deaf.write("GET " + served.path("ws/") + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-               "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-               "Sec-WebSocket-Version: 13\r\n\r\n");
+    deaf.write("GET " + served.path("ws/")
+               + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                 "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                 "Sec-WebSocket-Version: 13\r\n\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return served.phones.server().socketCount() >= 3; }, 5000));
 
     // Garbage with no end, and more connections than allowed.
@@ -201,7 +209,8 @@ TEST(PhoneServer, HostilePhonesHarmNothing)
     for (int c = 0; c < kConnections; ++c) {
         clients.push_back(std::make_unique<QTcpSocket>());
         QTcpSocket &client = *clients.back();
-        QObject::connect(&client, &QTcpSocket::readyRead, [&answers, &client, c] { answers[std::size_t(c)] += client.readAll(); });
+        QObject::connect(&client, &QTcpSocket::readyRead,
+                         [&answers, &client, c] { answers[std::size_t(c)] += client.readAll(); });
         client.connectToHost(QHostAddress::LocalHost, served.port);
         QByteArray requests;
         for (int r = 0; r < kRequests; ++r)
@@ -228,8 +237,7 @@ TEST(PhoneServer, HostilePhonesHarmNothing)
         QTest::qWait(1); // the good phone reads meanwhile
     }
     served.phones.gameChanged();
-    while (served.drawNext()) {
-    }
+    while (served.drawNext()) {}
     ASSERT_TRUE(QTest::qWaitFor([&] { return oversized.closed && binary.closed && chatty.closed; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return flood.state() == QAbstractSocket::UnconnectedState; }, 10000));
     // The deaf phone cannot hear that it was let go: the server tells.
@@ -252,14 +260,14 @@ TEST(PhoneServer, TwoHundredPhonesHearEveryDrawInOrder)
     for (int i = 0; i < 200; ++i)
         phones.push_back(std::make_unique<Phone>(served.url()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return served.phones.server().socketCount() == 200; }, 30000));
-    while (served.drawNext()) {
-    }
+    while (served.drawNext()) {}
     const std::vector<int> drawn = served.game.draws();
     ASSERT_TRUE(served.game.finished());
     const bool all = QTest::qWaitFor(
         [&] {
-            return std::all_of(phones.begin(), phones.end(),
-                               [&](const auto &phone) { return phone->lastNumbers().size() == drawn.size(); });
+            return std::all_of(phones.begin(), phones.end(), [&](const auto &phone) {
+                return phone->lastNumbers().size() == drawn.size();
+            });
         },
         60000);
     EXPECT_TRUE(all);
