@@ -232,6 +232,8 @@ bool PhoneServer::admit(QTcpSocket *socket)
     const qint64 now = nowMs();
     m_connections[socket] = Connection{socket, 0, now, now, false};
     watch(socket);
+    // Until it becomes a WebSocket, whose own it then is.
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     return true;
 }
 
@@ -240,7 +242,6 @@ void PhoneServer::watch(QTcpSocket *socket)
     // Heard before the HTTP server reads, so that its reading is bounded.
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { received(socket); });
     connect(socket, &QObject::destroyed, this, [this, socket] { m_connections.erase(socket); });
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
 }
 
 void PhoneServer::received(QTcpSocket *socket)

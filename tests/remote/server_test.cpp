@@ -275,6 +275,12 @@ TEST(PhoneServer, TwoHundredPhonesHearEveryDrawInOrder)
         ASSERT_EQ(phone->lastNumbers(), drawn);
         EXPECT_FALSE(phone->closed);
     }
+    // Phones that leave give their connections back: an evening of phones
+    // coming and going never fills the server.
+    phones.clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return served.phones.server().connectionCount() == 0; }, 10000))
+        << served.phones.server().connectionCount();
+    EXPECT_EQ(served.phones.server().socketCount(), 0);
 }
 
 } // namespace
