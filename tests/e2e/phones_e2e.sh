@@ -80,4 +80,9 @@ touch "$E2E_WORK/resumed"
 wait "$BROWSER" || fail "the browser's check failed: $(cat "$E2E_WORK/browser.log" 2>/dev/null)"
 [ -n "${PHONES_SCREENSHOTS:-}" ] && cp "$E2E_WORK/phone.png" "$PHONES_SCREENSHOTS/phone-page.png"
 BROWSER=
+# Closed as usual, the board takes the kept address away.
+close_window "$BOARD"
+wait_app_exit
+expect_eq "exit code of the board" 0 "$APP_RC"
+[ ! -e "$kept" ] || fail "the address is still kept after the board closed"
 log "passed"
