@@ -36,6 +36,16 @@ def press(key):
     time.sleep(0.3)
 
 
+def title_when(condition, seconds=15):
+    """The board's title once it meets the condition, or as it is then."""
+    deadline = time.monotonic() + seconds
+    while True:
+        _, title = board_title()
+        if condition(title) or time.monotonic() > deadline:
+            return title
+        time.sleep(0.1)
+
+
 def drawn_count(title):
     found = re.search(r" — Estratti: (\d+) su 90", title)
     return int(found.group(1)) if found else 0
@@ -118,7 +128,7 @@ def first_half(driver):
         for digit in str(number):
             press(digit)
         press("Return")
-        _, title = board_title()
+        title = title_when(lambda t: last_drawn(t) == number)
         check(last_drawn(title) == number, f"the board did not mark {number}: {title}")
         drawn.append(number)
     wait(driver, lambda: driver.find_element(By.ID, "lastNumber").text == str(drawn[-1]),
@@ -128,7 +138,7 @@ def first_half(driver):
 
     # The claims: card 1's is valid, card 2's is not; each verdict on the
     # page that claimed, and in the title of the board's phones window.
-    _, title = board_title()
+    title = title_when(lambda t: "Ambo! Cartella 1, riga 1" in t)
     check("Ambo! Cartella 1, riga 1" in title, f"no ambo of card 1 on the board: {title}")
     for serial, valid in ((1, True), (2, False)):
         card = driver.find_element(By.CSS_SELECTOR, f'.card[data-serie="{serial}"]')
@@ -147,9 +157,10 @@ def first_half(driver):
          "the confirmed ambo is not among the prizes won")
 
     # Then draws at random with the space bar.
+    title_when(lambda t: "Ambo!" not in t)
     for _ in range(6):
         press("space")
-        _, title = board_title()
+        title = title_when(lambda t: drawn_count(t) > len(drawn) or re.search(r"[A-Z][a-z]+! ", t), 5)
         if drawn_count(title) > len(drawn):
             drawn.append(last_drawn(title))
         if re.search(r"[A-Z][a-z]+! ", title):
@@ -165,11 +176,13 @@ def second_half(driver, drawn):
     link = lambda: driver.find_element(By.ID, "link").text
     wait(driver, lambda: os.path.exists(os.path.join(WORK, "resumed")), "the board was not resumed", 120)
     wait(driver, lambda: link() == "Collegato al tabellone", "the page did not connect again", 30)
-    _, title = board_title()
+    title = title_when(lambda t: drawn_count(t) == len(drawn))
     check(drawn_count(title) == len(drawn), f"resumed with {title}")
-    press("c")
+    if re.search(r"[A-Z][a-z]+! ", title):
+        time.sleep(1.2)
+        press("c")
     press("space")
-    _, title = board_title()
+    title = title_when(lambda t: drawn_count(t) == len(drawn) + 1)
     last = last_drawn(title)
     check(drawn_count(title) == len(drawn) + 1, f"no draw after the resume: {title}")
     wait(driver, lambda: driver.find_element(By.ID, "lastNumber").text == str(last),

@@ -41,10 +41,16 @@ open_board()
 # The address from the QR code on the screen.
 read_address()
 {
+    local tries
     wait_window_like "^$PHONES_TITLE" >/dev/null
-    sleep 1
-    import -window root "$E2E_WORK/screen.png"
-    zbarimg --quiet --raw "$E2E_WORK/screen.png" | head -n 1
+    for tries in $(seq 20); do
+        import -window root "$E2E_WORK/screen.png"
+        if zbarimg --quiet --raw "$E2E_WORK/screen.png" 2>/dev/null | head -n 1 | grep .; then
+            return 0
+        fi
+        sleep 0.5
+    done
+    log "no QR code on the screen after $tries tries"
 }
 
 open_board
