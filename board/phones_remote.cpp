@@ -19,7 +19,11 @@
 #include <QKeySequence>
 #include <QNetworkInterface>
 #include <QPushButton>
-#include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace tombola::board {
 
@@ -203,12 +207,25 @@ private:
         m_kept = {m_secret.toStdString(), m_game.server().port(), m_address.toString().toStdString(),
                   journalName()};
         const std::string line = remote::keptLine(m_kept);
-        QSaveFile file(m_keptPath);
-        if (!file.open(QIODevice::WriteOnly))
+        // A new file, for its owner only before it holds anything, then put
+        // in place of the old one whole.
+        QDir().mkpath(QFileInfo(m_keptPath).absolutePath());
+        const QString written = m_keptPath + QStringLiteral(".nuovo");
+        QFile::remove(written);
+        QFile file(written);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || file.write(line.data(), qint64(line.size())) != qint64(line.size()) || !file.flush()
+            || ::fsync(file.handle()) != 0) {
+            file.close();
+            QFile::remove(written);
             return;
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        file.write(line.data(), qint64(line.size()));
-        file.commit();
+        }
+        file.close();
+        std::error_code failed;
+        std::filesystem::rename(written.toStdString(), m_keptPath.toStdString(), failed);
+        if (failed)
+            QFile::remove(written);
     }
 
     void assign()
