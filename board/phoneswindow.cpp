@@ -45,6 +45,7 @@ PhonesWindow::PhonesWindow(QWidget *board) : QWidget(board, Qt::Window | Qt::Too
     m_assign = new QPushButton(QStringLiteral("Assegna cartelle…"), this);
     m_assign->setObjectName(QStringLiteral("cmdAssegna"));
     m_assigned = new QLabel(this);
+    m_assigned->setObjectName(QStringLiteral("lblAssegnate"));
     m_assigned->setWordWrap(true);
     auto *claims = new QLabel(QStringLiteral("Reclami dai telefoni:"), this);
     m_claims = new QListWidget(this);

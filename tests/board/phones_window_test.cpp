@@ -15,6 +15,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QUrl>
+#include <QWebSocket>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,39 @@ TEST_F(PhonesOnTheBoard, KeptAddressOfAnotherGameStartsNothing)
     EXPECT_FALSE(toggle().isChecked());
     EXPECT_FALSE(listening(port));
     EXPECT_FALSE(QFile::exists(keptPath()));
+}
+
+// "Assegna cartelle…": the host gives cards of the register to a name, and
+// a phone that gives that name receives them; a card not in play is refused.
+TEST_F(PhonesOnTheBoard, CardsAssignedToANameReachThatPhone)
+{
+    open();
+    toggle().click();
+    auto *assign = window->findChild<QPushButton *>(QStringLiteral("cmdAssegna"));
+    ASSERT_NE(assign, nullptr);
+    platform.inputAnswers = {QStringLiteral("Nonna Pina"), QStringLiteral("3, 4")};
+    assign->click();
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("lblAssegnate"))
+                    ->text()
+                    .contains(QStringLiteral("nonna pina: 3, 4")));
+    platform.inputAnswers = {QStringLiteral("Gino"), QStringLiteral("999")};
+    assign->click();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, QStringLiteral("Cartella 999 non è in gioco"));
+
+    QWebSocket phone;
+    QStringList heard;
+    QObject::connect(&phone, &QWebSocket::textMessageReceived, [&](const QString &text) { heard << text; });
+    QUrl url = address();
+    url.setScheme(QStringLiteral("ws"));
+    url.setPath(url.path() + QStringLiteral("ws/"));
+    phone.open(url);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phone.state() == QAbstractSocket::ConnectedState; }, 5000));
+    phone.sendTextMessage(QStringLiteral("nome  NONNA pina"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() >= 2; }, 5000)); // the state, then the cards
+    EXPECT_TRUE(heard[1].contains(QStringLiteral("\"serie\":3,")));
+    EXPECT_TRUE(heard[1].contains(QStringLiteral("\"serie\":4,")));
 }
 
 } // namespace
