@@ -115,7 +115,7 @@ public:
             return;
         if (m_session.cards().files != m_styleFiles) {
             m_styleFiles = m_session.cards().files;
-            m_game.setStyle(remote::pageStyle(runStyle(m_session.cards())));
+            m_game.setCards(remote::pageStyle(runStyle(m_session.cards())));
         }
         m_game.gameChanged();
         if (journalName() != m_kept.journal)

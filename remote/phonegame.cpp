@@ -87,9 +87,10 @@ void PhoneGame::stop()
     m_phones.clear();
 }
 
-void PhoneGame::setStyle(const PageStyle &style)
+void PhoneGame::setCards(const PageStyle &style)
 {
     m_style = style;
+    ++m_cardSet;
     gameChanged();
 }
 
@@ -97,7 +98,7 @@ void PhoneGame::gameChanged()
 {
     if (!m_server.listening())
         return;
-    QByteArray state = QByteArray::fromStdString(stateMessage(m_game(), m_style));
+    QByteArray state = QByteArray::fromStdString(stateMessage(m_game(), m_style, m_cardSet));
     if (state == m_sent)
         return;
     m_sent = state;

@@ -48,8 +48,9 @@ public:
     PhoneServer &server() { return m_server; }
     const PhoneServer &server() const { return m_server; }
 
-    // The run's look for the cards' pages.
-    void setStyle(const PageStyle &style);
+    // A new set of cards in play, with its run's look: the phones ask for
+    // their cards again.
+    void setCards(const PageStyle &style);
     // After every change of the game: the phones hear of it when it
     // changed what they show.
     void gameChanged();
@@ -65,6 +66,7 @@ private:
     GameSource m_game;
     PhoneServer m_server;
     PageStyle m_style;
+    std::uint32_t m_cardSet = 0;
     QByteArray m_sent;
     Assignments m_assignments;
     // Each phone's last claim and its count of requests refused.

@@ -316,9 +316,9 @@ std::string jsonString(std::string_view text)
     return out + '"';
 }
 
-std::string stateMessage(const game::Game &game, const PageStyle &style)
+std::string stateMessage(const game::Game &game, const PageStyle &style, std::uint32_t cardSet)
 {
-    std::string out = "{\"t\":\"stato\",\"estratti\":[";
+    std::string out = "{\"t\":\"stato\",\"carte\":" + std::to_string(cardSet) + ",\"estratti\":[";
     const std::vector<int> &draws = game.draws();
     for (std::size_t i = 0; i < draws.size(); ++i) {
         separate(out, i > 0);

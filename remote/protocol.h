@@ -85,8 +85,10 @@ PageStyle pageStyle(const std::optional<game::RunStyle> &style);
 
 // The game as every phone is told it: the draws in order, the last one and
 // its meaning (la smorfia), the prize in play and whether it waits for the
-// host, the prizes confirmed with their winners, and the cards' style.
-std::string stateMessage(const game::Game &game, const PageStyle &style);
+// host, the prizes confirmed with their winners, the cards' style, and the
+// number of the set of cards in play ("carte"): when it changes, a phone
+// asks for its cards again.
+std::string stateMessage(const game::Game &game, const PageStyle &style, std::uint32_t cardSet = 0);
 // The cards asked for that the game holds, and the serials it does not.
 std::string cardsMessage(const game::Game &game, const std::vector<int> &serials, std::string_view name = {});
 // A short answer to one phone: a verdict or a refusal.

@@ -20,6 +20,7 @@ let retryMs = 1000;
 let state = null;
 let cards = [];
 let asked = null; // the last request for cards, made again after a reconnection
+let cardSet = null; // the board's set of cards these were asked of
 
 function $(id) { return document.getElementById(id); }
 
@@ -45,7 +46,15 @@ function connect() {
   socket.onmessage = (event) => {
     let message;
     try { message = JSON.parse(event.data); } catch (e) { return; }
-    if (message.t === "stato") { state = message; drawState(); drawCards(); }
+    if (message.t === "stato") {
+      state = message;
+      // Another set of cards on the board (a new register): the cards shown
+      // are asked for again, as that set has them.
+      if (cardSet !== null && cardSet !== message.carte && asked) send(asked);
+      cardSet = message.carte;
+      drawState();
+      drawCards();
+    }
     else if (message.t === "cartelle") receiveCards(message);
     else if (message.t === "esito") showVerdict(message);
     else if (message.t === "errore") showProblem(message.testo);
@@ -79,6 +88,10 @@ function drawState() {
 
 function receiveCards(message) {
   if (message.cartelle.length === 0) {
+    cards = [];
+    $("join").hidden = false;
+    $("change").hidden = true;
+    drawCards();
     showProblem("Nessuna di queste cartelle è in gioco");
     return;
   }

@@ -147,12 +147,13 @@ TEST(PhoneMessages, AreValidJsonWithTheGameInThem)
     game.draw(90);
     PageStyle style
         = pageStyle(game::RunStyle{"Buon \"Natale\" <b>", 0x123456, {0xff0000, 0x00ff00, 0x0000ff}});
-    const QByteArray state = QByteArray::fromStdString(stateMessage(game, style));
+    const QByteArray state = QByteArray::fromStdString(stateMessage(game, style, 7));
     QJsonParseError error{};
     const QJsonObject object = QJsonDocument::fromJson(state, &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << state.constData();
     EXPECT_EQ(object[QStringLiteral("estratti")].toArray(), (QJsonArray{52, 62, 90}));
     EXPECT_EQ(object[QStringLiteral("ultimo")].toInt(), 90);
+    EXPECT_EQ(object[QStringLiteral("carte")].toInt(), 7);
     EXPECT_EQ(object[QStringLiteral("smorfia")].toString(), QStringLiteral("La paura"));
     EXPECT_EQ(object[QStringLiteral("premio")].toString(), QStringLiteral("terno"));
     EXPECT_FALSE(object[QStringLiteral("attesa")].toBool());
