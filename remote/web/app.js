@@ -21,6 +21,7 @@ let state = null;
 let cards = [];
 let asked = null; // the last request for cards, made again after a reconnection
 let cardSet = null; // the board's set of cards these were asked of
+let previousPrize = null;
 
 function $(id) { return document.getElementById(id); }
 
@@ -52,6 +53,9 @@ function connect() {
       // are asked for again, as that set has them.
       if (cardSet !== null && cardSet !== message.carte && asked) send(asked);
       cardSet = message.carte;
+      // A verdict is of the prize it was claimed for.
+      if (previousPrize !== null && previousPrize !== message.premio) showVerdict({ testo: "", valido: true });
+      previousPrize = message.premio;
       drawState();
       drawCards();
     }
