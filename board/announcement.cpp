@@ -3,10 +3,10 @@
 
 #include "board/boardlayout.h"
 #include "board/boardview.h"
+#include "board/fitting.h"
 #include "board/texts.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -37,25 +37,12 @@ QFont announcementFont(qreal pixels)
     return font;
 }
 
-bool fits(const QString &text, const QRectF &box, const QFont &font, int flags)
-{
-    const QRectF needed = QFontMetricsF(font).boundingRect(box, flags, text);
-    return needed.width() <= box.width() && needed.height() <= box.height();
-}
-
-// The largest font from pixels down to least (shrinking by a tenth) in which
-// the text fits the box; empty when even the least does not.
+// The largest bold board font, from pixels down to least, in which the text
+// fits the box; empty when even the least does not.
 std::optional<QFont> largestFitting(const QString &text, const QRectF &box, qreal pixels, qreal least,
                                     int flags)
 {
-    for (qreal px = pixels; px >= least; px *= 0.9) {
-        QFont font = announcementFont(px);
-        if (fits(text, box, font, flags))
-            return font;
-        if (font.pixelSize() <= 1)
-            break;
-    }
-    return std::nullopt;
+    return largestFittingFont(announcementFont(pixels), text, box, flags, pixels, least);
 }
 
 QString winnersNamed(const Announcement &announcement, int named)
@@ -105,8 +92,8 @@ AnnouncementLayout announcementLayout(QSizeF size, const Announcement &announcem
     // The most winners that fit at the readable size, by halves: a text of
     // fewer names never needs more room.
     auto fitsReadable = [&](int named) {
-        return fits(winnersNamed(announcement, named), layout.winners, announcementFont(readable),
-                    kWinnersTextFlags);
+        return textFits(winnersNamed(announcement, named), layout.winners, announcementFont(readable),
+                        kWinnersTextFlags);
     };
     int named = std::min(total, kMaxNamed);
     if (!fitsReadable(named)) {

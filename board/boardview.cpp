@@ -2,8 +2,8 @@
 #include "board/boardview.h"
 
 #include "board/boardaccessible.h"
+#include "board/fitting.h"
 
-#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -35,17 +35,13 @@ QFont boardFont(qreal pixels, bool bold = true)
     return font;
 }
 
-// The largest font no larger than pixels whose wrapped text fits the box.
+// The largest font no larger than pixels, down to 7, whose wrapped text fits
+// the box; 6 pixels when none does.
 QFont fittingFont(const QString &text, const QRectF &box, qreal pixels, bool bold)
 {
-    QFont font = boardFont(pixels, bold);
-    while (font.pixelSize() > 6) {
-        const QRectF needed = QFontMetricsF(font).boundingRect(box, Qt::TextWordWrap | Qt::AlignCenter, text);
-        if (needed.height() <= box.height() && needed.width() <= box.width())
-            break;
-        font.setPixelSize(std::max(6, font.pixelSize() * 9 / 10));
-    }
-    return font;
+    const QFont font = boardFont(pixels, bold);
+    return largestFittingFont(font, text, box, Qt::TextWordWrap | Qt::AlignCenter, pixels, 7)
+        .value_or(boardFont(std::min(font.pixelSize(), 6), bold));
 }
 
 qreal cornerRadius(const BoardLayout &layout)

@@ -2,9 +2,9 @@
 #include "board/record.h"
 
 #include "board/boardlayout.h"
+#include "board/fitting.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -54,12 +54,9 @@ QFont RecordStrip::fittedFont() const
     const QRectF box = QRectF(rect()).adjusted(height() * 0.2, 2, -height() * 0.2, -2);
     QFont font(QString::fromLatin1(kBoardFontFamily));
     font.setBold(true);
-    for (int px = std::max(8, static_cast<int>(height() * 0.36)); px > 6; px = px * 9 / 10) {
-        font.setPixelSize(px);
-        const QRectF needed = QFontMetricsF(font).boundingRect(box, kFlags, text());
-        if (needed.height() <= box.height() && needed.width() <= box.width())
-            return font;
-    }
+    if (std::optional<QFont> fitting
+        = largestFittingFont(font, text(), box, kFlags, std::max(8, static_cast<int>(height() * 0.36)), 7))
+        return *fitting;
     font.setPixelSize(6);
     return font;
 }

@@ -3,61 +3,47 @@
 
 #include "board/speechengine.h"
 #include "board/texts.h"
+#include "platform/platform.h"
+#include "platform/programlibrary.h"
 
-#include <QLocale>
-#include <QTextToSpeech>
-#include <QVoice>
+#include <memory>
 
 namespace tombola::board {
 
-// The engine's side, on the voice's thread.
+// The engine's side, on the voice's thread: loads the voice library there,
+// so that neither loading it nor making its engine holds up the board, and
+// hands its reports over as signals.
 class SpeechVoice::Engine : public QObject
 {
     Q_OBJECT
 public:
     void start()
     {
-        // The engine is named: the list of engines comes back in no fixed
-        // order, and only one of them has Italian voices on each system.
-        const QString engine = speechEngineName();
-        if (engine.isEmpty() || !QTextToSpeech::availableEngines().contains(engine)) {
+        try {
+            using Make = SpeechEngine *(*)();
+            const auto make
+                = reinterpret_cast<Make>(programLibraryEntry("tombola_voice", "tombola_make_speech_engine"));
+            m_engine.reset(make());
+        } catch (const PlatformFailure &) {
+            // Without its library the program has no engine to speak with.
             emit unavailable(text(Text::VoiceNoEngine));
             return;
         }
-        m_speech = new QTextToSpeech(engine, this);
-        if (m_speech->state() == QTextToSpeech::Error) {
-            // Qt's reason is in English; the host is told in Italian.
-            emit unavailable(text(Text::VoiceNoService));
-            return;
-        }
-        if (!chooseItalian()) {
-            emit unavailable(text(Text::VoiceNoItalian));
-            return;
-        }
-        connect(m_speech, &QTextToSpeech::errorOccurred, this, [this] {
-            if (m_reported)
-                return;
-            m_reported = true;
-            emit unavailable(text(Text::VoiceStopped));
-        });
-        emit ready();
+        m_engine->onReady = [this] { emit ready(); };
+        m_engine->onUnavailable = [this](SpeechEngine::Missing why) { emit unavailable(reason(why)); };
+        m_engine->start();
     }
 
     void stop()
     {
-        if (m_speech)
-            m_speech->stop(QTextToSpeech::BoundaryHint::Immediate);
+        if (m_engine)
+            m_engine->stop();
     }
 
     void say(const QString &text)
     {
-        if (!m_speech)
-            return;
-        // A lost connection comes back on the next call without the locale.
-        if (m_speech->locale().language() != QLocale::Italian)
-            chooseItalian();
-        m_speech->stop(QTextToSpeech::BoundaryHint::Immediate);
-        m_speech->say(text);
+        if (m_engine)
+            m_engine->say(text);
     }
 
 signals:
@@ -65,28 +51,18 @@ signals:
     void unavailable(const QString &reason);
 
 private:
-    bool chooseItalian()
+    static QString reason(SpeechEngine::Missing why)
     {
-        const QLocale italian(QLocale::Italian, QLocale::Italy);
-        bool found = false;
-        for (const QLocale &locale : m_speech->availableLocales())
-            found = found || locale.language() == QLocale::Italian;
-        if (!found)
-            return false;
-        m_speech->setLocale(italian);
-        // The plain "Italian" voice rather than one of its many variants.
-        const QList<QVoice> voices = m_speech->availableVoices();
-        for (const QVoice &voice : voices) {
-            if (voice.name().compare(QStringLiteral("Italian"), Qt::CaseInsensitive) == 0) {
-                m_speech->setVoice(voice);
-                break;
-            }
+        switch (why) {
+        case SpeechEngine::Missing::Engine: return text(Text::VoiceNoEngine);
+        case SpeechEngine::Missing::Service: return text(Text::VoiceNoService);
+        case SpeechEngine::Missing::Italian: return text(Text::VoiceNoItalian);
+        case SpeechEngine::Missing::Stopped: return text(Text::VoiceStopped);
         }
-        return m_speech->locale().language() == QLocale::Italian;
+        return text(Text::VoiceStopped);
     }
 
-    QTextToSpeech *m_speech = nullptr;
-    bool m_reported = false;
+    std::unique_ptr<SpeechEngine> m_engine;
 };
 
 SpeechVoice::SpeechVoice(QObject *parent) : Voice(parent)

@@ -7,8 +7,6 @@
 
 #include <atomic>
 
-class QTextToSpeech;
-
 namespace tombola::board {
 
 // The voice that calls the numbers. It is made ready in the background
@@ -35,7 +33,8 @@ signals:
 };
 
 // Qt's text to speech, with an Italian voice: through speech-dispatcher, or
-// on Windows through its own speech service (board/speechengine.h).
+// on Windows through its own speech service (board/speechengine.h), in the
+// voice library, which the voice's thread loads as the voice gets ready.
 // Making the engine blocks for more than a second (it lists every voice of
 // every module), and speaking after a lost connection blocks again while it
 // reconnects: the engine lives on a thread of its own and is only ever

@@ -53,3 +53,44 @@ function(tombola_add_library name)
     target_link_libraries(${name} PRIVATE tombola_flags)
   endif()
 endfunction()
+
+# tombola_add_program_library(<name> <source>...)
+#
+# A shared library that the program loads only when it needs it
+# (platform/programlibrary.h), so that starting the program does not load
+# what the library links. Its sources include the headers of the folder it is
+# made in, as the folder's own library does, and it holds all it calls: it
+# links nothing of the program's static libraries, whose code would then live
+# twice in the process. It is built into lib/ of the build tree, which every
+# program of the build tree finds by its run path, and installed into the
+# program's own folder of libraries (tombola_library_dir, no run path needed:
+# the program names the folder), or beside the program where there is no run
+# path (Windows). Tests that call into it directly link it.
+include(GNUInstallDirs)
+set(tombola_library_dir ${CMAKE_INSTALL_FULL_LIBDIR}/tombola)
+set(CMAKE_BUILD_RPATH ${PROJECT_BINARY_DIR}/lib)
+function(tombola_add_program_library name)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  add_library(${name} SHARED ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_BINARY_DIR}/include/tombola_${folder})
+  target_link_libraries(${name} PRIVATE tombola_flags)
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+  if(WIN32)
+    # <name>.dll whatever the compiler, as Qt's loader asks for it; every
+    # symbol exported, not only the entry, for the tests that link it.
+    set_target_properties(${name} PROPERTIES PREFIX "")
+    if(MINGW)
+      target_link_options(${name} PRIVATE -Wl,--export-all-symbols)
+    endif()
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
+  else()
+    # A symbol the library lacks is found now, not when it is loaded. (The
+    # sanitizers' runtime is the program's, so not in their builds.)
+    if(NOT TOMBOLA_SANITIZE AND NOT TOMBOLA_TSAN AND NOT APPLE)
+      target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
+    install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tombola NAMELINK_SKIP)
+  endif()
+endfunction()

@@ -64,6 +64,21 @@ OVERLAPPED lockPlace()
     return place;
 }
 
+// Opens an existing file to read, while others may keep writing (a journal
+// being read while the board plays): the handle, or INVALID_HANDLE_VALUE
+// with the error; an open handle that is no file on a disk comes with its
+// error too, to be closed.
+os::ErrorCode openToRead(const std::filesystem::path &path, HANDLE &file)
+{
+    file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const os::ErrorCode error = lastError();
+        return isFolder(path) ? kIsFolder : error;
+    }
+    return kindOf(file, false);
+}
+
 os::ErrorCode moveTo(HANDLE file, std::uint64_t offset, DWORD from)
 {
     LARGE_INTEGER distance;
@@ -142,15 +157,10 @@ ErrorCode syncFolder(const std::filesystem::path &)
 ErrorCode readFile(const std::filesystem::path &path, std::uintmax_t maxBytes, std::string &text,
                    bool &tooLarge)
 {
-    // Others may keep writing (a journal being read while the board plays).
-    const HANDLE file
-        = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const ErrorCode error = lastError();
-        return isFolder(path) ? kIsFolder : error;
-    }
-    ErrorCode error = kindOf(file, false);
+    HANDLE file = INVALID_HANDLE_VALUE;
+    ErrorCode error = openToRead(path, file);
+    if (file == INVALID_HANDLE_VALUE)
+        return error;
     LARGE_INTEGER size{};
     if (error == 0 && !::GetFileSizeEx(file, &size))
         error = lastError();
@@ -181,14 +191,10 @@ ErrorCode readFile(const std::filesystem::path &path, std::uintmax_t maxBytes, s
 ErrorCode lockedForWriting(const std::filesystem::path &path, bool &locked)
 {
     locked = false;
-    const HANDLE file
-        = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const ErrorCode error = lastError();
-        return isFolder(path) ? kIsFolder : error;
-    }
-    ErrorCode error = kindOf(file, false);
+    HANDLE file = INVALID_HANDLE_VALUE;
+    ErrorCode error = openToRead(path, file);
+    if (file == INVALID_HANDLE_VALUE)
+        return error;
     if (error == 0) {
         OVERLAPPED place = lockPlace();
         if (::LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place)) {

@@ -92,15 +92,16 @@ CommandLine readCommandLine(const std::vector<std::string> &arguments)
         if (among(kQtFlags, name))
             continue;
         const std::size_t equals = name.find('=');
-        if (equals != std::string_view::npos && among(kQtOptionsWithValue, name.substr(0, equals)))
-            continue;
-        if (among(kQtOptionsWithValue, name)) {
+        const std::string_view qtOption = equals == std::string_view::npos ? name : name.substr(0, equals);
+        if (!among(kQtOptionsWithValue, qtOption))
+            return wrong("argomento sconosciuto: " + argument);
+        if (equals == std::string_view::npos) {
             if (i + 1 == arguments.size())
                 return wrong("manca il valore di " + argument);
             ++i;
-            continue;
         }
-        return wrong("argomento sconosciuto: " + argument);
+        command.platformNamed = command.platformNamed || qtOption == "platform";
+        command.displayNamed = command.displayNamed || qtOption == "display";
     }
     command.action = board ? CommandLine::Action::Board : CommandLine::Action::Program;
     return command;

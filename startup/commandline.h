@@ -23,6 +23,10 @@ struct CommandLine
     Action action = Action::Program;
     // For Wrong, what is wrong, in Italian: "argomento sconosciuto: -x".
     std::string problem;
+    // Whether Qt's -platform or -display option was given: a platform, or
+    // the X display to show the windows on.
+    bool platformNamed = false;
+    bool displayNamed = false;
 };
 
 // The arguments after the program's name.

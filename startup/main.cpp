@@ -3,11 +3,14 @@
 #include "platform/platform.h"
 #include "platform/windowclass.h"
 #include "startup/commandline.h"
+#include "startup/display.h"
 #include "startup/program.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -18,7 +21,17 @@ int main(int argc, char **argv)
     if (command.action != Action::Program && command.action != Action::Board)
         return tombola::answerCommandLine(command, stdout, stderr);
 
+    // Without a screen Qt would abort with a core dump and an English
+    // message: said plainly instead, before and while Qt starts.
+    const std::string missing = tombola::missingDisplay(
+        command, [](const char *name) -> const char * { return std::getenv(name); });
+    if (!missing.empty()) {
+        std::fputs(missing.c_str(), stderr);
+        return 1;
+    }
+    std::optional<tombola::StartFailureTold> startFailureTold(std::in_place);
     QApplication app(argc, argv);
+    startFailureTold.reset();
     // The board's windows group apart from the cards' under their own
     // desktop entry (its StartupWMClass); set before any window is made.
     const bool board = command.action == Action::Board;

@@ -7,9 +7,10 @@
 #   tools/windows-build.sh [BUILD_DIR]      (default: build-windows)
 #
 # and leaves in BUILD_DIR:
-#   tombola-VERSION/                 the program's folder: tombola.exe, Qt's DLLs
-#                                    and plugins, the MinGW runtime, qt.conf,
-#                                    Qt's Italian texts and the licences
+#   tombola-VERSION/                 the program's folder: tombola.exe and its
+#                                    own DLLs, Qt's DLLs and plugins, the MinGW
+#                                    runtime, qt.conf, Qt's Italian texts and
+#                                    the licences
 #   tombola-VERSION-windows.zip      that folder as a portable zip
 #   tombola-VERSION-setup.exe        the installer (NSIS) of the same folder
 #
@@ -49,9 +50,15 @@ folder=$build/tombola-$version
 rm -rf "$folder"
 mkdir -p "$folder"
 
-# The program, and Qt's plugins it loads: the Windows platform and style,
-# the picture readers, the speech engine.
+# The program, its own libraries that it loads by name when it first prints
+# or the board's voice gets ready (tombola_print.dll, tombola_voice.dll),
+# and Qt's plugins it loads: the Windows platform and style, the picture
+# readers, the speech engine.
 cp "$build/cmake/startup/tombola.exe" "$folder/"
+program_libraries=(tombola_print.dll tombola_voice.dll)
+for library in "${program_libraries[@]}"; do
+    cp "$build/cmake/lib/$library" "$folder/"
+done
 for plugin in platforms/qwindows styles/qwindowsvistastyle \
     imageformats/qgif imageformats/qico imageformats/qjpeg texttospeech/qtexttospeech_sapi; do
     mkdir -p "$folder/plugins/$(dirname "$plugin")"
@@ -76,6 +83,7 @@ find_dll() # NAME: the DLL's path in dll_dirs, or nothing
     done
 }
 pending=("$folder/tombola.exe")
+for library in "${program_libraries[@]}"; do pending+=("$folder/$library"); done
 while IFS= read -r -d '' plugin; do pending+=("$plugin"); done < <(find "$folder/plugins" -name '*.dll' -print0)
 while [ ${#pending[@]} -gt 0 ]; do
     binary=${pending[0]}

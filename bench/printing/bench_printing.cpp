@@ -19,6 +19,7 @@
 #include "platform/qtprinter.h"
 #include "printing/printrun.h"
 #include "sheet/frmcart.h"
+#include "support/forwarding_platform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,17 +81,14 @@ private:
 
 // The desktop of the real program, with the printer dialog confirmed at
 // once on a printer chosen beforehand, and no one to answer the count.
-class BenchPlatform : public Platform
+// The program's Qt platform where no one sits at the screen
+// (tests/support/forwarding_platform.h), printing into the given printer:
+// its dialog confirmed as it opens, every message a failure of the run.
+class BenchPlatform : public testing::UnattendedPlatform
 {
 public:
-    explicit BenchPlatform(QPrinter &printer)
-        : m_real(makeQtPlatform())
-        , m_qprinter(printer)
-        , m_printer(printer)
-    {}
+    explicit BenchPlatform(QPrinter &printer) : m_qprinter(printer), m_printer(printer) {}
 
-    bool showFont(CommonDialog &d, QWidget *o) override { return m_real->showFont(d, o); }
-    bool showColor(CommonDialog &d, QWidget *o) override { return m_real->showColor(d, o); }
     // Confirms the orientation the run preselects, as the real dialog does.
     bool showPrinter(CommonDialog &dialog, QWidget *) override
     {
@@ -99,7 +97,6 @@ public:
                                                                                   : QPageLayout::Landscape);
         return true;
     }
-    QString inputBox(QWidget *, const QString &, const QString &) override { return QString(); }
     void showMessage(QWidget *, const QString &title, const QString &text) override
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
@@ -108,16 +105,8 @@ public:
     Printer &printer() override { return m_printer; }
     std::unique_ptr<Progress> openProgress(QWidget *owner) override
     {
-        return std::make_unique<MeasuredProgress>(progressWindow ? m_real->openProgress(owner) : nullptr,
+        return std::make_unique<MeasuredProgress>(progressWindow ? target().openProgress(owner) : nullptr,
                                                   peakAt1000);
-    }
-    void openWebPage(const QString &) override {}
-    PicturePtr loadPicture(const std::filesystem::path &file) override { return m_real->loadPicture(file); }
-    void beep() override {}
-    bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
-    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
     }
 
     long peakAt1000 = 0;
@@ -125,7 +114,6 @@ public:
     bool failed = false;
 
 private:
-    std::unique_ptr<Platform> m_real;
     QPrinter &m_qprinter;
     QtPrinter m_printer;
 };

@@ -53,6 +53,8 @@ open_board()
 {
     start_app --tabellone
     BOARD=$(wait_window_like "^$BOARD_TITLE — ")
+    # The board prints nothing: what printing needs is never loaded.
+    expect_not_loaded libtombola_print.so libQt6PrintSupport.so libcups.so
     focus "$BOARD"
 }
 

@@ -85,16 +85,8 @@ e2e_cleanup()
 }
 trap e2e_cleanup EXIT
 
-# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
-wait_until()
-{
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
+# shellcheck source=wait.sh
+. "$E2E_LIB_DIR/wait.sh"
 
 # start_display [WIDTHxHEIGHT]: a fresh Xvfb on the first free display
 # number, exported as DISPLAY.
@@ -149,6 +141,17 @@ start_app()
 }
 
 app_running() { kill -0 "$APP_PID" 2>/dev/null; }
+
+# expect_not_loaded LIBRARY...: none of these libraries (file names up to
+# the version, "libcups.so") is mapped into the running program.
+expect_not_loaded()
+{
+    local maps library
+    maps=$(cat "/proc/$APP_PID/maps") || fail "the program's libraries cannot be listed"
+    for library in "$@"; do
+        ! grep -q "/$library" <<<"$maps" || fail "$library is loaded"
+    done
+}
 
 # wait_app_exit [SECONDS]: waits for the program to end; its exit code in APP_RC.
 wait_app_exit()

@@ -152,6 +152,9 @@ arrow)
     sleep 1
     app_running || fail "a key without a character ended the program"
     viewable "$SPLASH" || fail "a key without a character closed the start-up window"
+    # What only printing and the board's voice need is loaded only then.
+    expect_not_loaded libtombola_print.so libQt6PrintSupport.so libcups.so libtombola_voice.so \
+        libQt6TextToSpeech.so
     press Escape
     expect_ends_with_zero
     ;;

@@ -336,6 +336,46 @@ std::optional<Winner> reaches(const Holder &h, Prize prize, const std::set<int> 
     return std::nullopt;
 }
 
+// The holders of a game over the cards: each card, and each block of the
+// board when blocks play, its numbers laid out here afresh; in the order
+// the game names its winners.
+std::vector<Holder> holdersOf(const std::vector<Card> &cards, bool boardBlocks)
+{
+    std::vector<Holder> holders;
+    for (const Card &c : cards) {
+        Holder h{card(c.serial), {}};
+        for (int r = 0; r < 3; ++r)
+            for (const int n : c.cells[r])
+                if (n != 0)
+                    h.rows[r].push_back(n);
+        holders.push_back(h);
+    }
+    if (boardBlocks) {
+        const int corners[] = {1, 6, 31, 36, 61, 66};
+        for (int b = 0; b < 6; ++b) {
+            Holder h{block(b + 1), {}};
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 5; ++c)
+                    h.rows[r].push_back(corners[b] + 10 * r + c);
+            holders.push_back(h);
+        }
+    }
+    std::sort(holders.begin(), holders.end(), [](const Holder &x, const Holder &y) {
+        return std::pair(x.who.kind, x.who.id) < std::pair(y.who.kind, y.who.id);
+    });
+    return holders;
+}
+
+// The numbers 1 to 90 in an order of random's.
+std::vector<int> shuffledNumbers(std::mt19937 &random)
+{
+    std::vector<int> order(90);
+    for (int i = 0; i < 90; ++i)
+        order[i] = i + 1;
+    std::shuffle(order.begin(), order.end(), random);
+    return order;
+}
+
 // Whole games of 90 draws over many printed cards, with undos on the way,
 // against a count by brute force over every row after every draw.
 TEST(GameTest, WholeGamesAgreeWithACountOverEveryRow)
@@ -344,34 +384,9 @@ TEST(GameTest, WholeGamesAgreeWithACountOverEveryRow)
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::vector<Card> cards = test::printedCards(40, seed);
         const GameOptions options{.boardBlocks = seed != 2, .tombolino = seed != 3};
-        std::vector<Holder> holders;
-        for (const Card &c : cards) {
-            Holder h{card(c.serial), {}};
-            for (int r = 0; r < 3; ++r)
-                for (const int n : c.cells[r])
-                    if (n != 0)
-                        h.rows[r].push_back(n);
-            holders.push_back(h);
-        }
-        if (options.boardBlocks) {
-            const int corners[] = {1, 6, 31, 36, 61, 66};
-            for (int b = 0; b < 6; ++b) {
-                Holder h{block(b + 1), {}};
-                for (int r = 0; r < 3; ++r)
-                    for (int c = 0; c < 5; ++c)
-                        h.rows[r].push_back(corners[b] + 10 * r + c);
-                holders.push_back(h);
-            }
-        }
-        std::sort(holders.begin(), holders.end(), [](const Holder &x, const Holder &y) {
-            return std::pair(x.who.kind, x.who.id) < std::pair(y.who.kind, y.who.id);
-        });
-
+        const std::vector<Holder> holders = holdersOf(cards, options.boardBlocks);
         std::mt19937 random(static_cast<unsigned>(seed));
-        std::vector<int> order(90);
-        for (int i = 0; i < 90; ++i)
-            order[i] = i + 1;
-        std::shuffle(order.begin(), order.end(), random);
+        const std::vector<int> order = shuffledNumbers(random);
 
         Game game(cards, options);
         std::vector<Prize> sequence
@@ -436,33 +451,9 @@ TEST(GameTest, RowWinsOnceAgreesWithACountOverEveryRow)
             cards.resize(1 + seed % 4);
             const GameOptions options{
                 .boardBlocks = seed % 3 == 0, .tombolino = seed % 2 == 0, .rowWinsOnce = rule};
-            std::vector<Holder> holders;
-            for (const Card &c : cards) {
-                Holder h{card(c.serial), {}};
-                for (int r = 0; r < 3; ++r)
-                    for (const int n : c.cells[r])
-                        if (n != 0)
-                            h.rows[r].push_back(n);
-                holders.push_back(h);
-            }
-            if (options.boardBlocks)
-                for (int b = 1; b <= 6; ++b) {
-                    Holder h{block(b), {}};
-                    const auto numbers = blockNumbers(b);
-                    for (int r = 0; r < 3; ++r)
-                        for (const int n : numbers[r])
-                            h.rows[r].push_back(n);
-                    holders.push_back(h);
-                }
-            std::sort(holders.begin(), holders.end(), [](const Holder &x, const Holder &y) {
-                return std::pair(x.who.kind, x.who.id) < std::pair(y.who.kind, y.who.id);
-            });
-
+            const std::vector<Holder> holders = holdersOf(cards, options.boardBlocks);
             std::mt19937 random(seed);
-            std::vector<int> order(90);
-            for (int i = 0; i < 90; ++i)
-                order[i] = i + 1;
-            std::shuffle(order.begin(), order.end(), random);
+            const std::vector<int> order = shuffledNumbers(random);
 
             const Prize last = options.tombolino ? Prize::Tombolino : Prize::Tombola;
             Game game(cards, options);

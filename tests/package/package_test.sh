@@ -87,6 +87,21 @@ grep -v 'running with root privileges' "$E2E_WORK/lintian.log" || true
 root="$E2E_WORK/root"
 dpkg-deb -x "$deb" "$root"
 
+# The program's own libraries, which it loads by name when it first prints
+# or the board's voice gets ready, in a folder of the program's own: no
+# public library, no run path (the program names the folder).
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+private=usr/lib/$multiarch/tombola
+for library in libtombola_print.so libtombola_voice.so; do
+    [ -f "$root/$private/$library" ] || fail "no $private/$library"
+done
+if find "$root" -name 'libtombola_*' ! -path "$root/$private/*" | grep .; then
+    fail "libraries of the program outside $private"
+fi
+for binary in "$root/$TOMBOLA" "$root/$private"/*.so; do
+    ! readelf -d "$binary" | grep -E 'RPATH|RUNPATH' || fail "$binary carries a run path"
+done
+
 # Every desktop entry of the sources is installed, valid, and starts a
 # program of the package; every size of its icon is there.
 shopt -s nullglob
@@ -214,6 +229,12 @@ while read -r program arguments; do
         expect_eq "exit code" 0 "$APP_RC"
     else
         log "$program $arguments: window \"$(window_title "$window")\""
+        # The board's voice gets ready from the installed library.
+        if [ "$arguments" = --tabellone ]; then
+            # shellcheck disable=SC2016 # eval expands it, each time it runs
+            wait_until "$E2E_TIMEOUT" eval 'grep -q "/$private/libtombola_voice.so" "/proc/$APP_PID/maps"' ||
+                fail "the board did not load /$private/libtombola_voice.so"
+        fi
         kill "$APP_PID"
         wait "$APP_PID" || true
         APP_PID=

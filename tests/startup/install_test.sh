@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a scratch prefix and checks what desktops look for:
-# the program, its desktop entries (English, with Italian translations), its
-# icon at every size and scalable, its manual pages in both languages.
+# the program and its own libraries, its desktop entries (English, with
+# Italian translations), its icon at every size and scalable, its manual
+# pages in both languages.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 build=${1:?usage: install_test.sh BUILD_DIR}
@@ -39,6 +40,11 @@ done
 
 program=$(value Exec)
 [ -x "$prefix/bin/$program" ] || fail "Exec=$program is not an installed program"
+# The libraries the program loads when it first prints or the board's voice
+# gets ready, in the program's own folder of libraries, never a public one.
+for library in libtombola_print.so libtombola_voice.so; do
+    [ -n "$(find "$prefix" -path "*/tombola/$library" -print -quit)" ] || fail "no tombola/$library installed"
+done
 
 # The board: an entry of its own, and an action of the program's entry.
 board="$prefix/share/applications/tombola-tabellone.desktop"

@@ -14,23 +14,28 @@ add_subdirectory(${tests}/game ${CMAKE_CURRENT_BINARY_DIR}/game)
 add_subdirectory(${tests}/countreader ${CMAKE_CURRENT_BINARY_DIR}/countreader)
 
 tombola_add_test(printing_count SOURCES ${tests}/printing/count_test.cpp LIBS tombola_printing)
-tombola_add_test(printing_countprompt SOURCES ${tests}/printing/countprompt_test.cpp LIBS tombola_printing QT)
+tombola_add_test(printing_countprompt SOURCES ${tests}/printing/countprompt_test.cpp LIBS tombola_printing tombola_print QT)
 tombola_add_test(sheet_layout SOURCES ${tests}/sheet/sheetlayout_test.cpp LIBS tombola_sheet)
 # The sheet window's printing tests hold its frame to the Linux offscreen
 # platform's (2 units a side; none on Windows'), and are left to Linux.
 tombola_add_test(sheet_frmcart QT
   SOURCES ${tests}/sheet/frmcart_load_test.cpp
-  LIBS tombola_sheet tombola_designer tombola_settings Qt6::Test)
+  LIBS tombola_sheet tombola_designer tombola_settings tombola_print Qt6::Test)
 tombola_add_test(board_window_test SOURCES ${tests}/board/window_test.cpp ${tests}/board/fake_voice.h ${tombola_file_size_limit}
   ${tombola_read_only_folder}
-  LIBS tombola_board tombola_platform tombola_generation Qt6::Test QT)
+  LIBS tombola_board tombola_platform tombola_print tombola_generation Qt6::Test QT)
 # The program's flow (startup_program) gives each step 5 s, which Wine's
 # first windows overrun on a busy machine; windows_e2e runs that flow with
 # the real program instead.
-# Its full-disk cases need a limit of file sizes, which Windows lacks, and
-# its read-only folder a mount or permissions that Wine's drive does not
-# honour; the list of unfinished games waits under Wine for an answer that
-# the test's timer never gives (left for a later look: the list is tested
-# on Linux).
-set_property(TEST board_window_test APPEND PROPERTY ENVIRONMENT
-  "GTEST_FILTER=-BoardWindow.ADrawThatCannotBeJournaledIsNotShown:BoardWindow.AFullDiskAdvisesFreeingSpace:BoardWindow.AReadOnlyFolderStillPlaysAndSaysSoOnce:BoardWindow.SeveralUnfinishedGamesAreListedAndTheHostChooses")
+# Its full-disk cases need a limit of file sizes (RLIMIT_FSIZE), which
+# Windows lacks, and its read-only folder a bind mount or taken-away
+# permissions, which Wine's drive does not honour: under Wine those three
+# would skip, and one skipped case reports the whole executable skipped.
+set(board_window_not_on_windows
+  "GTEST_FILTER=-BoardWindow.ADrawThatCannotBeJournaledIsNotShown:BoardWindow.AFullDiskAdvisesFreeingSpace:BoardWindow.AReadOnlyFolderStillPlaysAndSaysSoOnce")
+set_property(TEST board_window_test APPEND PROPERTY ENVIRONMENT ${board_window_not_on_windows})
+# Again on Windows' own platform, the one users have, on the Xvfb display
+# that program_test.sh gives the tests (large enough for the board's
+# 3840x2160); left out where there is none.
+tombola_add_test_again(board_window_test_windows_platform board_window_test
+  ENVIRONMENT "WINEQT_QPA_PLATFORM=windows" ${board_window_not_on_windows})

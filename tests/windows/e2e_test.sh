@@ -24,35 +24,16 @@ READ_REGISTER=${2:?usage: e2e_test.sh BUILD_DIR READ_REGISTER}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine_lib.sh"
 need_wine
-folder=$(find "$build" -maxdepth 1 -type d -name 'tombola-*' | head -n 1)
-[ -f "$folder/tombola.exe" ] || { echo "FAIL: no tombola.exe in $build" >&2; exit 1; }
-
-# The program as lib.sh starts it: Wine's loader keeps the process id of the
-# script that starts it, and Wine gives its windows that process id.
-wrapper=$(mktemp -d "${TMPDIR:-/tmp}/tombola-wine.XXXXXX")
-cat >"$wrapper/tombola" <<WRAPPER
-#!/bin/sh
-unset QT_QPA_PLATFORM WINEPATH QT_PLUGIN_PATH
-cd "$folder" && exec "$WINE" "$folder/tombola.exe" "\$@"
-WRAPPER
-chmod +x "$wrapper/tombola"
-TOMBOLA=$wrapper/tombola
+use_windows_program "$build"
 # shellcheck source=../e2e/lib.sh
 . "$here/../e2e/lib.sh"
-at_exit "rm -rf '$wrapper'"
-E2E_TIMEOUT=40
-export TOMBOLA_SPEECH=off
 
 readonly BOARD_TITLE="Tabellone della tombola"
-shot() { [ -z "${TOMBOLA_SCREENSHOTS:-}" ] || import -window root "$TOMBOLA_SCREENSHOTS/$1.png"; }
 
 # Wine finds the printers of the scheduler named by CUPS_SERVER as its
-# prefix starts; its desktop process, started with the prefix, needs the
-# display already there, or the program's windows never appear.
+# prefix starts.
 start_private_cups
-start_display 1600x1200
-start_wine "$E2E_WORK/wine"
-at_exit stop_wine
+start_wine_display
 registers=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/tombola/registri
 
 start_app

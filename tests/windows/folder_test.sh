@@ -2,9 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program's Windows folder as a user gets it (the portable zip), checked
 # for running on a Windows machine with nothing else installed:
-# - every DLL that tombola.exe, Qt's plugins and those DLLs import is in the
-#   folder or is Windows' own (one of Wine's system DLLs, or an API set,
-#   api-ms-win-*, which Windows' loader resolves with no file);
+# - the program's own DLLs, which it loads by name when it first prints or
+#   the board's voice gets ready, are beside it;
+# - every DLL that tombola.exe, its own DLLs, Qt's plugins and those DLLs
+#   import is in the folder or is Windows' own (one of Wine's system DLLs,
+#   or an API set, api-ms-win-*, which Windows' loader resolves with no
+#   file);
 # - one C++ library in the process: tombola.exe imports libstdc++-6.dll, the
 #   one Qt's DLLs import, rather than carrying a copy of its own;
 # - tombola.exe is a GUI program (no console window opens with it) with its
@@ -22,50 +25,16 @@ need_wine
 mingw=x86_64-w64-mingw32
 
 zip=$(find "$build" -maxdepth 1 -name 'tombola-*-windows.zip' | head -n 1)
-[ -f "$zip" ] || { echo "FAIL: no portable zip in $build" >&2; exit 1; }
-work=$(mktemp -d "${TMPDIR:-/tmp}/tombola-folder.XXXXXX")
-xvfb_pid=
-app_pid=
-cleanup()
-{
-    if [ -n "$app_pid" ]; then
-        kill -9 "$app_pid" 2>/dev/null || true
-        wait "$app_pid" 2>/dev/null || true
-    fi
-    stop_wine
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    if [ "${E2E_KEEP:-0}" = 1 ]; then echo "# work folder kept: $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_until() # SECONDS COMMAND...
-{
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.2
-    done
-}
-
+[ -f "$zip" ] || fail "no portable zip in $build"
+begin_wine_test folder
+system32=$WINEPREFIX/drive_c/windows/system32
 # A user's folder: the zip unpacked under a name with letters beyond ASCII.
-unpacked="$work/Giochi di Natale – Zoë"
+unpacked="$WORK/Giochi di Natale – Zoë"
 mkdir -p "$unpacked"
 unzip -q "$zip" -d "$unpacked"
 folder=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 # A fault to try on purpose: TOMBOLA_FOLDER_FAULT=NAME.dll leaves NAME.dll out.
 [ -z "${TOMBOLA_FOLDER_FAULT:-}" ] || rm -f "$folder/$TOMBOLA_FOLDER_FAULT"
-
-# The display first: Wine's desktop process, started with the prefix,
-# needs it there, or the program's windows never appear.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-start_wine "$work/wine"
-system32=$WINEPREFIX/drive_c/windows/system32
 
 # Every import resolved, in the folder or among Windows' own DLLs.
 missing=()
@@ -79,6 +48,11 @@ done < <(find "$folder" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
 [ ${#missing[@]} -eq 0 ] || fail "DLLs missing from the folder: ${missing[*]}"
 echo "# every DLL imported is in the folder or Windows' own"
 
+# The program's own libraries, which it loads by name (no import names
+# them), beside it.
+for library in tombola_print.dll tombola_voice.dll; do
+    [ -f "$folder/$library" ] || fail "no $library beside tombola.exe"
+done
 imports=$($mingw-objdump -p "$folder/tombola.exe")
 grep -q 'DLL Name: libstdc++-6.dll' <<<"$imports" ||
     fail "tombola.exe carries a C++ library of its own beside the one Qt's DLLs import"
@@ -101,9 +75,8 @@ done
 echo "# one C++ library, a GUI program with its icon and version, its licences"
 
 # Started from the unpacked folder with nothing else reachable.
-(cd "$folder" && exec env -u WINEPATH -u QT_PLUGIN_PATH TOMBOLA_SPEECH=off "$WINE" tombola.exe >"$work/app.log" 2>&1) &
-app_pid=$!
-app_window() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1 | grep .; }
-wait_until 60 app_window >/dev/null || fail "the program opened no window: $(cat "$work/app.log")"
+(cd "$folder" && exec env -u WINEPATH TOMBOLA_SPEECH=off "$WINE" tombola.exe >"$WORK/app.log" 2>&1) &
+APP_PID=$!
+wait_until 60 app_window >/dev/null || fail "the program opened no window: $(cat "$WORK/app.log")"
 echo "# the start-up window opened from $folder"
 echo "passed"

@@ -22,57 +22,22 @@ need_wine
 
 folder=$(find "$build" -maxdepth 1 -type d -name 'tombola-*' | head -n 1)
 setup=$(find "$build" -maxdepth 1 -name 'tombola-*-setup.exe' | head -n 1)
-if [ ! -d "$folder" ] || [ ! -f "$setup" ]; then
-    echo "FAIL: no program folder or installer in $build" >&2
-    exit 1
-fi
-work=$(mktemp -d "${TMPDIR:-/tmp}/tombola-installer.XXXXXX")
-xvfb_pid=
-app_pid=
-cleanup()
-{
-    if [ -n "$app_pid" ]; then
-        kill -9 "$app_pid" 2>/dev/null || true
-        wait "$app_pid" 2>/dev/null || true
-    fi
-    stop_wine
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    if [ "${E2E_KEEP:-0}" = 1 ]; then echo "# work folder kept: $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_until() # SECONDS COMMAND...
-{
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.2
-    done
-}
-
-# The display first: Wine's desktop process, started with the prefix,
-# needs it there, or the program's windows never appear.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-start_wine "$work/wine"
+[ -d "$folder" ] || fail "no program folder in $build"
+[ -f "$setup" ] || fail "no installer in $build"
+begin_wine_test installer
 user_dir=$WINEPREFIX/drive_c/users/$(id -un)
 installed=$user_dir/AppData/Local/Programs/Tombola
 menu=$user_dir/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs
 userdata=$user_dir/AppData/Roaming/tombola
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tombola'
 
-"$WINE" "$setup" /S >"$work/setup.log" 2>&1 || fail "the installer failed: $(cat "$work/setup.log")"
+"$WINE" "$setup" /S >"$WORK/setup.log" 2>&1 || fail "the installer failed: $(cat "$WORK/setup.log")"
 wait_until 60 test -f "$installed/uninstall.exe" || fail "nothing installed in $installed"
-(cd "$folder" && find . -type f | LC_ALL=C sort) >"$work/files"
+(cd "$folder" && find . -type f | LC_ALL=C sort) >"$WORK/files"
 while IFS= read -r file; do
     cmp -s "$folder/$file" "$installed/$file" || fail "not installed as built: $file"
-done <"$work/files"
-echo "# $(wc -l <"$work/files") files installed in $installed"
+done <"$WORK/files"
+echo "# $(wc -l <"$WORK/files") files installed in $installed"
 
 check_shortcut() # NAME ARGUMENTS
 {
@@ -90,34 +55,33 @@ check_shortcut() # NAME ARGUMENTS
 }
 check_shortcut Tombola ""
 check_shortcut "Tabellone della tombola" "--tabellone"
-"$WINE" reg query "$uninstall_key" /v UninstallString >"$work/reg.log" 2>&1 ||
-    fail "no entry in the list of programs: $(cat "$work/reg.log")"
+"$WINE" reg query "$uninstall_key" /v UninstallString >"$WORK/reg.log" 2>&1 ||
+    fail "no entry in the list of programs: $(cat "$WORK/reg.log")"
 
 # The installed program, started as the shortcut starts it, on a display.
 target=$(python3 "$here/lnk.py" "$menu/Tombola.lnk" | sed -n 1p)
-(cd "$installed" && exec env TOMBOLA_SPEECH=off "$WINE" "$target" >"$work/app.log" 2>&1) &
-app_pid=$!
-app_window() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1 | grep .; }
-wait_until 60 app_window >/dev/null || fail "the installed program opened no window: $(cat "$work/app.log")"
+(cd "$installed" && exec env TOMBOLA_SPEECH=off "$WINE" "$target" >"$WORK/app.log" 2>&1) &
+APP_PID=$!
+wait_until 60 app_window >/dev/null || fail "the installed program opened no window: $(cat "$WORK/app.log")"
 window=$(app_window)
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 echo "# the installed program's start-up window: $geometry"
-[ -z "${TOMBOLA_SCREENSHOTS:-}" ] || import -window root "$TOMBOLA_SCREENSHOTS/installed-startup.png"
-kill -9 "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-app_pid=
+shot installed-startup
+kill -9 "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true
+APP_PID=
 
 # The user's own files, which the uninstaller must leave.
 mkdir -p "$userdata/registri" "$userdata/partite" "$installed/mia cartella"
 echo "registro" >"$userdata/registri/registro-2026-12-24_20-00-00.csv"
 echo "partita" >"$userdata/partite/partita.txt"
-(cd "$userdata" && find . -type f -exec sha256sum {} + | LC_ALL=C sort) >"$work/userdata.before"
+(cd "$userdata" && find . -type f -exec sha256sum {} + | LC_ALL=C sort) >"$WORK/userdata.before"
 
-"$WINE" "$installed/uninstall.exe" /S >"$work/uninstall.log" 2>&1 || fail "the uninstaller failed"
+"$WINE" "$installed/uninstall.exe" /S >"$WORK/uninstall.log" 2>&1 || fail "the uninstaller failed"
 # The uninstaller runs from a copy of itself and returns at once.
 gone() { [ ! -e "$1" ]; }
 wait_until 60 gone "$installed/uninstall.exe" || fail "the uninstaller left uninstall.exe"
-left=$(while IFS= read -r file; do [ ! -e "$installed/$file" ] || echo "$file"; done <"$work/files")
+left=$(while IFS= read -r file; do [ ! -e "$installed/$file" ] || echo "$file"; done <"$WORK/files")
 [ -z "$left" ] || fail "the uninstaller left installed files: $left"
 [ -d "$installed/mia cartella" ] || fail "the uninstaller removed a folder of the user's"
 for name in Tombola "Tabellone della tombola"; do
@@ -126,7 +90,7 @@ done
 if "$WINE" reg query "$uninstall_key" >/dev/null 2>&1; then
     fail "the uninstaller left the entry in the list of programs"
 fi
-(cd "$userdata" && find . -type f -exec sha256sum {} + | LC_ALL=C sort) >"$work/userdata.after"
-diff -u "$work/userdata.before" "$work/userdata.after" || fail "the uninstaller touched the user's registers or games"
+(cd "$userdata" && find . -type f -exec sha256sum {} + | LC_ALL=C sort) >"$WORK/userdata.after"
+diff -u "$WORK/userdata.before" "$WORK/userdata.after" || fail "the uninstaller touched the user's registers or games"
 echo "# uninstalled: no installed file left, the user's files kept"
 echo "passed"

@@ -21,19 +21,30 @@ echo "# built in $((SECONDS - started)) s"
 kit=$("$source/tools/windows-kit.sh")
 folder=$(find "$build" -maxdepth 1 -type d -name 'tombola-*' | head -n 1)
 
-trap stop_wine EXIT
+# A display for the tests on Windows' own platform; without Xvfb they are
+# left out.
+left_out=()
+trap 'stop_wine; stop_xvfb' EXIT
+if command -v Xvfb >/dev/null; then
+    start_xvfb "$build" 3900x2200
+else
+    echo "# no Xvfb: the tests on Windows' own platform left out"
+    unset DISPLAY WAYLAND_DISPLAY
+    left_out=(-E _windows_platform)
+fi
 start_wine "$build/wine-tests"
 
-# The tests find Qt's and the compiler's DLLs and Qt's plugins in the kit,
-# Qt's Italian texts in the program's folder, and make no voice (under Wine
-# making Windows' speech engine never returns).
+# The tests find the program's own DLLs in the build's lib folder, Qt's and
+# the compiler's DLLs in the kit (WINEPATH), Qt's
+# plugins there and Qt's Italian texts in the program's folder (qt.conf:
+# Wine passes no QT_ variable on), and make no voice (under Wine making
+# Windows' speech engine never returns).
 gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
-WINEPATH="$(windows_path "$kit/bin");$(windows_path "$gcc_runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
-export WINEPATH QT_PLUGIN_PATH TOMBOLA_SPEECH=off
-QT_PLUGIN_PATH=$(windows_path "$kit/plugins")
+WINEPATH="$(windows_path "$build/cmake/lib");$(windows_path "$kit/bin");$(windows_path "$gcc_runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+export WINEPATH TOMBOLA_SPEECH=off
 while IFS= read -r -d '' exe; do
     printf '[Paths]\r\nPrefix = %s\r\nTranslations = %s\r\n' "$(windows_path "$kit")" \
         "$(windows_path "$folder/translations")" | sed 's/\\/\//g' >"$(dirname "$exe")/qt.conf"
 done < <(find "$build/cmake/tests" -name '*.exe' -print0)
 
-ctest --test-dir "$build/cmake" --output-on-failure --no-tests=error -j"$jobs"
+ctest --test-dir "$build/cmake" --output-on-failure --no-tests=error -j"$jobs" "${left_out[@]}"
