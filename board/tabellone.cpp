@@ -9,6 +9,7 @@
 #include "board/evening.h"
 #include "board/growth.h"
 #include "board/optionswindow.h"
+#include "board/phones.h"
 #include "board/record.h"
 #include "board/resumechooser.h"
 #include "board/runchooser.h"
@@ -92,6 +93,7 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     m_voiceButton->setChecked(true);
     m_options = addButton(*buttons, this, "cmdOpzioni", Text::OptionsButton);
     m_fullScreen = addButton(*buttons, this, "cmdSchermoIntero", Text::FullScreenButton);
+    m_phones = makePhones(m_platform, *this, *buttons, m_session, m_folders.journals);
 
     auto *options = new QMenu(m_options);
     m_blocksOption = options->addAction(text(Text::BlocksOption));
@@ -739,6 +741,8 @@ void Tabellone::refresh()
     }
     m_voiceButton->setText(controls.voice);
     m_voiceButton->setEnabled(controls.voiceEnabled);
+    if (m_phones)
+        m_phones->gameChanged();
 }
 
 } // namespace tombola::board

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -27,6 +28,7 @@ class BoardView;
 class RecordStrip;
 class CardCheckWindow;
 class DrawSource;
+class Phones;
 class Voice;
 
 // Where the board finds the registers of the print runs and keeps the
@@ -167,6 +169,7 @@ private:
     // since: a new one of the game's sheet window joins it.
     QStringList m_knownRegisters;
     QTimer *m_growthTimer = nullptr;
+    std::unique_ptr<Phones> m_phones;
 };
 
 } // namespace tombola::board

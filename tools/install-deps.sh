@@ -13,6 +13,11 @@ packages=(
   # espeak-ng voice (Qt's TextToSpeech CMake package needs the declarative set)
   qt6-speech-dev qt6-speech-speechd-plugin qt6-declarative-dev
   speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+  # the players' phones: the page's server (Qt HttpServer, Qt WebSockets) and
+  # the address's QR code; their end-to-end test in headless Chromium through
+  # Selenium, the QR code read back from a screenshot
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
+  chromium chromium-driver python3-selenium zbar-tools
   # the picture tool (tools/draw-pictures), which also draws the scalable icon
   qt6-svg-dev
   # tests, the sanitizer and fuzz builds, and the style check

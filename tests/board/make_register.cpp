@@ -4,7 +4,9 @@
 // sheets of six, as the print run does) in a register file, and the same
 // cards as plain text, one a line: the serial, then the 27 cells row by row
 // (0 for an empty cell), for a check that does not read registers.
-//   board_make_register CARDS REGISTER CARDS_TEXT
+//   board_make_register CARDS REGISTER CARDS_TEXT [PHRASE]
+// With a phrase, the register is of version 2 and carries the cards' style:
+// that phrase in dark red, the rows' numbers in blue, black and green.
 #include "game/fixtures.h"
 #include "game/register.h"
 
@@ -16,8 +18,8 @@
 
 int main(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s CARDS REGISTER CARDS_TEXT\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s CARDS REGISTER CARDS_TEXT [PHRASE]\n", argv[0]);
         return 2;
     }
     const int wanted = std::atoi(argv[1]);
@@ -30,7 +32,12 @@ int main(int argc, char **argv)
         = tombola::test::printedCards(sheets, static_cast<std::uint64_t>(std::random_device{}()));
     std::ofstream reg(argv[2], std::ios::binary);
     std::ofstream text(argv[3], std::ios::binary);
-    reg << tombola::game::registerHeader("2026-12-24 20:30:00");
+    if (argc == 5)
+        reg << tombola::game::registerHeader(tombola::game::RunOrigin{
+            "2026-12-24 20:30:00", "finestra-1",
+            tombola::game::RunStyle{argv[4], 0x8b0000, {0x1d4f91, 0x000000, 0x11632c}}});
+    else
+        reg << tombola::game::registerHeader("2026-12-24 20:30:00");
     for (const tombola::game::Card &card : cards) {
         reg << tombola::game::registerLine(card);
         text << card.serial;

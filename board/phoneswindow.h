@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QHostAddress>
+#include <QList>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace tombola::board {
+
+// The window beside the board while the phones play: the address as a QR
+// code and as text, the address offered chosen among the machine's, the
+// phones connected, the cards assigned and every claim with its verdict.
+// Its title ends with the last verdict.
+class PhonesWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PhonesWindow(QWidget *board);
+
+    void setAddresses(const QList<QHostAddress> &addresses, const QHostAddress &chosen);
+    // The page's address; empty with the reason when the server is not on.
+    void setAddress(const QString &url, const QString &problem = {});
+    void setConnected(int phones);
+    void setAssigned(const QString &summary);
+    void addClaim(const QString &verdict, bool valid);
+
+signals:
+    void addressChosen(const QHostAddress &address);
+    void assignRequested();
+
+private:
+    QLabel *m_code = nullptr;
+    QLabel *m_url = nullptr;
+    QComboBox *m_addresses = nullptr;
+    QLabel *m_connected = nullptr;
+    QLabel *m_assigned = nullptr;
+    QPushButton *m_assign = nullptr;
+    QListWidget *m_claims = nullptr;
+    QList<QHostAddress> m_offered;
+};
+
+} // namespace tombola::board
