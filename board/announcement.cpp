@@ -64,11 +64,21 @@ AnnouncementLayout announcementLayout(QSizeF size, const Announcement &announcem
     const qreal pad = std::min(w, h) * 0.04;
     const qreal inner = w - 2 * pad;
 
-    layout.headline = QRectF(pad, pad, inner, h * 0.2);
+    // With the money, the amount takes a strip under a lower headline.
+    const bool amount = !announcement.amount.isEmpty();
+    layout.headline = QRectF(pad, pad, inner, h * (amount ? 0.15 : 0.2));
     constexpr int kOneLine = Qt::AlignCenter | Qt::TextSingleLine;
     layout.headlineFont
         = largestFitting(announcement.headline, layout.headline, layout.headline.height() * 0.8, 1, kOneLine)
               .value_or(announcementFont(1));
+    qreal top = layout.headline.bottom();
+    if (amount) {
+        layout.amount = QRectF(pad, top, inner, h * 0.07);
+        layout.amountFont
+            = largestFitting(announcement.amount, layout.amount, layout.amount.height() * 0.8, 1, kOneLine)
+                  .value_or(announcementFont(1));
+        top = layout.amount.bottom();
+    }
 
     // The two answers, one above the other, at the bottom.
     const qreal buttonHeight = h * 0.08;
@@ -82,8 +92,7 @@ AnnouncementLayout announcementLayout(QSizeF size, const Announcement &announcem
     layout.buttonFont
         = largestFitting(longer, label, buttonHeight * 0.5, 1, kOneLine).value_or(announcementFont(1));
 
-    layout.winners = QRectF(pad, layout.headline.bottom() + pad, inner,
-                            layout.confirm.top() - pad - (layout.headline.bottom() + pad));
+    layout.winners = QRectF(pad, top + pad, inner, layout.confirm.top() - pad - (top + pad));
     // As large as a row of the board's texts, and named while the text stays
     // readable across the room; beyond, the rest counted.
     const qreal largest = std::min(layout.winners.height() * 0.2, w / 11);
@@ -151,7 +160,10 @@ void AnnouncementPanel::setAnnouncement(std::optional<Announcement> announcement
         return;
     }
     setAccessibleName(m_announcement->headline);
-    setAccessibleDescription(m_announcement->winners.join(QStringLiteral(", ")));
+    setAccessibleDescription(m_announcement->amount.isEmpty()
+                                 ? m_announcement->winners.join(QStringLiteral(", "))
+                                 : m_announcement->amount + QStringLiteral(". ")
+                                     + m_announcement->winners.join(QStringLiteral(", ")));
     relayout();
     show();
     raise();
@@ -212,6 +224,10 @@ void AnnouncementPanel::paintEvent(QPaintEvent *)
     painter.setPen(kHeadline);
     painter.setFont(m_layout.headlineFont);
     painter.drawText(m_layout.headline, Qt::AlignCenter | Qt::TextSingleLine, m_announcement->headline);
+    if (!m_announcement->amount.isEmpty()) {
+        painter.setFont(m_layout.amountFont);
+        painter.drawText(m_layout.amount, Qt::AlignCenter | Qt::TextSingleLine, m_announcement->amount);
+    }
     painter.setPen(kWinnersColour);
     painter.setFont(m_layout.winnersFont);
     painter.drawText(m_layout.winners, kWinnersTextFlags, m_layout.winnersText);

@@ -23,6 +23,9 @@ struct AnnouncementLayout
 {
     QRectF headline;
     QFont headlineFont;
+    // The prize's amount, with the prize money; empty otherwise.
+    QRectF amount;
+    QFont amountFont;
     QRectF winners;
     QFont winnersFont;
     QString winnersText; // the winners named, and the rest counted

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/presenter.h"
 
+#include "board/options.h"
 #include "board/registers.h"
 #include "board/texts.h"
 #include "game/smorfia.h"
@@ -156,6 +157,9 @@ BoardPicture BoardPresenter::picture() const
     picture.drawnCount = drawnCountText(static_cast<int>(draws.size()));
     const std::optional<game::Prize> prize = game.currentPrize();
     picture.playingFor = prize && !game.finished() ? playingForText(*prize) : text(Text::GameOver);
+    if (const std::optional<game::Payout> paid = payout(); paid && prize && !game.finished())
+        picture.playingFor
+            = playingForText(*prize, paid->prizes[static_cast<std::size_t>(*prize)].amountCents);
     if (prize && !game.pendingWinners().empty()) {
         picture.winners = winnersText(*prize, game.pendingWinners());
         for (const game::Winner &winner : game.pendingWinners()) {
@@ -163,7 +167,7 @@ BoardPicture BoardPresenter::picture() const
                 picture.winningBlocks[static_cast<std::size_t>(winner.id)] = true;
         }
     }
-    picture.registerInfo = cardSetText(m_session.cards(), game.options().boardBlocks);
+    picture.registerInfo = cardSetText(m_session.cards(), boardBlocksPlay(game.options()));
     if (!m_typed.isEmpty())
         picture.typed = typedText(m_typed);
     return picture;
@@ -235,6 +239,10 @@ std::optional<Announcement> BoardPresenter::announcement() const
         announcement.winners.append(winnerLabel(winner));
         announcement.onlyCards = announcement.onlyCards && winner.kind == game::Winner::Kind::Card;
     }
+    if (const std::optional<game::Payout> paid = payout()) {
+        const game::PrizePayout &part = paid->prizes[static_cast<std::size_t>(*prize)];
+        announcement.amount = prizeAmountText(part.amountCents, part.perWinnerCents);
+    }
     return announcement;
 }
 
@@ -242,9 +250,28 @@ QStringList BoardPresenter::recordEntries() const
 {
     const game::Game &game = m_session.game();
     QStringList entries;
-    for (const game::AwardedPrize &prize : game.awarded())
-        entries.append(recordEntryText(prize, game.draws()[static_cast<std::size_t>(prize.draw - 1)]));
+    const std::optional<game::Payout> paid = payout();
+    for (const game::AwardedPrize &prize : game.awarded()) {
+        QString entry = recordEntryText(prize, game.draws()[static_cast<std::size_t>(prize.draw - 1)]);
+        if (paid) {
+            const game::PrizePayout &part = paid->prizes[static_cast<std::size_t>(prize.prize)];
+            entry += QStringLiteral(" — ") + prizeAmountText(part.amountCents, part.perWinnerCents);
+        }
+        entries.append(entry);
+    }
     return entries;
+}
+
+std::optional<game::Payout> BoardPresenter::payout() const
+{
+    const std::optional<game::MoneySettings> &money = m_session.money();
+    if (!money)
+        return std::nullopt;
+    const game::Game &game = m_session.game();
+    std::vector<game::AwardedPrize> won = game.awarded();
+    if (const std::optional<game::Prize> prize = game.currentPrize(); prize && !game.pendingWinners().empty())
+        won.push_back({*prize, static_cast<int>(game.draws().size()), game.pendingWinners()});
+    return game::payout(*money, game.options(), won);
 }
 
 QString BoardPresenter::setAsideStatus() const

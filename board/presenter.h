@@ -3,6 +3,7 @@
 
 #include "board/boardpicture.h"
 #include "board/session.h"
+#include "game/prizemoney.h"
 
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,8 @@ struct Announcement
     QString headline; // "CINQUINA!"
     QStringList winners; // "Cartella 286, riga 3", unbreakable
     bool onlyCards = true; // no block of the board among the winners
+    // With the prize money: the prize's amount and each winner's part.
+    QString amount;
 
     friend bool operator==(const Announcement &, const Announcement &) = default;
 };
@@ -117,6 +120,9 @@ public:
     std::optional<Announcement> announcement() const;
     // The prizes won so far, for the game's record.
     QStringList recordEntries() const;
+    // What the prizes pay, the prize waiting counted as won; empty for a
+    // game without money.
+    std::optional<game::Payout> payout() const;
     // After the winners were set aside: the prize is still played for.
     QString setAsideStatus() const;
 

@@ -163,10 +163,9 @@ void GameSession::start(CardSet cards, game::GameOptions options)
 {
     m_cards = std::move(cards);
     m_game = std::make_unique<game::Game>(m_cards.cards, options);
-    const std::optional<game::MoneySettings> money = m_start.money;
     m_start = {};
     m_start.options = options;
-    m_start.money = money;
+    m_start.money = m_nextMoney;
     for (const QString &file : m_cards.files)
         m_start.registers.push_back(file.toStdString());
     if (m_cards.extents.size() == std::size_t(m_cards.files.size()))
@@ -185,6 +184,7 @@ void GameSession::resume(const Unfinished &unfinished)
     m_cards = unfinished.cards.set;
     m_game = std::make_unique<game::Game>(*unfinished.game);
     m_start = unfinished.contents.start;
+    m_nextMoney = m_start.money;
     m_events = unfinished.contents.events;
     m_journal.reset();
     m_rewrite = true;
@@ -211,7 +211,15 @@ bool GameSession::setMoney(std::optional<game::MoneySettings> money)
     if (hasEvents() || (money && !game::moneyProblem(*money).empty()))
         return false;
     m_start.money = money;
+    m_nextMoney = money;
     return true;
+}
+
+void GameSession::setMoneyForNextGames(std::optional<game::MoneySettings> money)
+{
+    if (money && !game::moneyProblem(*money).empty())
+        money.reset();
+    m_nextMoney = money;
 }
 
 QString GameSession::journalPath() const

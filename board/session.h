@@ -98,6 +98,12 @@ public:
     // settings game::moneyProblem refuses.
     bool setMoney(std::optional<game::MoneySettings> money);
     const std::optional<game::MoneySettings> &money() const { return m_start.money; }
+    // When the game began, as its journal's first line has it.
+    QString started() const { return QString::fromStdString(m_start.started); }
+    // The prize money of the games started from now on, whatever the game
+    // on the board (which keeps its own): setMoney applies to the game
+    // without events, this to the next one.
+    void setMoneyForNextGames(std::optional<game::MoneySettings> money);
 
     Outcome draw(int number);
     Outcome undo();
@@ -129,6 +135,8 @@ private:
     // The current journal lacks events (none made yet, or a write failed,
     // or its tail was damaged): the next event writes a whole new one.
     bool m_rewrite = true;
+    // The money the next game starts with.
+    std::optional<game::MoneySettings> m_nextMoney;
 };
 
 } // namespace tombola::board

@@ -4,14 +4,20 @@
 #include "board/announcement.h"
 #include "board/boardview.h"
 #include "board/cardcheck.h"
+#include "board/dialogsize.h"
 #include "board/drawsource.h"
+#include "board/optionswindow.h"
 #include "board/record.h"
 #include "board/resumechooser.h"
+#include "board/summary.h"
+#include "board/summarywindow.h"
 #include "board/texts.h"
 #include "board/voice.h"
 #include "platform/platform.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +25,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tombola::board {
 
@@ -56,6 +64,8 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     , m_session(m_presenter.session())
 {
     setObjectName(QStringLiteral("Tabellone"));
+    m_optionsFile = boardOptionsFile(m_folders.journals);
+    m_boardOptions = loadBoardOptions(m_optionsFile);
     resize(1280, 760);
 
     auto *layout = new QVBoxLayout(this);
@@ -69,6 +79,7 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     m_check = addButton(*buttons, this, "cmdControlla", Text::CheckButton);
     m_register = addButton(*buttons, this, "cmdRegistro", Text::RegisterButton);
     m_new = addButton(*buttons, this, "cmdNuova", Text::NewGameButton);
+    m_summary = addButton(*buttons, this, "cmdRiepilogo", Text::SummaryButton);
     buttons->addStretch(1);
     m_repeat = addButton(*buttons, this, "cmdRipeti", Text::RepeatButton);
     m_voiceButton = addButton(*buttons, this, "cmdVoce", Text::VoiceButton);
@@ -84,6 +95,8 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     m_tombolinoOption = options->addAction(text(Text::TombolinoOption));
     m_tombolinoOption->setCheckable(true);
     m_tombolinoOption->setChecked(game::GameOptions{}.tombolino);
+    m_moneyOption = options->addAction(optionsLabel(OptionsLabel::MenuEntry));
+    m_moneyOption->setObjectName(QStringLiteral("mnuMontepremi"));
     options->addSeparator();
     m_meaningOption = options->addAction(text(Text::MeaningOption));
     m_meaningOption->setCheckable(true);
@@ -110,10 +123,12 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     connect(m_register, &QPushButton::clicked, this, &Tabellone::chooseRegister);
     connect(m_new, &QPushButton::clicked, this, &Tabellone::newGame);
     connect(m_repeat, &QPushButton::clicked, this, &Tabellone::repeatLast);
+    connect(m_summary, &QPushButton::clicked, this, &Tabellone::showSummary);
     connect(m_voiceButton, &QPushButton::toggled, this, &Tabellone::setVoiceOn);
     connect(m_fullScreen, &QPushButton::clicked, this, &Tabellone::toggleFullScreen);
     connect(m_blocksOption, &QAction::toggled, this, &Tabellone::optionsChanged);
     connect(m_tombolinoOption, &QAction::toggled, this, &Tabellone::optionsChanged);
+    connect(m_moneyOption, &QAction::triggered, this, &Tabellone::openOptions);
     connect(m_board, &BoardView::numberClicked, this, &Tabellone::markNumber);
     connect(m_announcement, &AnnouncementPanel::confirmClicked, this, &Tabellone::confirmPrize);
     connect(m_announcement, &AnnouncementPanel::setAsideClicked, this, &Tabellone::setAsidePrize);
@@ -138,6 +153,12 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
 }
 
 Tabellone::~Tabellone() = default;
+
+void Tabellone::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    setProperty(kDialogPixelSizeProperty, dialogPixelSize(size()));
+}
 
 void Tabellone::showEvent(QShowEvent *event)
 {
@@ -166,12 +187,17 @@ const Unfinished *Tabellone::chooseUnfinished(const std::vector<Unfinished> &gam
         if (game.game)
             entries.push_back(
                 {unfinishedEntry(fromUtf8(game.contents.start.started), game.drawn,
-                                 cardSetText(game.cards.set, game.contents.start.options.boardBlocks)),
+                                 cardSetText(game.cards.set, boardBlocksPlay(game.contents.start.options))),
                  true});
         else
             entries.push_back({unresumableEntry(game.journal, game.problem), false});
     }
     ResumeChooser chooser(entries, this);
+    const int pixels = dialogPixelSize(size());
+    QFont font = chooser.font();
+    font.setPixelSize(pixels);
+    chooser.setFont(font);
+    chooser.resize(std::min(width(), pixels * 44), std::min(height(), pixels * 18));
     chooser.exec();
     const std::optional<int> chosen = chooser.chosen();
     return chosen ? &games[std::size_t(*chosen)] : nullptr;
@@ -195,7 +221,7 @@ bool Tabellone::tryResume()
     } else {
         const QString question = resumeQuestion(
             fromUtf8(unfinished->contents.start.started), unfinished->drawn,
-            cardSetText(unfinished->cards.set, unfinished->contents.start.options.boardBlocks));
+            cardSetText(unfinished->cards.set, boardBlocksPlay(unfinished->contents.start.options)));
         if (!m_platform.askYesNo(this, text(Text::Title), question))
             return false;
     }
@@ -246,7 +272,7 @@ void Tabellone::reportRegisterProblems(const LoadedCards &loaded)
     if (loaded.problems.isEmpty())
         return;
     const QString outcome = loaded.set.cards.empty()
-        ? text(chosenOptions().boardBlocks ? Text::OnlyBlocksStatus : Text::NoCardsInPlay)
+        ? text(boardBlocksPlay(chosenOptions()) ? Text::OnlyBlocksStatus : Text::NoCardsInPlay)
         : validCardsText(static_cast<int>(loaded.set.cards.size()));
     m_platform.showMessage(this, text(Text::RegisterTitle),
                            registerProblemsText(problemList(loaded.problems), outcome));
@@ -255,6 +281,7 @@ void Tabellone::reportRegisterProblems(const LoadedCards &loaded)
 
 bool Tabellone::startGame(CardSet cards, bool leavesGameUnderWay)
 {
+    moneyForNextGame(static_cast<int>(cards.cards.size()));
     // A game left unfinished would otherwise be offered again at the next
     // start, even when the board closes before the new game's first draw.
     Outcome left;
@@ -266,7 +293,7 @@ bool Tabellone::startGame(CardSet cards, bool leavesGameUnderWay)
     m_toldUnjournaled = false;
     setStatus(m_session.cards().files.isEmpty()
                   ? text(Text::NewGameOnlyBlocks)
-                  : newGameStatus(cardSetText(m_session.cards(), chosenOptions().boardBlocks)));
+                  : newGameStatus(cardSetText(m_session.cards(), boardBlocksPlay(chosenOptions()))));
     if (!left.done())
         setStatus(leftGameNotClosedStatus(left.message));
     refresh();
@@ -293,7 +320,55 @@ game::GameOptions Tabellone::chosenOptions() const
     game::GameOptions options;
     options.boardBlocks = m_blocksOption->isChecked();
     options.tombolino = m_tombolinoOption->isChecked();
-    return options;
+    return withBoardOptions(options, m_boardOptions);
+}
+
+void Tabellone::moneyForNextGame(int cardsInPlay)
+{
+    m_session.setMoneyForNextGames(moneyFor(m_boardOptions, cardsInPlay));
+}
+
+void Tabellone::openOptions()
+{
+    auto *window = new OptionsWindow(m_boardOptions, static_cast<int>(m_session.cards().cards.size()),
+                                     m_tombolinoOption->isChecked(), dialogPixelSize(size()), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QDialog::accepted, this, [this, window] { optionsChosen(window->options()); });
+    window->open();
+}
+
+void Tabellone::showSummary()
+{
+    if (auto *open = findChild<SummaryWindow *>()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    const game::Game &game = m_session.game();
+    std::vector<SummaryLine> lines
+        = gameSummary({game, m_session.money(), m_session.started(),
+                       cardSetText(m_session.cards(), boardBlocksPlay(game.options()))});
+    auto *window = new SummaryWindow(m_platform, std::move(lines), summaryFileName(m_session.started()),
+                                     dialogPixelSize(size()), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // Not modal: the board stays the host's, and can be closed with it open.
+    window->show();
+}
+
+void Tabellone::optionsChosen(const BoardOptions &options)
+{
+    m_boardOptions = options;
+    const bool kept = saveBoardOptions(m_optionsFile, options);
+    moneyForNextGame(static_cast<int>(m_session.cards().cards.size()));
+    if (m_session.hasEvents()) {
+        setStatus(optionsLabel(OptionsLabel::NextGame));
+    } else {
+        m_session.setOptions(chosenOptions());
+        setStatus(optionsLabel(OptionsLabel::Taken));
+    }
+    if (!kept)
+        setStatus(optionsNotKeptStatus(QDir::toNativeSeparators(m_optionsFile)));
+    refresh();
 }
 
 void Tabellone::optionsChanged()
@@ -535,6 +610,18 @@ void Tabellone::refresh()
     m_undo->setEnabled(controls.undo);
     m_confirm->setEnabled(controls.confirm);
     m_repeat->setEnabled(controls.repeat);
+    const bool ended = m_session.game().finished();
+    m_summary->setEnabled(ended);
+    if (!ended) {
+        m_summaryOffered = false;
+    } else if (!m_summaryOffered && m_begun) {
+        // Once, as the game ends: after the painting of its last state.
+        m_summaryOffered = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_session.game().finished())
+                showSummary();
+        });
+    }
     m_voiceButton->setText(controls.voice);
     m_voiceButton->setEnabled(controls.voiceEnabled);
 }

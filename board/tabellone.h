@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "board/options.h"
 #include "board/presenter.h"
 #include "board/session.h"
 
@@ -64,6 +65,11 @@ public:
     void chooseRegister();
     void newGame();
     void setVoiceOn(bool on);
+    // The "Opzioni" window: the house rule and the prize money.
+    void openOptions();
+    // The game's summary, to read, print or save as PDF; offered by itself
+    // once when the game ends.
+    void showSummary();
     void toggleFullScreen();
     // How long after a winning draw the key C does nothing (about a second).
     void setConfirmLockout(std::chrono::milliseconds lockout);
@@ -74,6 +80,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // The board's own questions and messages follow its size.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // A new game; leavesGameUnderWay when it replaces one the host leaves.
@@ -97,6 +105,9 @@ private:
     void refresh();
     game::GameOptions chosenOptions() const;
     void optionsChanged();
+    void optionsChosen(const BoardOptions &options);
+    // The money of the next game, played with these cards.
+    void moneyForNextGame(int cardsInPlay);
 
     Platform &m_platform;
     Voice &m_voice;
@@ -119,6 +130,9 @@ private:
     QPushButton *m_undo = nullptr;
     QPushButton *m_confirm = nullptr;
     QPushButton *m_repeat = nullptr;
+    QPushButton *m_summary = nullptr;
+    // The summary was offered at this game's end.
+    bool m_summaryOffered = false;
     QPushButton *m_check = nullptr;
     QPushButton *m_register = nullptr;
     QPushButton *m_new = nullptr;
@@ -128,6 +142,11 @@ private:
     QAction *m_blocksOption = nullptr;
     QAction *m_tombolinoOption = nullptr;
     QAction *m_meaningOption = nullptr;
+    QAction *m_moneyOption = nullptr;
+    // The options of the "Opzioni" window, kept in their file for the next
+    // games.
+    QString m_optionsFile;
+    BoardOptions m_boardOptions;
     CardCheckWindow *m_cardCheck = nullptr;
 };
 

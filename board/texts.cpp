@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/texts.h"
 
+#include "game/prizemoney.h"
 #include "game/smorfia.h"
 
 #include <QFileInfo>
@@ -190,6 +191,117 @@ QString setAsideNotSavedText(const QString &why)
                          "sul disco e riprovate.");
 }
 
+QString amountText(std::int64_t cents)
+{
+    return QString::fromStdString(game::euroText(cents));
+}
+
+QString prizeAmountText(std::int64_t amountCents, const std::vector<std::int64_t> &perWinner)
+{
+    const QString amount = amountText(amountCents);
+    if (perWinner.size() < 2)
+        return amount;
+    const std::int64_t least = perWinner.back();
+    const auto more = std::count_if(perWinner.begin(), perWinner.end(),
+                                    [least](std::int64_t part) { return part > least; });
+    QString text = QStringLiteral("%1: %2 a testa").arg(amount, amountText(least));
+    if (more == 1)
+        text += QStringLiteral(", %1 al primo").arg(amountText(perWinner.front()));
+    else if (more > 1)
+        text += QStringLiteral(", %1 ai primi %2").arg(amountText(perWinner.front())).arg(more);
+    return text;
+}
+
+QString playingForText(game::Prize prize, std::int64_t amountCents)
+{
+    return playingForText(prize) + QStringLiteral(" — ") + amountText(amountCents);
+}
+
+QString optionsLabel(OptionsLabel which)
+{
+    switch (which) {
+    case OptionsLabel::Title: return QStringLiteral("Opzioni");
+    case OptionsLabel::MenuEntry: return QStringLiteral("Montepremi e regole…");
+    case OptionsLabel::Taken: return QStringLiteral("Le opzioni valgono da questa partita.");
+    case OptionsLabel::NextGame:
+        return QStringLiteral(
+            "La partita in corso resta com'è cominciata: le opzioni valgono dalla prossima.");
+    case OptionsLabel::HouseRules: return QStringLiteral("Regole della casa");
+    case OptionsLabel::RowWinsOnce:
+        return QStringLiteral("Una riga che ha vinto non vince un premio successivo");
+    case OptionsLabel::Money: return QStringLiteral("Montepremi");
+    case OptionsLabel::Price: return QStringLiteral("Prezzo di una cartella (€):");
+    case OptionsLabel::CardsSold: return QStringLiteral("Cartelle vendute:");
+    case OptionsLabel::CardsSoldNote: return QStringLiteral("vuoto: tutte quelle in gioco");
+    case OptionsLabel::BlocksSold:
+        return QStringLiteral("Blocchi del tabellone venduti (dal blocco 1; vincono solo quelli venduti):");
+    case OptionsLabel::Shares: return QStringLiteral("Quote del montepremi, in percento:");
+    case OptionsLabel::TombolinoShare: return QStringLiteral("Tombolino (%):");
+    case OptionsLabel::TombolinoShareNote:
+        return QStringLiteral("vuoto: un quarto della quota della tombola, che la cede");
+    case OptionsLabel::CentsRule:
+        return QStringLiteral(
+            "Ogni premio è arrotondato al centesimo in meno; i centesimi che avanzano vanno alla "
+            "tombola. Fra più vincitori il premio si divide in parti uguali, e i centesimi "
+            "che avanzano vanno uno ciascuno ai primi vincitori nominati.");
+    case OptionsLabel::Ok: return QStringLiteral("OK");
+    case OptionsLabel::Cancel: return QStringLiteral("Annulla");
+    }
+    return {};
+}
+
+QString cardsInPlayHint(int cardsInPlay)
+{
+    return QStringLiteral("tutte quelle in gioco (%1)").arg(cardsInPlay);
+}
+
+QString notAnAmountText(const QString &typed)
+{
+    return QStringLiteral("Il prezzo della cartella «%1» non è un importo in euro: scrivetelo per esempio "
+                          "come 1,50.")
+        .arg(typed.trimmed());
+}
+
+QString notACountText(const QString &typed, int most)
+{
+    return QStringLiteral("Le cartelle vendute «%1» non sono un numero da 0 a %2.")
+        .arg(typed.trimmed())
+        .arg(most);
+}
+
+QString moreSoldThanInPlayText(int sold, int inPlay)
+{
+    return QStringLiteral("Le cartelle vendute (%1) sono più di quelle in gioco (%2).").arg(sold).arg(inPlay);
+}
+
+QString notBlocksSoldText(const QString &typed)
+{
+    return QStringLiteral("I blocchi del tabellone venduti «%1» non sono un numero da 0 a 6.")
+        .arg(typed.trimmed());
+}
+
+QString notAShareText(game::Prize prize, const QString &typed)
+{
+    const std::string_view prizeName = game::prizeName(prize);
+    QString name = QString::fromUtf8(prizeName.data(), qsizetype(prizeName.size()));
+    name[0] = name[0].toUpper();
+    return QStringLiteral("La quota «%1» del premio %2 non è un numero da 0 a 100.")
+        .arg(typed.trimmed(), name);
+}
+
+QString summaryFailedText(bool toPdfFile, const QString &why)
+{
+    return QStringLiteral("Il riepilogo non è stato %1: %2")
+        .arg(toPdfFile ? QStringLiteral("salvato") : QStringLiteral("stampato"), why);
+}
+
+QString optionsNotKeptStatus(const QString &file)
+{
+    return QStringLiteral("Le opzioni valgono per questa partita, ma non si possono conservare per le "
+                          "prossime in %1.")
+        .arg(file);
+}
+
 QString refusalText(game::DrawRefusal refusal, int number)
 {
     switch (refusal) {
@@ -258,6 +370,13 @@ QString text(Text which)
     case Text::NothingToConfirm: return QStringLiteral("Non c'è nessun premio da confermare.");
     case Text::SetAsideButton: return QStringLiteral("Nessuno la reclama");
     case Text::RepeatButton: return QStringLiteral("Ripeti");
+    case Text::SummaryButton: return QStringLiteral("Riepilogo");
+    case Text::SummaryTitle: return QStringLiteral("Riepilogo della partita");
+    case Text::PrintSummaryButton: return QStringLiteral("Stampa…");
+    case Text::SaveSummaryButton: return QStringLiteral("Salva in PDF…");
+    case Text::CloseButton: return QStringLiteral("Chiudi");
+    case Text::SummaryPrinted: return QStringLiteral("Riepilogo inviato alla stampante.");
+    case Text::SummarySaved: return QStringLiteral("Riepilogo salvato nel file PDF.");
     case Text::NothingToRepeat: return QStringLiteral("Non c'è ancora nessun numero da ripetere.");
     case Text::RepeatSilent: return QStringLiteral("La voce non è attiva: il numero si legge sul tabellone.");
     case Text::SetAsideNotSavedStatus:

@@ -62,6 +62,49 @@ QString setAsideStatus(game::Prize prize);
 QString recordEntryText(const game::AwardedPrize &prize, int number);
 QString setAsideNotSavedText(const QString &why);
 
+// The prize money. An amount: "1.234,56 €".
+QString amountText(std::int64_t cents);
+// A prize's amount and, for several winners, each one's part: "25,00 €",
+// "25,00 €: 12,50 € a testa", "25,00 €: 8,33 € a testa, 8,34 € ai primi
+// 1" (the cents left over go to the first winners named).
+QString prizeAmountText(std::int64_t amountCents, const std::vector<std::int64_t> &perWinner);
+// "Si gioca per: la cinquina — 25,00 €".
+QString playingForText(game::Prize prize, std::int64_t amountCents);
+
+// The "Opzioni" window's labels, and why what was typed in it cannot be
+// taken.
+enum class OptionsLabel : std::uint8_t {
+    Title, // "Opzioni"
+    MenuEntry, // the board's "Opzioni" menu: "Montepremi e regole…"
+    Taken, // the status once taken
+    NextGame, // the status once taken while a game is under way
+    HouseRules,
+    RowWinsOnce,
+    Money,
+    Price,
+    CardsSold,
+    CardsSoldNote, // shown under the cards sold: "vuoto: tutte quelle in gioco"
+    BlocksSold,
+    Shares,
+    TombolinoShare,
+    TombolinoShareNote,
+    CentsRule,
+    Ok,
+    Cancel,
+};
+QString optionsLabel(OptionsLabel which);
+// "tutte quelle in gioco (40)", as the empty field's hint.
+QString cardsInPlayHint(int cardsInPlay);
+QString notAnAmountText(const QString &typed);
+QString notACountText(const QString &typed, int most);
+QString moreSoldThanInPlayText(int sold, int inPlay);
+QString notBlocksSoldText(const QString &typed);
+QString notAShareText(game::Prize prize, const QString &typed);
+// The summary could not be printed, or saved as PDF, and why.
+QString summaryFailedText(bool toPdfFile, const QString &why);
+// The options could not be kept for the next game; they hold for this one.
+QString optionsNotKeptStatus(const QString &file);
+
 // "Il 47 è già estratto." and the like, for the status line.
 QString refusalText(game::DrawRefusal refusal, int number);
 
@@ -109,6 +152,13 @@ enum class Text : std::uint8_t {
     NothingToConfirm,
     SetAsideButton, // "Nessuno la reclama"
     RepeatButton, // "Ripeti": the last number called again
+    SummaryButton, // "Riepilogo": the game's summary, once it has ended
+    SummaryTitle, // "Riepilogo della partita"
+    PrintSummaryButton, // "Stampa…"
+    SaveSummaryButton, // "Salva in PDF…"
+    CloseButton, // "Chiudi"
+    SummaryPrinted, // sent to the printer
+    SummarySaved, // saved as a PDF file
     NothingToRepeat,
     RepeatSilent,
     SetAsideNotSavedStatus,

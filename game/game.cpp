@@ -89,7 +89,10 @@ Game::Game(std::vector<Card> cards, GameOptions options) : m_cards(std::move(car
         m_cardOfSerial[card.serial] = static_cast<std::int32_t>(i);
     }
 
-    const std::size_t owners = m_cards.size() + (m_options.boardBlocks ? kBlocks : 0);
+    if (m_options.blocksInPlay < 0 || m_options.blocksInPlay > kBlocks)
+        throw std::invalid_argument("blocchi del tabellone in gioco fuori dai limiti");
+    const int blocks = m_options.boardBlocks ? m_options.blocksInPlay : 0;
+    const std::size_t owners = m_cards.size() + static_cast<std::size_t>(blocks);
     m_rowCounts.assign(owners * kCardRows, 0);
     m_ownerCounts.assign(owners, 0);
     m_rowWon.assign(owners * kCardRows, 0);
@@ -102,8 +105,8 @@ Game::Game(std::vector<Card> cards, GameOptions options) : m_cards(std::move(car
             for (const std::uint8_t n : row)
                 if (n != 0)
                     ++count[n];
-    if (m_options.boardBlocks)
-        for (int n = 1; n <= kNumbers; ++n)
+    for (int n = 1; n <= kNumbers; ++n)
+        if (blockOf(n) <= blocks)
             ++count[n];
     for (int n = 1; n <= kNumbers + 1; ++n)
         m_rowsBegin[n] = m_rowsBegin[n - 1] + count[n - 1];
@@ -121,11 +124,10 @@ Game::Game(std::vector<Card> cards, GameOptions options) : m_cards(std::move(car
                 if (n != 0)
                     m_rows[next[n]++] = static_cast<std::uint32_t>(place) * kCardRows + r;
     }
-    if (m_options.boardBlocks) {
-        const auto firstBlock = static_cast<std::uint32_t>(m_cards.size());
-        for (int n = 1; n <= kNumbers; ++n)
+    const auto firstBlock = static_cast<std::uint32_t>(m_cards.size());
+    for (int n = 1; n <= kNumbers; ++n)
+        if (blockOf(n) <= blocks)
             m_rows[next[n]++] = (firstBlock + blockOf(n) - 1) * kCardRows + blockRowOf(n) - 1;
-    }
 }
 
 const GameOptions &Game::options() const

@@ -46,6 +46,10 @@ struct GameOptions
     // tombola. A card may then fill while a row prize is still in play: the
     // tombola is won there, and the row prizes left are passed over.
     bool rowWinsOnce = false;
+    // With boardBlocks, how many of them play, from block 1: a holder who
+    // sells blocks like cards plays the blocks sold only (blocks 1 to
+    // blocksInPlay), the others win nothing. 0 to kBlocks.
+    int blocksInPlay = kBlocks;
 
     friend bool operator==(const GameOptions &, const GameOptions &) = default;
 };
@@ -110,8 +114,8 @@ struct CardCheck
 class Game
 {
 public:
-    // Throws std::invalid_argument for an invalid card (cardProblem) or two
-    // cards with one serial.
+    // Throws std::invalid_argument for an invalid card (cardProblem), two
+    // cards with one serial, or blocksInPlay outside 0..kBlocks.
     explicit Game(std::vector<Card> cards = {}, GameOptions options = {});
 
     const GameOptions &options() const;

@@ -24,6 +24,9 @@ constexpr std::string_view kRulePrefix = "regola-";
 // The house rules this version plays, each written only when on, so that a
 // game without them stays readable by the programs before them.
 constexpr std::string_view kRowWinsOnce = "regola-riga-una-volta";
+// Fewer of the board's blocks play than its six (the holder sold some):
+// a reader that knows it not would let the others win.
+constexpr std::string_view kBlocksInPlay = "regola-blocchi-in-gioco";
 constexpr std::string_view kDraw = "estratto";
 constexpr std::string_view kUndo = "annulla";
 constexpr std::string_view kConfirm = "conferma";
@@ -174,6 +177,7 @@ std::optional<JournalStart> parseStart(std::string_view body, bool version1, std
     start.cardsFingerprint = *print;
     start.started = std::move(*when);
     MoneyFields money;
+    bool seenBlocksInPlay = false;
     for (std::size_t i = kFixedFields; i < count; ++i) {
         const std::optional<std::string_view> field = valueOf(fields[i], "registro");
         bool moneyField = false;
@@ -193,6 +197,12 @@ std::optional<JournalStart> parseStart(std::string_view body, bool version1, std
                 if (parseFlag(fields[i], kRowWinsOnce) != true || start.options.rowWinsOnce)
                     return std::nullopt;
                 start.options.rowWinsOnce = true;
+            } else if (const std::optional<std::string_view> inPlay = valueOf(fields[i], kBlocksInPlay)) {
+                const std::optional<int> blocks = lines::decimal(*inPlay, kBlocks - 1);
+                if (!blocks || seenBlocksInPlay)
+                    return std::nullopt;
+                seenBlocksInPlay = true;
+                start.options.blocksInPlay = *blocks;
             } else if (fields[i].starts_with(kRulePrefix)) {
                 rule = fields[i].substr(0, fields[i].find('='));
                 return std::nullopt;
@@ -310,6 +320,10 @@ std::string journalHeader(const JournalStart &start)
         body += kRowWinsOnce;
         body += "=1";
     }
+    if (start.options.blocksInPlay < 0 || start.options.blocksInPlay > kBlocks)
+        throw std::invalid_argument("blocchi del tabellone in gioco fuori dai limiti");
+    if (start.options.boardBlocks && start.options.blocksInPlay < kBlocks)
+        body += ';' + std::string(kBlocksInPlay) + '=' + std::to_string(start.options.blocksInPlay);
     if (const std::optional<MoneySettings> &money = start.money) {
         // Settings the reader would refuse would lose the game on resume.
         if (const std::string problem = moneyProblem(*money); !problem.empty())

@@ -6,10 +6,12 @@
 #include <QColor>
 #include <QImage>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -143,6 +145,25 @@ public:
     virtual void paint(QPainter &painter) = 0;
 };
 
+// A document of a window's own, printed apart from the print runs of cards
+// (no register keeps it): its pages painted in window units (1/96 inch)
+// from the paper's top-left corner, on pages of the size given.
+class Document
+{
+public:
+    virtual ~Document() = default;
+    // The window the document belongs to.
+    virtual QWidget &window() = 0;
+    // How many pages it takes on pages of this size, in window units.
+    virtual int pageCount(QSizeF page) = 0;
+    // Page 0 first.
+    virtual void paintPage(QPainter &painter, int page, QSizeF size) = 0;
+};
+
+// Where a document goes: the printer the system's print dialog chooses,
+// or a PDF file chosen in a save dialog.
+enum class DocumentTarget : std::uint8_t { Printer, PdfFile };
+
 // The printer a print run writes to. Positions and sizes are in twips. An
 // operation the printer cannot carry out throws PlatformFailure whose text
 // is the reason, in Italian ("Spazio su disco esaurito").
@@ -201,6 +222,12 @@ public:
     virtual bool cancelled() const = 0;
 };
 
+// The dynamic property by which a window asks for its messages, questions
+// and input boxes to be written in a font of that many pixels (an int):
+// the board, sized for a room, sets it from its own size. The system's
+// print and file dialogs keep the system's font.
+inline constexpr const char *kDialogPixelSizeProperty = "tombolaDialogPixelSize";
+
 // Everything the windows ask of the desktop: dialogs, input box, printer,
 // browser and pictures. Tests substitute scripted fakes.
 class Platform
@@ -221,6 +248,17 @@ public:
     virtual QString inputBox(QWidget *owner, const QString &prompt, const QString &title) = 0;
 
     virtual Printer &printer() = 0;
+    // Asks where the document goes (the system's print dialog, or for
+    // PdfFile a save dialog offering suggestedFile) and prints it there,
+    // each page a job of its own on a printer, all in one PDF file that
+    // takes the place of an older one only once complete; without a
+    // printer installed where the dialog needs one, the PDF file is asked
+    // for. The card printer's settings stay as they were. False when the
+    // user cancelled; throws PrintFailure or PlatformFailure, the reason
+    // in Italian, when the document could not be printed or written.
+    virtual bool printDocument(QWidget *owner, DocumentTarget target, const QString &suggestedFile,
+                               Document &document)
+        = 0;
     virtual std::unique_ptr<Progress> openProgress(QWidget *owner) = 0;
 
     // Opens a web page in the user's browser. Only http and https addresses

@@ -23,6 +23,10 @@ public:
     // As Platform::showPrinter and Platform::printer.
     virtual bool showPrinter(CommonDialog &dialog, QWidget *owner) = 0;
     virtual Printer &printer() = 0;
+    // As Platform::printDocument.
+    virtual bool printDocument(QWidget *owner, DocumentTarget target, const QString &suggestedFile,
+                               Document &document)
+        = 0;
 };
 
 // The print library's, the library loaded on first call; its questions

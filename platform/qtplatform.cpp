@@ -36,6 +36,20 @@ namespace tombola {
 
 namespace {
 
+// A message, question or input box in the font size its owner's window
+// asks for, if it asks (kDialogPixelSizeProperty).
+void sizeLikeOwner(QWidget &box, const QWidget *owner)
+{
+    if (!owner)
+        return;
+    const int pixels = owner->window()->property(kDialogPixelSizeProperty).toInt();
+    if (pixels <= 0)
+        return;
+    QFont font = box.font();
+    font.setPixelSize(pixels);
+    box.setFont(font);
+}
+
 bool cancelled(const CommonDialog &dialog)
 {
     if (dialog.cancelError)
@@ -283,6 +297,7 @@ public:
     QString inputBox(QWidget *owner, const QString &prompt, const QString &title) override
     {
         QInputDialog box(owner);
+        sizeLikeOwner(box, owner);
         box.setInputMode(QInputDialog::TextInput);
         box.setWindowTitle(title);
         // Lines of a prompt may be separated by a lone carriage return,
@@ -300,6 +315,11 @@ public:
     }
 
     Printer &printer() override { return printSupport().printer(); }
+    bool printDocument(QWidget *owner, DocumentTarget target, const QString &suggestedFile,
+                       Document &document) override
+    {
+        return printSupport().printDocument(owner, target, suggestedFile, document);
+    }
 
     std::unique_ptr<Progress> openProgress(QWidget *owner) override
     {
@@ -324,6 +344,7 @@ public:
     void showMessage(QWidget *owner, const QString &title, const QString &text) override
     {
         QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, owner);
+        sizeLikeOwner(box, owner);
         box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
         box.exec();
     }
@@ -331,6 +352,7 @@ public:
     bool askYesNo(QWidget *owner, const QString &title, const QString &question) override
     {
         QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, owner);
+        sizeLikeOwner(box, owner);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
         box.button(QMessageBox::No)->setText(QStringLiteral("No"));
         // "n" answers "No" as well; no key but Enter answers "Sì".

@@ -5,8 +5,10 @@
 
 #include "platform/printdialog.h"
 #include "platform/qtprinter.h"
+#include "platform/units.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -92,7 +94,74 @@ public:
 
     Printer &printer() override { return printerAdapter(); }
 
+    bool printDocument(QWidget *owner, DocumentTarget target, const QString &suggestedFile,
+                       Document &document) override
+    {
+        // A printer of its own: the cards' printer keeps its choices.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setColorMode(QPrinter::Color);
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setDocName(QFileInfo(suggestedFile).completeBaseName());
+        const bool noPrinter = printDialogNeedsPrinter() && QPrinterInfo::availablePrinterNames().isEmpty();
+        if (target == DocumentTarget::PdfFile || noPrinter) {
+            if (!chooseDocumentFile(printer, owner, suggestedFile))
+                return false;
+        } else {
+            QPrintDialog picker(&printer, owner);
+            picker.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+            if (picker.exec() != QDialog::Accepted)
+                return false;
+            printer.setCopyCount(1);
+        }
+        QtPrinter adapter(printer);
+        const QSizeF page(adapter.pageWidth() / double(kTwipsPerUnit),
+                          adapter.pageHeight() / double(kTwipsPerUnit));
+        const int pages = document.pageCount(page);
+        for (int i = 0; i < pages; ++i) {
+            DocumentPage image(document, i, page);
+            adapter.printForm(image);
+            adapter.endDoc();
+        }
+        adapter.endRun();
+        return true;
+    }
+
 private:
+    // One page of a document, as the printer takes a window's image.
+    class DocumentPage : public PageImage
+    {
+    public:
+        DocumentPage(Document &document, int page, QSizeF size)
+            : m_document(document)
+            , m_page(page)
+            , m_size(size)
+        {}
+        QWidget &window() override { return m_document.window(); }
+        void paint(QPainter &painter) override { m_document.paintPage(painter, m_page, m_size); }
+
+    private:
+        Document &m_document;
+        int m_page;
+        QSizeF m_size;
+    };
+
+    static bool chooseDocumentFile(QPrinter &printer, QWidget *owner, const QString &suggestedFile)
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QFileDialog picker(owner, QStringLiteral("Salva in un file PDF"), folder,
+                           QStringLiteral("File PDF (*.pdf)"));
+        picker.setOption(QFileDialog::DontUseNativeDialog);
+        picker.setAcceptMode(QFileDialog::AcceptSave);
+        picker.setFileMode(QFileDialog::AnyFile);
+        picker.setDefaultSuffix(QStringLiteral("pdf"));
+        picker.selectFile(suggestedFile);
+        if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(picker.selectedFiles().constFirst());
+        return true;
+    }
+
     // With no printer installed, where the print dialog would not open: the
     // user is told so and may print into a PDF file instead.
     bool choosePdfFile(QPrinter &printer, QWidget *owner)

@@ -5,6 +5,7 @@
 // durable on the way, as in the program).
 //   bench_board [--frames N]
 #include "board/boardview.h"
+#include "board/options.h"
 #include "board/tabellone.h"
 #include "board/texts.h"
 
@@ -134,10 +135,18 @@ PressFigures keyPresses()
             std::abort();
         file.write(text.data(), qint64(text.size()));
     }
+    // Played with the prize money, whose amounts the board shows with
+    // every prize and in its record.
+    const QString journals = root.filePath(QStringLiteral("partite"));
+    board::BoardOptions options;
+    options.money = true;
+    options.priceCents = 150;
+    if (!board::saveBoardOptions(board::boardOptionsFile(journals), options))
+        std::abort();
     testing::FakePlatform platform;
     testing::FakeVoice voice;
     testing::SeededDrawSource source(5);
-    board::Tabellone window(platform, voice, source, {registers, root.filePath(QStringLiteral("partite"))});
+    board::Tabellone window(platform, voice, source, {registers, journals});
     window.resize(k4k);
     QElapsedTimer load;
     load.start();

@@ -55,43 +55,61 @@ TEST(Announcement, EveryTextInsideItsBoxWithOneEightOrThirtyWinners)
         // Over the board's side: clear of every number.
         EXPECT_GT(area.left(), board.cells[90].right());
         EXPECT_TRUE(inside(area, QRectF(QPointF(), QSizeF(screen))));
-        for (const int count : {1, 8, 30}) {
-            SCOPED_TRACE(::testing::Message() << screen.width() << "x" << screen.height() << ", " << count);
-            const Announcement announcement = withWinners(count);
-            const AnnouncementLayout layout = announcementLayout(area.size(), announcement);
-            const QRectF own(QPointF(), area.size());
-            for (const QRectF &box : {layout.headline, layout.winners, layout.confirm, layout.setAside})
-                EXPECT_TRUE(inside(box, own));
-            EXPECT_FALSE(layout.winners.intersects(layout.confirm));
-            EXPECT_FALSE(layout.confirm.intersects(layout.setAside));
+        for (const int count : {1, 8, 30})
+            for (const bool money : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << screen.width() << "x" << screen.height() << ", " << count
+                                                  << (money ? ", with money" : ""));
+                Announcement announcement = withWinners(count);
+                // The longest amount a prize shows: split, with cents left over.
+                if (money)
+                    announcement.amount = QStringLiteral("1.234,56 €: 176,36 € a testa, 176,37 € ai primi 4");
+                const AnnouncementLayout layout = announcementLayout(area.size(), announcement);
+                const QRectF own(QPointF(), area.size());
+                for (const QRectF &box : {layout.headline, layout.winners, layout.confirm, layout.setAside})
+                    EXPECT_TRUE(inside(box, own));
+                if (money) {
+                    EXPECT_TRUE(inside(layout.amount, own));
+                    EXPECT_FALSE(layout.amount.intersects(layout.headline));
+                    EXPECT_FALSE(layout.amount.intersects(layout.winners));
+                    EXPECT_TRUE(inside(QFontMetricsF(layout.amountFont)
+                                           .boundingRect(layout.amount, Qt::AlignCenter, announcement.amount),
+                                       layout.amount));
+                    EXPECT_GE(layout.amountFont.pixelSize(), screen.height() / 60);
+                } else {
+                    EXPECT_TRUE(layout.amount.isEmpty());
+                }
+                EXPECT_FALSE(layout.winners.intersects(layout.confirm));
+                EXPECT_FALSE(layout.confirm.intersects(layout.setAside));
 
-            const QRectF headline
-                = QFontMetricsF(layout.headlineFont)
-                      .boundingRect(layout.headline, Qt::AlignCenter, announcement.headline);
-            EXPECT_TRUE(inside(headline, layout.headline));
-            // Large enough to read across a room: a tenth of the screen tall.
-            EXPECT_GE(QFontMetricsF(layout.headlineFont).capHeight(), screen.height() / 20.0);
-            const QRectF winners = QFontMetricsF(layout.winnersFont)
-                                       .boundingRect(layout.winners, kWinnersTextFlags, layout.winnersText);
-            EXPECT_TRUE(inside(winners, layout.winners));
-            EXPECT_GE(layout.winnersFont.pixelSize(), screen.height() / 40);
-            for (const Text label : {Text::ConfirmButton, Text::SetAsideButton})
-                EXPECT_LT(QFontMetricsF(layout.buttonFont).horizontalAdvance(text(label)),
-                          layout.confirm.width() * 0.9);
+                const QRectF headline
+                    = QFontMetricsF(layout.headlineFont)
+                          .boundingRect(layout.headline, Qt::AlignCenter, announcement.headline);
+                EXPECT_TRUE(inside(headline, layout.headline));
+                // Large enough to read across a room: a tenth of the screen tall.
+                EXPECT_GE(QFontMetricsF(layout.headlineFont).capHeight(), screen.height() / 20.0);
+                const QRectF winners
+                    = QFontMetricsF(layout.winnersFont)
+                          .boundingRect(layout.winners, kWinnersTextFlags, layout.winnersText);
+                EXPECT_TRUE(inside(winners, layout.winners));
+                EXPECT_GE(layout.winnersFont.pixelSize(), screen.height() / 40);
+                for (const Text label : {Text::ConfirmButton, Text::SetAsideButton})
+                    EXPECT_LT(QFontMetricsF(layout.buttonFont).horizontalAdvance(text(label)),
+                              layout.confirm.width() * 0.9);
 
-            EXPECT_GE(layout.named, 1);
-            if (layout.named < count)
-                EXPECT_TRUE(layout.winnersText.endsWith(moreWinnersText(count - layout.named, true)));
-            else
-                EXPECT_FALSE(layout.winnersText.contains(QStringLiteral("e altre")));
-            // Every line begins with a whole winner, or with the count of
-            // the rest: never inside "Cartella 286, riga 3".
-            for (const QString &line :
-                 wrappedLines(layout.winnersText, layout.winnersFont, layout.winners.width()))
-                EXPECT_TRUE(line.startsWith(QStringLiteral("Cartella"))
-                            || line.startsWith(QStringLiteral("·")) || line.startsWith(QStringLiteral("e ")))
-                    << line.toStdString();
-        }
+                EXPECT_GE(layout.named, 1);
+                if (layout.named < count)
+                    EXPECT_TRUE(layout.winnersText.endsWith(moreWinnersText(count - layout.named, true)));
+                else
+                    EXPECT_FALSE(layout.winnersText.contains(QStringLiteral("e altre")));
+                // Every line begins with a whole winner, or with the count of
+                // the rest: never inside "Cartella 286, riga 3".
+                for (const QString &line :
+                     wrappedLines(layout.winnersText, layout.winnersFont, layout.winners.width()))
+                    EXPECT_TRUE(line.startsWith(QStringLiteral("Cartella"))
+                                || line.startsWith(QStringLiteral("·"))
+                                || line.startsWith(QStringLiteral("e ")))
+                        << line.toStdString();
+            }
         // One and eight winners are all named on a television.
         EXPECT_EQ(announcementLayout(area.size(), withWinners(8)).named, 8);
         // Hundreds are counted past those named.

@@ -171,7 +171,8 @@ TEST_F(Presenter, AWinningDrawIsAnnouncedAndMayBeSetAside)
               (Announcement{QStringLiteral("AMBO!"),
                             {unbroken(QStringLiteral("Cartella 7, riga 1")),
                              unbroken(QStringLiteral("Cartella 9, riga 1"))},
-                            true}));
+                            true,
+                            {}}));
     ASSERT_TRUE(presenter.session().setAside().done());
     EXPECT_EQ(presenter.announcement(), std::nullopt);
     EXPECT_EQ(presenter.setAsideStatus(),
@@ -207,6 +208,38 @@ TEST_F(Presenter, AWinningDrawIsAnnouncedAndMayBeSetAside)
 // The key C confirms a prize only once its lock-out after the winning draw
 // is over, by the presenter's clock; with no prize waiting it is no key
 // of the board's.
+// With the prize money each prize's amount shows while it is played, in
+// its announcement with each winner's part (the cent left over to the
+// first named) and in the record.
+TEST_F(Presenter, ThePrizeMoneyShowsWhilePlayedAnnouncedAndRecorded)
+{
+    // 130 cents for each of two cards and one block: a pot of 3,90 €, the
+    // ambo's 5% rounded down to 0,19 €.
+    presenter.session().setMoneyForNextGames(game::MoneySettings{130, 2, 1, {5, 10, 20, 25, 40}, {}});
+    start();
+    EXPECT_EQ(presenter.picture().playingFor, QStringLiteral("Si gioca per: l'ambo — 0,19 €"));
+    draw({80, 1, 12});
+    const std::optional<Announcement> shown = presenter.announcement();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->amount, QStringLiteral("0,19 €: 0,09 € a testa, 0,10 € al primo"));
+    ASSERT_TRUE(presenter.session().confirm().done());
+    EXPECT_EQ(presenter.picture().playingFor, QStringLiteral("Si gioca per: il terno — 0,39 €"));
+    ASSERT_EQ(presenter.recordEntries().size(), 1);
+    EXPECT_TRUE(
+        presenter.recordEntries()[0].endsWith(QStringLiteral(" — 0,19 €: 0,09 € a testa, 0,10 € al primo")))
+        << presenter.recordEntries()[0].toStdString();
+    const std::optional<game::Payout> paid = presenter.payout();
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(paid->potCents, 390);
+
+    // Without money nothing is said of it.
+    presenter.session().setMoneyForNextGames(std::nullopt);
+    start();
+    draw({80, 1, 12});
+    EXPECT_EQ(presenter.announcement()->amount, QString());
+    EXPECT_EQ(presenter.picture().playingFor, QStringLiteral("Si gioca per: l'ambo"));
+}
+
 TEST_F(Presenter, TheConfirmingKeyWaitsForTheLockOutAfterAWinningDraw)
 {
     using Kind = KeyAction::Kind;

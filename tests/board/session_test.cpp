@@ -598,6 +598,14 @@ TEST_F(Session, TheMoneyAndTheHouseRuleAreResumed)
     EXPECT_EQ(resumed.money(), money);
     EXPECT_EQ(resumed.game().options(), ruled);
 
+    // Money set for the next games leaves the game under way as it began.
+    game::MoneySettings next = money;
+    next.priceCents = 200;
+    resumed.setMoneyForNextGames(next);
+    EXPECT_EQ(resumed.money(), money);
+    resumed.start(cards, {});
+    EXPECT_EQ(resumed.money(), next);
+
     session.start(cards, {});
     EXPECT_EQ(session.money(), money);
     EXPECT_TRUE(session.setMoney(std::nullopt));

@@ -4,22 +4,29 @@
 #include "board/announcement.h"
 #include "board/boardview.h"
 #include "board/cardcheck.h"
+#include "board/optionswindow.h"
 #include "board/record.h"
 #include "board/resumechooser.h"
 #include "board/session.h"
+#include "board/summarywindow.h"
 #include "board/tabellone.h"
 #include "board/texts.h"
 
 #include "board/board_fixture.h"
 #include "board/fake_voice.h"
 #include "board/seeded_source.h"
+#include "platform/platform.h"
 #include "support/fake_platform.h"
 #include "support/file_size_limit.h"
 #include "support/read_only_folder.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontMetricsF>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -45,6 +52,39 @@ const std::vector<game::Card> kCraftedCards = {
     cardOf(9, {{1, 12, 27, 38, 49}, {2, 13, 24, 35, 46}, {70, 81, 63, 54, 5}}),
 };
 
+// Every text of a board's own window fits its control, in the font the
+// board's size gives, and the window fits on the board.
+void expectTextsFit(QWidget &dialog, QSize board)
+{
+    EXPECT_EQ(dialog.font().pixelSize(), board.height() / 60) << dialog.objectName().toStdString();
+    EXPECT_LE(dialog.frameGeometry().width(), board.width());
+    EXPECT_LE(dialog.frameGeometry().height(), board.height());
+    int checked = 0;
+    for (QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        ++checked;
+        if (label->wordWrap())
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
+        else
+            EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+    }
+    for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
+        if (!button->isVisible())
+            continue;
+        ++checked;
+        EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+        EXPECT_LE(button->sizeHint().height(), button->height()) << button->text().toStdString();
+    }
+    for (QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
+        ++checked;
+        EXPECT_LE(QFontMetricsF(group->font()).horizontalAdvance(group->title()), group->width());
+    }
+    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
+        EXPECT_GE(edit->height(), QFontMetricsF(edit->font()).height());
+    EXPECT_GT(checked, 2);
+}
+
 class BoardWindow : public ::testing::Test
 {
 protected:
@@ -54,11 +94,11 @@ protected:
     testing::SeededDrawSource source{42};
     std::unique_ptr<Tabellone> window;
 
-    Tabellone &open()
+    Tabellone &open(QSize size = QSize(1280, 800))
     {
         window = std::make_unique<Tabellone>(platform, voice, source,
                                              BoardFolders{folder.registers, folder.journals});
-        window->resize(1280, 800);
+        window->resize(size);
         window->show();
         // begin() runs from the event loop just after the first show.
         QApplication::processEvents();
@@ -436,6 +476,264 @@ TEST_F(BoardWindow, TheRecordListsThePrizesWon)
     platform.yesNoAnswers = {true};
     button("cmdAnnulla").click();
     EXPECT_EQ(record.entries().size(), 3);
+}
+
+// "Opzioni" sets the prize money and the house rule: what cannot be taken
+// is said in the window, which stays open; once taken they play from this
+// game, go into its journal, show on the board with the prize and are kept
+// for the board's next start.
+TEST_F(BoardWindow, TheOptionsWindowSetsTheMoneyAndTheRuleAndKeepsThem)
+{
+    useCrafted();
+    open();
+    window->findChild<QAction *>(QStringLiteral("mnuMontepremi"))->trigger();
+    auto *options = window->findChild<OptionsWindow *>();
+    ASSERT_TRUE(options);
+    ASSERT_TRUE(options->isVisible());
+    auto field = [&options](const char *name) -> QLineEdit & {
+        return *options->findChild<QLineEdit *>(QLatin1String(name));
+    };
+    auto ok = [&options] { options->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click(); };
+    options->findChild<QGroupBox *>(QStringLiteral("grpMontepremi"))->setChecked(true);
+    options->findChild<QCheckBox *>(QStringLiteral("chkRigaUnaVolta"))->setChecked(true);
+    struct Refused
+    {
+        const char *field;
+        QString typed;
+        QString problem;
+    };
+    const Refused refused[] = {
+        {"txtPrezzo", QStringLiteral("1,5x"),
+         QStringLiteral(
+             "Il prezzo della cartella «1,5x» non è un importo in euro: scrivetelo per esempio come "
+             "1,50.")},
+        {"txtPrezzo", QStringLiteral("0"),
+         QStringLiteral("Il prezzo della cartella dev'essere tra 0,01 € e 1.000,00 €.")},
+        {"txtVendute", QStringLiteral("3"),
+         QStringLiteral("Le cartelle vendute (3) sono più di quelle in gioco (2).")},
+        {"txtBlocchiVenduti", QStringLiteral("7"),
+         QStringLiteral("I blocchi del tabellone venduti «7» non sono un numero da 0 a 6.")},
+        {"txtQuota_0", QStringLiteral("6"),
+         QStringLiteral("Le quote dei premi devono fare in tutto 100%, ora fanno 101%.")},
+        {"txtQuota_3", QStringLiteral("molto"),
+         QStringLiteral("La quota «molto» del premio Cinquina non è un numero da 0 a 100.")},
+    };
+    const QString kept[]
+        = {QStringLiteral("1,30"), QString(), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("25")};
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        SCOPED_TRACE(refused[i].field);
+        const QString before = i == 0 || i == 1 ? kept[0] : kept[std::min<std::size_t>(i - 1, 4)];
+        field(refused[i].field).setText(refused[i].typed);
+        ok();
+        EXPECT_TRUE(options->isVisible());
+        EXPECT_EQ(options->problem(), refused[i].problem);
+        field(refused[i].field).setText(before);
+    }
+    field("txtPrezzo").setText(QStringLiteral("1,30"));
+    field("txtVendute").clear();
+    field("txtBlocchiVenduti").setText(QStringLiteral("1"));
+    ok();
+    EXPECT_EQ(options->result(), QDialog::Accepted) << options->problem().toStdString();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Two cards in play, one block sold at 1,30 € each: a pot of 3,90 €,
+    // and only block 1 plays.
+    const game::MoneySettings money{130, 2, 1, {5, 10, 20, 25, 40}, std::nullopt};
+    EXPECT_EQ(window->session().money(), money);
+    EXPECT_TRUE(game().options().rowWinsOnce);
+    EXPECT_EQ(game().options().blocksInPlay, 1);
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Si gioca per: l'ambo — 0,19 €")));
+    for (const int n : {1, 12})
+        type(QString::number(n));
+    auto &panel = *window->findChild<AnnouncementPanel *>();
+    ASSERT_TRUE(panel.announcement());
+    EXPECT_EQ(panel.announcement()->amount, QStringLiteral("0,19 €: 0,09 € a testa, 0,10 € al primo"));
+    EXPECT_TRUE(panel.rect().contains(panel.layout().amount.toAlignedRect()));
+    button("cmdConfermaAnnuncio").click();
+    ASSERT_EQ(folder.journalFiles().size(), 1);
+    QFile journal(QDir(folder.journals).filePath(folder.journalFiles().constFirst()));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QByteArray first = journal.readLine();
+    for (const char *field : {";regola-riga-una-volta=1;", ";regola-blocchi-in-gioco=1;",
+                              ";prezzo=130;vendute=2;", ";blocchi-venduti=1;quote=5,10,20,25,40;"})
+        EXPECT_TRUE(first.contains(field)) << field << " in " << first.toStdString();
+
+    // Changed while the game is under way: they wait for the next game.
+    window->findChild<QAction *>(QStringLiteral("mnuMontepremi"))->trigger();
+    options = window->findChild<OptionsWindow *>();
+    ASSERT_TRUE(options);
+    field("txtPrezzo").setText(QStringLiteral("2"));
+    ok();
+    EXPECT_EQ(window->session().money(), money);
+    EXPECT_EQ(
+        window->statusText(),
+        QStringLiteral("La partita in corso resta com'è cominciata: le opzioni valgono dalla prossima."));
+
+    // The next start of the board, declining the game left, plays with them.
+    platform.yesNoAnswers = {false};
+    reopen();
+    game::MoneySettings next = money;
+    next.priceCents = 200;
+    EXPECT_EQ(window->session().money(), next);
+    EXPECT_TRUE(game().options().rowWinsOnce);
+}
+
+// A whole game played as a host would, with money, every prize confirmed
+// on the announcement's button: the record then lists every prize with its
+// amount inside its strip, and the board offers the summary, which names
+// every prize, winner and amount, and is saved as PDF through the platform.
+TEST_F(BoardWindow, AWholeGameEndsWithItsRecordAndItsSummary)
+{
+    useCrafted();
+    open();
+    window->findChild<QAction *>(QStringLiteral("mnuMontepremi"))->trigger();
+    auto *options = window->findChild<OptionsWindow *>();
+    ASSERT_TRUE(options);
+    options->findChild<QGroupBox *>(QStringLiteral("grpMontepremi"))->setChecked(true);
+    options->findChild<QLineEdit *>(QStringLiteral("txtPrezzo"))->setText(QStringLiteral("2"));
+    options->findChild<QLineEdit *>(QStringLiteral("txtBlocchiVenduti"))->setText(QStringLiteral("6"));
+    options->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    ASSERT_TRUE(window->session().money());
+    EXPECT_EQ(window->session().money()->priceCents, 200);
+
+    auto &panel = *window->findChild<AnnouncementPanel *>();
+    for (int i = 0; i < 200 && !game().finished(); ++i) {
+        if (panel.isVisible())
+            button("cmdConfermaAnnuncio").click();
+        else
+            key(Qt::Key_Space);
+    }
+    ASSERT_TRUE(game().finished());
+    ASSERT_EQ(game().awarded().size(), 5u);
+    EXPECT_FALSE(button("cmdEstrai").isEnabled());
+
+    auto &record = *window->findChild<RecordStrip *>();
+    ASSERT_EQ(record.entries().size(), 5);
+    const QString names[]
+        = {QStringLiteral("Ambo: "), QStringLiteral("Terno: "), QStringLiteral("Quaterna: "),
+           QStringLiteral("Cinquina: "), QStringLiteral("Tombola: ")};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(record.entries()[i].startsWith(names[i])) << record.entries()[i].toStdString();
+        EXPECT_TRUE(record.entries()[i].contains(QStringLiteral(" €"))) << record.entries()[i].toStdString();
+    }
+    for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
+        SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+        window->resize(size);
+        QApplication::processEvents();
+        EXPECT_TRUE(window->rect().contains(record.geometry()));
+        const QRectF box
+            = QRectF(record.rect()).adjusted(record.height() * 0.2, 2, -record.height() * 0.2, -2);
+        const QRectF needed
+            = QFontMetricsF(record.fittedFont())
+                  .boundingRect(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, record.text());
+        EXPECT_LE(needed.height(), box.height());
+        EXPECT_LE(needed.width(), box.width());
+    }
+
+    // The board offers the summary as the game ends.
+    QApplication::processEvents();
+    auto *summary = window->findChild<SummaryWindow *>();
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(summary->isVisible());
+    EXPECT_TRUE(button("cmdRiepilogo").isEnabled());
+    QStringList texts;
+    for (const SummaryLine &line : summary->lines())
+        texts.append(line.text);
+    const QString all = texts.join(QLatin1Char('\n'));
+    const game::Payout paid = game::payout(*window->session().money(), game().options(), game().awarded());
+    EXPECT_TRUE(all.contains(QStringLiteral("Montepremi: 16,00 €")));
+    for (const game::AwardedPrize &prize : game().awarded()) {
+        const auto &part = paid.prizes[static_cast<std::size_t>(prize.prize)];
+        QString title = names[static_cast<int>(prize.prize)];
+        title.chop(2);
+        EXPECT_TRUE(
+            all.contains(QStringLiteral("%1 — %2, %3° estratto — %4")
+                             .arg(title, numberWithArticle(game().draws()[std::size_t(prize.draw - 1)]))
+                             .arg(prize.draw)
+                             .arg(amountText(part.amountCents))))
+            << title.toStdString();
+        for (std::size_t w = 0; w < prize.winners.size(); ++w)
+            EXPECT_TRUE(all.contains(winnerText(prize.winners[w]) + QStringLiteral(" — ")
+                                     + amountText(part.perWinnerCents[w])));
+    }
+
+    platform.documentAnswers = {true};
+    summary->findChild<QPushButton *>(QStringLiteral("cmdSalvaPdf"))->click();
+    ASSERT_EQ(platform.documents.size(), 1u);
+    EXPECT_EQ(platform.documents[0].target, DocumentTarget::PdfFile);
+    EXPECT_TRUE(platform.documents[0].suggestedFile.startsWith(QStringLiteral("riepilogo-")));
+    ASSERT_FALSE(platform.documents[0].pages.empty());
+    const QImage &page = platform.documents[0].pages[0];
+    bool inked = false;
+    for (int y = 0; y < page.height() && !inked; y += 2)
+        for (int x = 0; x < page.width() && !inked; x += 2)
+            inked = page.pixel(x, y) != QColor(Qt::white).rgb();
+    EXPECT_TRUE(inked);
+    EXPECT_EQ(summary->outcome(), QStringLiteral("Riepilogo salvato nel file PDF."));
+    // No register is written for it: the cards' printer was not used.
+    EXPECT_TRUE(platform.fakePrinter.calls.empty());
+}
+
+// A television needs no scaling set: the board's own windows (the list of
+// unfinished games, the options, the summary) and its messages take their
+// font from the board's size, at 1920x1080 as at 3840x2160, and every text
+// in them fits.
+TEST_F(BoardWindow, TheBoardsOwnWindowsFollowItsSizeAndTheirTextsFit)
+{
+    useCrafted();
+    const CardSet cards = loadRegisters({folder.registers + "/run.csv"}).set;
+    for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
+        SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+        // Two games stopped half-way, both played on after the newer began:
+        // the board lists them as it opens.
+        GameSession older(folder.journals);
+        older.start(cards, {});
+        ASSERT_TRUE(older.draw(80).done());
+        QThread::msleep(20);
+        GameSession newer(folder.journals);
+        newer.start(cards, {});
+        ASSERT_TRUE(newer.draw(40).done());
+        QThread::msleep(20);
+        ASSERT_TRUE(older.draw(41).done());
+        bool listed = false;
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *chooser = qobject_cast<ResumeChooser *>(top);
+                if (!chooser || !chooser->isVisible())
+                    continue;
+                answer.stop();
+                listed = true;
+                expectTextsFit(*chooser, size);
+                chooser->findChild<QPushButton *>("cmdNuovaPartita")->click();
+            }
+        });
+        answer.start();
+        window.reset();
+        open(size);
+        answer.stop();
+        EXPECT_TRUE(listed);
+        ASSERT_EQ(window->size(), size);
+        EXPECT_EQ(window->property(kDialogPixelSizeProperty).toInt(), size.height() / 60);
+
+        window->findChild<QAction *>(QStringLiteral("mnuMontepremi"))->trigger();
+        auto *options = window->findChild<OptionsWindow *>();
+        ASSERT_TRUE(options);
+        options->findChild<QGroupBox *>(QStringLiteral("grpMontepremi"))->setChecked(true);
+        QApplication::processEvents();
+        expectTextsFit(*options, size);
+        options->findChild<QPushButton *>(QStringLiteral("cmdAnnulla"))->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        window->showSummary();
+        auto *summary = window->findChild<SummaryWindow *>();
+        ASSERT_TRUE(summary);
+        QApplication::processEvents();
+        expectTextsFit(*summary, size);
+        summary->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // More winners than fit are counted; a click on them lists them all.

@@ -4,7 +4,8 @@
 # program prints 13 cards (three sheets) on the queue of a CUPS scheduler of
 # the test's own, as e2e_print does, which leaves the register of the run in
 # the user's data folder; then "tombola --tabellone", a whole game drawn
-# with the space bar and every prize confirmed with the key C. The winners the
+# with the space bar and every prize confirmed on the board's announcement,
+# with its button or the key C, and the summary offered at the end. The winners the
 # board shows (its window title mirrors them) must be those that
 # board_winners.py finds by brute force over the cards read from the printed
 # pages (pdf_cards.py), not from the register; a kill -9 in the middle of the
@@ -58,8 +59,44 @@ open_board()
     focus "$BOARD"
 }
 
+# The announcement's "Conferma premio", clicked as the host would. The
+# announcement is the board's one wide area of its dark red (the numbers of
+# drawn cells share the colour, but only in strokes that an erosion of 8
+# pixels takes away): its columns give the middle of its buttons. Then,
+# down the middle columns, from the window's bottom: the red under the
+# buttons, "Nessuno la reclama", the red between, "Conferma premio", the
+# red above it (announcementLayout).
+click_confirm()
+{
+    local shot="$E2E_WORK/announcement.png" w h x height middle
+    screenshot "$BOARD" "$shot"
+    read -r w h x <<<"$(/usr/bin/convert "$shot" -fill black +opaque '#5a1010' -morphology Erode Square:8 \
+        -trim -format '%w %h %X' info:)"
+    if [ "$w" -lt 100 ] || [ "$h" -lt 100 ]; then
+        fail "no announcement on the board for the $1"
+    fi
+    height=$(/usr/bin/identify -format '%h' "$shot")
+    middle=$(/usr/bin/convert "$shot" -crop "$((w / 2))x$height+$((x + w / 4))+0" +repage \
+        -fill black +opaque '#5a1010' -fill white -opaque '#5a1010' -colorspace Gray -scale "1x$height!" \
+        -depth 8 txt:- | awk '
+            NR > 1 { v = $2; gsub(/[()]/, "", v); red[NR - 2] = (v + 0 > 127) }
+            END {
+                want = 1; runs = 0
+                for (r = NR - 2; r >= 0; r--) {
+                    if (red[r] != want) continue
+                    runs++
+                    if (runs == 4) low = r
+                    if (runs == 5) { print int((r + 1 + low) / 2); exit }
+                    want = !want
+                }
+            }')
+    [ -n "$middle" ] || fail "no button on the announcement of the $1"
+    click_at "$BOARD" $((x + w / 2)) "$middle"
+}
+
 # The prize waits on the board, asked by no question: Enter right after
-# the winning draw neither confirms it nor draws; the key C confirms it once
+# the winning draw neither confirms it nor draws. Then the host confirms it
+# on the announcement's button, or for the cinquina with the key C, once
 # its second of lock-out after the draw is over.
 confirm_prize()
 {
@@ -69,7 +106,12 @@ confirm_prize()
     sleep 1.2
     [ -n "$(pending)" ] || fail "Enter confirmed the $headline"
     expect_eq "numbers drawn after Enter on the $headline" "$drawn" "$(drawn_count)"
-    press c
+    if [ "$headline" = "Cinquina!" ]; then
+        press c
+    else
+        click_confirm "$headline"
+        focus "$BOARD"
+    fi
     # shellcheck disable=SC2016 # eval expands it, each time it runs
     wait_until "$E2E_TIMEOUT" eval '[ -z "$(pending)" ]' || fail "the $headline was not confirmed"
 }
@@ -175,6 +217,10 @@ until title | grep -q "Partita finita"; do
     count=$((count + 1))
 done
 log "tombola after $count draws"
+# The board offers the game's summary at its end.
+SUMMARY=$(wait_window "Riepilogo della partita")
+close_window "$SUMMARY"
+wait_gone "$SUMMARY"
 
 python3 "$E2E_LIB_DIR/board_winners.py" "$E2E_WORK/cards.txt" "$E2E_WORK/draws.txt" >"$E2E_WORK/expected-winners.txt"
 if ! diff -u "$E2E_WORK/expected-winners.txt" "$E2E_WORK/board-winners.txt"; then

@@ -299,6 +299,8 @@ TEST(GameTest, RefusesInvalidCardsAndSharedSerials)
     bad.cells[0][0] = 0;
     EXPECT_THROW(Game({kCardB, bad}), std::invalid_argument);
     EXPECT_THROW(Game({kCardA, kCardB, kCardA}), std::invalid_argument);
+    EXPECT_THROW(Game({kCardA}, {.boardBlocks = true, .blocksInPlay = kBlocks + 1}), std::invalid_argument);
+    EXPECT_THROW(Game({kCardA}, {.boardBlocks = true, .blocksInPlay = -1}), std::invalid_argument);
     try {
         Game({kCardA, kCardA});
     } catch (const std::invalid_argument &e) {
@@ -339,7 +341,8 @@ std::optional<Winner> reaches(const Holder &h, Prize prize, const std::set<int> 
 // The holders of a game over the cards: each card, and each block of the
 // board when blocks play, its numbers laid out here afresh; in the order
 // the game names its winners.
-std::vector<Holder> holdersOf(const std::vector<Card> &cards, bool boardBlocks)
+// The cards, and the board's blocks 1 to blocks, each with its rows.
+std::vector<Holder> holdersOf(const std::vector<Card> &cards, int blocks)
 {
     std::vector<Holder> holders;
     for (const Card &c : cards) {
@@ -350,9 +353,9 @@ std::vector<Holder> holdersOf(const std::vector<Card> &cards, bool boardBlocks)
                     h.rows[r].push_back(n);
         holders.push_back(h);
     }
-    if (boardBlocks) {
+    if (blocks > 0) {
         const int corners[] = {1, 6, 31, 36, 61, 66};
-        for (int b = 0; b < 6; ++b) {
+        for (int b = 0; b < blocks; ++b) {
             Holder h{block(b + 1), {}};
             for (int r = 0; r < 3; ++r)
                 for (int c = 0; c < 5; ++c)
@@ -380,11 +383,15 @@ std::vector<int> shuffledNumbers(std::mt19937 &random)
 // against a count by brute force over every row after every draw.
 TEST(GameTest, WholeGamesAgreeWithACountOverEveryRow)
 {
-    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+    // Seeds 4 and 5: the holder sold two of the board's blocks, or none;
+    // only the blocks sold win.
+    for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::vector<Card> cards = test::printedCards(40, seed);
-        const GameOptions options{.boardBlocks = seed != 2, .tombolino = seed != 3};
-        const std::vector<Holder> holders = holdersOf(cards, options.boardBlocks);
+        const GameOptions options{.boardBlocks = seed != 2,
+                                  .tombolino = seed != 3,
+                                  .blocksInPlay = seed == 4 ? 2 : (seed == 5 ? 0 : kBlocks)};
+        const std::vector<Holder> holders = holdersOf(cards, options.boardBlocks ? options.blocksInPlay : 0);
         std::mt19937 random(static_cast<unsigned>(seed));
         const std::vector<int> order = shuffledNumbers(random);
 
@@ -451,7 +458,7 @@ TEST(GameTest, RowWinsOnceAgreesWithACountOverEveryRow)
             cards.resize(1 + seed % 4);
             const GameOptions options{
                 .boardBlocks = seed % 3 == 0, .tombolino = seed % 2 == 0, .rowWinsOnce = rule};
-            const std::vector<Holder> holders = holdersOf(cards, options.boardBlocks);
+            const std::vector<Holder> holders = holdersOf(cards, options.boardBlocks ? kBlocks : 0);
             std::mt19937 random(seed);
             const std::vector<int> order = shuffledNumbers(random);
 

@@ -306,6 +306,18 @@ TEST(JournalTest, Version2AndTheVersionBefore)
          "la prima riga è danneggiata: la partita non si può riprendere"},
         {"the money in version 1", "tombola-partita;1;" + fixed + ";prezzo=1;vendute=4;quote=5,10,20,25,40",
          std::nullopt, "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"two of the board's blocks in play", "tombola-partita;2;" + fixed + ";regola-blocchi-in-gioco=2",
+         [&] {
+             JournalStart sold = old;
+             sold.options.blocksInPlay = 2;
+             return sold;
+         }(),
+         ""},
+        {"six blocks in play written out", "tombola-partita;2;" + fixed + ";regola-blocchi-in-gioco=6",
+         std::nullopt, "la prima riga è danneggiata: la partita non si può riprendere"},
+        {"the blocks in play twice",
+         "tombola-partita;2;" + fixed + ";regola-blocchi-in-gioco=1;regola-blocchi-in-gioco=1", std::nullopt,
+         "la prima riga è danneggiata: la partita non si può riprendere"},
         {"the row rule twice",
          "tombola-partita;2;" + fixed + ";regola-riga-una-volta=1;regola-riga-una-volta=1", std::nullopt,
          "la prima riga è danneggiata: la partita non si può riprendere"},
@@ -362,14 +374,24 @@ TEST(JournalTest, TheRowRuleIsKeptAndReplayed)
               std::string::npos);
     start.options.rowWinsOnce = false;
     EXPECT_EQ(journalHeader(start).find("regola"), std::string::npos);
+    // Fewer blocks in play than six: a rule, so that a program before it
+    // refuses the game rather than let the blocks not sold win.
+    start.options.blocksInPlay = 0;
+    EXPECT_NE(journalHeader(start).find(";regola-blocchi-in-gioco=0;"), std::string::npos);
+    EXPECT_EQ(readJournal(journalHeader(start)).start, start);
+    start.options.blocksInPlay = kBlocks + 1;
+    EXPECT_THROW(journalHeader(start), std::invalid_argument);
+    start.options.blocksInPlay = kBlocks;
 
     int confirmsInARow = 0;
     for (std::uint32_t seed = 1; seed <= 150; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::vector<Card> cards = test::printedCards(1, seed);
         cards.resize(1 + seed % 3);
-        const GameOptions options{
-            .boardBlocks = seed % 2 == 0, .tombolino = seed % 5 == 0, .rowWinsOnce = true};
+        const GameOptions options{.boardBlocks = seed % 2 == 0,
+                                  .tombolino = seed % 5 == 0,
+                                  .rowWinsOnce = true,
+                                  .blocksInPlay = static_cast<int>(seed % 14 == 0 ? seed % 6 : kBlocks)};
         const JournalStart ruled{options, {"r.csv"}, static_cast<int>(cards.size()), cardsFingerprint(cards),
                                  "x",     {}};
         const std::vector<Event> events = test::scriptedEvents(cards, options, seed);

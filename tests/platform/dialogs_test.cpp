@@ -318,6 +318,51 @@ TEST(MessageBox, ShowsTheTitleAndTextOverItsOwnerWithOneOkButton)
     EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
 }
 
+// A window that asks for it (the board, sized for a room) has its
+// messages, questions and input boxes in that font size; others keep the
+// application's, and the system's file dialog stays the system's.
+TEST(MessageBox, FollowsTheFontSizeItsOwnerAsksFor)
+{
+    auto platform = makeQtPlatform();
+    QWidget board;
+    board.setProperty(kDialogPixelSizeProperty, 36);
+    QWidget other;
+    std::vector<int> sizes;
+    auto note = [&sizes](QWidget &box) { sizes.push_back(box.font().pixelSize()); };
+    whenOpen<QMessageBox>([&](QMessageBox &box) {
+        note(box);
+        box.buttons().constFirst()->click();
+    });
+    platform->showMessage(&board, QStringLiteral("Tabellone"), QStringLiteral("Un messaggio."));
+    whenOpen<QMessageBox>([&](QMessageBox &box) {
+        note(box);
+        box.buttons().constFirst()->click();
+    });
+    static_cast<void>(
+        platform->askYesNo(&board, QStringLiteral("Tabellone"), QStringLiteral("Una domanda?")));
+    whenOpen<QInputDialog>([&](QInputDialog &box) {
+        note(box);
+        box.reject();
+    });
+    platform->inputBox(&board, QStringLiteral("?"), QStringLiteral("?"));
+    whenOpen<QMessageBox>([&](QMessageBox &box) {
+        note(box);
+        box.buttons().constFirst()->click();
+    });
+    platform->showMessage(&other, QStringLiteral("Altro"), QStringLiteral("Un messaggio."));
+    whenOpen<QFileDialog>([&](QFileDialog &box) {
+        note(box);
+        box.reject();
+    });
+    platform->openFileNames(&board, QStringLiteral("Apri"), QDir::tempPath(), QStringLiteral("Tutti (*)"));
+    ASSERT_EQ(sizes.size(), 5u);
+    EXPECT_EQ(sizes[0], 36);
+    EXPECT_EQ(sizes[1], 36);
+    EXPECT_EQ(sizes[2], 36);
+    EXPECT_NE(sizes[3], 36);
+    EXPECT_NE(sizes[4], 36);
+}
+
 TEST(InputBox, ReturnsTheTextOrEmptyOnCancel)
 {
     auto platform = makeQtPlatform();

@@ -8,6 +8,8 @@
 #include "platform/platform.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -232,6 +234,39 @@ public:
         QString title, folder, filter;
     };
     std::vector<OpenCall> openCalls;
+
+    // Documents printed: each pops its scripted answer (true: printed,
+    // false: cancelled; none left is a cancel) and, when printed, is
+    // painted page by page on an A4 page into images.
+    struct DocumentCall
+    {
+        DocumentTarget target;
+        QString suggestedFile;
+        std::vector<QImage> pages;
+    };
+    std::deque<bool> documentAnswers;
+    std::vector<DocumentCall> documents;
+
+    bool printDocument(QWidget *, DocumentTarget target, const QString &suggestedFile,
+                       Document &document) override
+    {
+        documents.push_back({target, suggestedFile, {}});
+        if (documentAnswers.empty() || !documentAnswers.front()) {
+            if (!documentAnswers.empty())
+                documentAnswers.pop_front();
+            return false;
+        }
+        documentAnswers.pop_front();
+        const QSizeF a4(794, 1123);
+        for (int i = 0, n = document.pageCount(a4); i < n; ++i) {
+            QImage page(a4.toSize(), QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QPainter painter(&page);
+            document.paintPage(painter, i, a4);
+            documents.back().pages.push_back(page);
+        }
+        return true;
+    }
 
     void showMessage(QWidget *, const QString &title, const QString &text) override
     {

@@ -38,6 +38,11 @@ public:
         return target().inputBox(owner, prompt, title);
     }
     Printer &printer() override { return target().printer(); }
+    bool printDocument(QWidget *owner, DocumentTarget where, const QString &suggestedFile,
+                       Document &document) override
+    {
+        return target().printDocument(owner, where, suggestedFile, document);
+    }
     std::unique_ptr<Progress> openProgress(QWidget *owner) override { return target().openProgress(owner); }
     void openWebPage(const QString &url) override { target().openWebPage(url); }
     PicturePtr loadPicture(const std::filesystem::path &file) override { return target().loadPicture(file); }
