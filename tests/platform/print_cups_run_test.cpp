@@ -186,6 +186,10 @@ TEST_F(CupsRun, AQueueThatRefusesBeforeTheRunPrintsNothing)
 namespace tombola::testing {
 namespace {
 
+// How long a test waits, at most, for what the print service has to say
+// after a run (milliseconds).
+constexpr int kNewsWithin = 60000;
+
 // The register of one run, read back.
 game::RegisterContents readOnlyRegister(const QString &folder)
 {
@@ -295,6 +299,9 @@ protected:
     }
 
     // Waits, processing events, until the window follows no job any more.
+    // The waits below are bounds, not expectations: each ends as soon as its
+    // news comes, and a machine busy with other tests can take many times
+    // the service's own deadlines to deliver it.
     static bool waitForTheNews(frmCart &window, int timeoutMs)
     {
         QElapsedTimer clock;
@@ -348,7 +355,7 @@ TEST_F(StoppedService, TheWindowAnswersAndAnnullaTakesEffectAtOnce)
     // page given up, if it makes one, is cancelled and the host told.
     ASSERT_TRUE(s_cups->signal(SIGCONT));
     m_stopped = false;
-    ASSERT_TRUE(waitForTheNews(window, 20000));
+    ASSERT_TRUE(waitForTheNews(window, kNewsWithin));
     expectTheRegisterHoldsTheJobs(registers.path(), 0);
 }
 
@@ -382,7 +389,7 @@ TEST_F(StoppedService, NoAnswerForTheDeadlineEndsTheRunWithThePagesCounted)
     platform.messages.clear();
     QElapsedTimer clock;
     clock.start();
-    while (platform.messages.isEmpty() && clock.elapsed() < 20000)
+    while (platform.messages.isEmpty() && clock.elapsed() < kNewsWithin)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_EQ(platform.messages.size(), 1);
     EXPECT_EQ(
@@ -396,7 +403,7 @@ TEST_F(StoppedService, NoAnswerForTheDeadlineEndsTheRunWithThePagesCounted)
     // page; the pages before it keep their unknown end.
     ASSERT_TRUE(s_cups->signal(SIGCONT));
     m_stopped = false;
-    ASSERT_TRUE(waitForTheNews(window, 20000));
+    ASSERT_TRUE(waitForTheNews(window, kNewsWithin));
     expectTheRegisterHoldsTheJobs(registers.path(), 1);
 }
 
