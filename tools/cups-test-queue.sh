@@ -18,6 +18,10 @@
 #                                    its ipp backend reaches IPP printers (lpadmin -m everywhere)
 #   tools/cups-test-queue.sh private-stop DIR
 #                                    stops that scheduler (its spool and jobs stay in DIR)
+#   tools/cups-test-queue.sh settle  where the system's scheduler has never run (CUPS just
+#                                    installed on a machine with no init system to start it),
+#                                    starts it once and stops it, so that the files it makes of
+#                                    its own at its first start are there before a test
 #
 # "start" and "stop" change the system's CUPS configuration while the queue
 # is up (the benchmarks use it: bench_printing --cups); the tests use
@@ -277,11 +281,36 @@ private_stop() {
   rm -f "$dir/cupsd.pid"
 }
 
+# The scheduler's first start makes its ssl folder and printers.conf and
+# gives the configuration folder to the group lp; with an init system the
+# package's installation does that. Without one, the first test to start the
+# scheduler would seem to have changed the system's set-up.
+settle() {
+  [ "$(id -u)" -eq 0 ] && [ -x /usr/sbin/cupsd ] || return 0
+  [ -e /etc/cups/printers.conf ] && return 0
+  scheduler_running && return 0
+  mkdir -p /run/cups
+  local pid
+  /usr/sbin/cupsd -f </dev/null >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1 100); do
+    scheduler_running && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo "cups-test-queue: the system's scheduler started once, to make its own files"
+}
+
 case "${1:-}" in
   start) start ;;
+  settle) settle ;;
   stop) stop ;;
   spool) echo "$spool" ;;
   private-start) private_start "${2:?usage: $0 private-start DIR [history]}" "${3:-}" ;;
   private-stop) private_stop "${2:?usage: $0 private-stop DIR}" ;;
-  *) echo "usage: $0 start|stop|spool|private-start DIR|private-stop DIR" >&2; exit 2 ;;
+  *) echo "usage: $0 start|stop|settle|spool|private-start DIR|private-stop DIR" >&2; exit 2 ;;
 esac
