@@ -115,7 +115,8 @@ private:
             return true;
         try {
             using Make = remote::PhoneNetwork *(*)();
-            const auto make = reinterpret_cast<Make>(programLibraryEntry(m_library, "tombola_make_phone_network"));
+            const auto make
+                = reinterpret_cast<Make>(programLibraryEntry(m_library, "tombola_make_phone_network"));
             m_network.reset(make());
         } catch (const PlatformFailure &failure) {
             m_platform.showMessage(&m_board, kTitle,

@@ -132,11 +132,12 @@ void PhoneGame::handle(quint64 client, const QString &message)
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         if (phone.lastClaimMs != 0 && now - phone.lastClaimMs < kClaimIntervalMs)
             return m_server->send(client,
-                                 QByteArray::fromStdString(noticeMessage(
-                                     "errore", false, "Aspetta un momento prima di reclamare ancora")));
+                                  QByteArray::fromStdString(noticeMessage(
+                                      "errore", false, "Aspetta un momento prima di reclamare ancora")));
         phone.lastClaimMs = now;
         const Verdict verdict = checkClaim(game, request.serials.front(), request.prize);
-        m_server->send(client, QByteArray::fromStdString(noticeMessage("esito", verdict.valid, verdict.text)));
+        m_server->send(client,
+                       QByteArray::fromStdString(noticeMessage("esito", verdict.valid, verdict.text)));
         emit claimChecked(QString::fromStdString(verdict.text), verdict.valid);
         return;
     }

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "game/game.h"
-#include "remote/protocol.h"
 #include "remote/phonenetwork.h"
+#include "remote/protocol.h"
 
 #include <QObject>
 #include <QString>
