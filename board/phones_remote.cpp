@@ -23,6 +23,7 @@
 #include <QKeySequence>
 #include <QPushButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
