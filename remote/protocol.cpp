@@ -143,23 +143,6 @@ std::string secretText(const SecretBits &bits)
     return text;
 }
 
-bool isSecretText(std::string_view text)
-{
-    return text.size() == kSecretHexDigits && std::all_of(text.begin(), text.end(), [](char c) {
-               return kHexDigits.find(c) != std::string_view::npos;
-           });
-}
-
-bool sameSecret(std::string_view expected, std::string_view given)
-{
-    unsigned difference = expected.size() == given.size() ? 0U : 1U;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const char other = i < given.size() ? given[i] : '\0';
-        difference |= static_cast<unsigned char>(expected[i] ^ other);
-    }
-    return difference == 0 && !expected.empty();
-}
-
 std::string nameKey(std::string_view name)
 {
     std::string key;

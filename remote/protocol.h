@@ -8,6 +8,7 @@
 
 #include "game/game.h"
 #include "game/register.h"
+#include "remote/secret.h"
 
 #include <array>
 #include <cstdint>
@@ -19,22 +20,13 @@
 
 namespace tombola::remote {
 
-// The longest message a phone may send; a longer one closes its connection.
-inline constexpr std::size_t kMaxRequestBytes = 512;
 // The most cards one phone follows.
 inline constexpr int kMaxCardsPerPhone = 24;
 // The longest player's name, in bytes of UTF-8.
 inline constexpr std::size_t kMaxNameBytes = 40;
 
-// The game's secret: 128 bits, written as 32 lowercase hex digits.
-inline constexpr std::size_t kSecretHexDigits = 32;
-using SecretBits = std::array<std::uint8_t, kSecretHexDigits / 2>;
+// The secret's text (secret.h: its check and its comparison).
 std::string secretText(const SecretBits &bits);
-// True for exactly 32 lowercase hex digits.
-bool isSecretText(std::string_view text);
-// Compares in time that depends on the lengths only, so that a guess
-// learns nothing from how long it took to be refused.
-bool sameSecret(std::string_view expected, std::string_view given);
 
 // A phone's request, read from one text message:
 //   "cartelle 17 18 19"  the cards of these serials (1 to 24 of them)

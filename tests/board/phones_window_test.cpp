@@ -4,11 +4,14 @@
 // and resumed listens again where the phones look for it.
 #include "board/board_fixture.h"
 #include "board/fake_voice.h"
+#include "board/phones.h"
 #include "board/seeded_source.h"
+#include "board/session.h"
 #include "board/tabellone.h"
 #include "support/fake_platform.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
@@ -175,6 +178,33 @@ TEST_F(PhonesOnTheBoard, CardsAssignedToANameReachThatPhone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() >= 2; }, 5000)); // the state, then the cards
     EXPECT_TRUE(heard[1].contains(QStringLiteral("\"serie\":3,")));
     EXPECT_TRUE(heard[1].contains(QStringLiteral("\"serie\":4,")));
+}
+
+// The phones' library missing (a broken installation): the host is told why
+// in Italian, the button stays off, nothing is kept, and the board plays on.
+TEST_F(PhonesOnTheBoard, AMissingLibraryIsToldAndLeavesThePhonesOff)
+{
+    QWidget board;
+    auto *buttons = new QHBoxLayout(&board);
+    GameSession session(folder.journals);
+    const std::unique_ptr<Phones> phones
+        = makePhones(platform, board, *buttons, session, folder.journals, "tombola_nessuna");
+    ASSERT_NE(phones, nullptr);
+    auto *button = board.findChild<QPushButton *>(QStringLiteral("cmdTelefoni"));
+    ASSERT_NE(button, nullptr);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        button->click();
+        ASSERT_EQ(platform.messages.size(), std::size_t(attempt));
+        EXPECT_EQ(platform.messages.back().title, QStringLiteral("Giocatori sui telefoni"));
+        EXPECT_TRUE(platform.messages.back().text.startsWith(
+            QStringLiteral("I giocatori sui telefoni non sono disponibili: la libreria "
+                           "libtombola_nessuna.so del programma non si carica")))
+            << platform.messages.back().text.toStdString();
+        EXPECT_FALSE(button->isChecked());
+    }
+    phones->gameChanged();
+    EXPECT_FALSE(QFile::exists(keptPath()));
+    EXPECT_FALSE(board.findChild<QWidget *>(QStringLiteral("frmTelefoni"))->isVisible());
 }
 
 } // namespace

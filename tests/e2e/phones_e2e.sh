@@ -54,8 +54,13 @@ read_address()
 }
 
 open_board
+# The phones' library and what it links only once the host turns them on.
+expect_not_loaded libtombola_phoneserver.so libQt6HttpServer.so libQt6WebSockets.so libqrencode.so
 press ctrl+t
 ADDRESS=$(read_address)
+# shellcheck disable=SC2016 # eval expands it, each time it runs
+wait_until "$E2E_TIMEOUT" eval 'grep -q "/libtombola_phoneserver.so" "/proc/$APP_PID/maps"' ||
+    fail "the board did not load libtombola_phoneserver.so for the phones"
 log "address $ADDRESS"
 grep -qE '^http://127\.0\.0\.1:[0-9]+/[0-9a-f]{32}/$' <<<"$ADDRESS" || fail "no address in the QR code: '$ADDRESS'"
 # PHONES_SCREENSHOTS: a folder for the README's pictures.
