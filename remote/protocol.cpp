@@ -310,13 +310,15 @@ Assignments readAssigned(std::string_view text, std::string_view journal, const 
         const std::optional<std::string> journalField = game::lines::unescaped(fields[1]);
         const std::optional<std::string> name = game::lines::unescaped(fields[2]);
         if (!journalField || *journalField != journal || !name || name->empty() || nameKey(*name) != *name
-            || std::any_of(found.begin(), found.end(), [&](const auto &entry) { return entry.first == *name; }))
+            || std::any_of(found.begin(), found.end(),
+                           [&](const auto &entry) { return entry.first == *name; }))
             return {};
         std::vector<int> serials;
         std::size_t at = 0;
         while (at <= fields[3].size()) {
             const std::size_t space = std::min(fields[3].find(' ', at), fields[3].size());
-            const std::optional<int> serial = game::lines::decimal(fields[3].substr(at, space - at), game::kMaxSerial);
+            const std::optional<int> serial
+                = game::lines::decimal(fields[3].substr(at, space - at), game::kMaxSerial);
             if (!serial || *serial == 0 || serials.size() == std::size_t(kMaxCardsPerPhone)
                 || taken[std::size_t(*serial)])
                 return {};
@@ -328,7 +330,8 @@ Assignments readAssigned(std::string_view text, std::string_view journal, const 
     }
     Assignments assignments;
     for (const auto &[name, serials] : found)
-        if (std::all_of(serials.begin(), serials.end(), [&](int serial) { return game.check(serial).has_value(); }))
+        if (std::all_of(serials.begin(), serials.end(),
+                        [&](int serial) { return game.check(serial).has_value(); }))
             assignments.assign(name, serials, game);
     return assignments;
 }

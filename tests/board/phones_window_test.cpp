@@ -81,7 +81,8 @@ protected:
     {
         QWebSocket phone;
         QStringList heard;
-        QObject::connect(&phone, &QWebSocket::textMessageReceived, [&](const QString &text) { heard << text; });
+        QObject::connect(&phone, &QWebSocket::textMessageReceived,
+                         [&](const QString &text) { heard << text; });
         QUrl url = address();
         url.setScheme(QStringLiteral("ws"));
         url.setPath(url.path() + QStringLiteral("ws/"));
@@ -89,7 +90,8 @@ protected:
         if (!QTest::qWaitFor([&] { return phone.state() == QAbstractSocket::ConnectedState; }, 5000))
             return QStringLiteral("not connected");
         phone.sendTextMessage(QStringLiteral("nome ") + name);
-        return QTest::qWaitFor([&] { return heard.size() >= 2; }, 5000) ? heard[1] : QStringLiteral("no answer");
+        return QTest::qWaitFor([&] { return heard.size() >= 2; }, 5000) ? heard[1]
+                                                                        : QStringLiteral("no answer");
     }
     static bool listening(quint16 port)
     {
@@ -190,7 +192,8 @@ TEST_F(PhonesOnTheBoard, CardsAssignedToANameComeBackWithTheirGame)
     ASSERT_TRUE(toggle().isChecked());
     EXPECT_EQ(assignedShown().toStdString(), shown.toStdString());
     QString cards = cardsByName(QStringLiteral("nonna pina"));
-    EXPECT_TRUE(cards.contains(QStringLiteral("\"serie\":3,")) && cards.contains(QStringLiteral("\"serie\":4,")))
+    EXPECT_TRUE(cards.contains(QStringLiteral("\"serie\":3,"))
+                && cards.contains(QStringLiteral("\"serie\":4,")))
         << cards.toStdString();
     EXPECT_TRUE(cardsByName(QStringLiteral("GINO")).contains(QStringLiteral("\"serie\":7,")));
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/fixtures.h"
+#include "game/lines.h"
 #include "remote/phonegame.h"
 #include "remote/protocol.h"
-#include "game/lines.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -213,7 +213,8 @@ TEST(KeptAssignments, ReadBackOnlyAsWrittenForTheirGame)
     EXPECT_EQ(readKept(address + lines), kept); // the address reads as before
 
     const auto line = [&journal](std::string_view name, std::string_view serials, std::string tag = "nomi") {
-        return game::lines::sealed(tag + ';' + journal + ';' + std::string(name) + ';' + std::string(serials));
+        return game::lines::sealed(tag + ';' + journal + ';' + std::string(name) + ';'
+                                   + std::string(serials));
     };
     std::string damaged = lines;
     damaged[lines.size() / 2] ^= 0x01;
@@ -234,8 +235,10 @@ TEST(KeptAssignments, ReadBackOnlyAsWrittenForTheirGame)
     const std::vector<Case> cases{
         {"after the address", address + lines, all, journal},
         {"alone", lines, all, journal},
-        {"as they are documented", line("maria rossi", "3 4") + line("gino", "12"),
-         {{"maria rossi", {3, 4}}, {"gino", {12}}}, journal},
+        {"as they are documented",
+         line("maria rossi", "3 4") + line("gino", "12"),
+         {{"maria rossi", {3, 4}}, {"gino", {12}}},
+         journal},
         {"an older file: the address alone", address, none, journal},
         {"nothing assigned", "", none, journal},
         {"another game's", address + lines, none, "partita-2027-01-05_07-00-00-000.txt"},
