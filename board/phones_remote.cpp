@@ -3,9 +3,13 @@
 // turns the server on and off; while it is on, its address (secret, port,
 // address offered) is kept beside the game's journal, readable by its
 // owner only, so that a board killed and resumed listens again where the
-// phones look for it. A board closed as usual takes it away. The phones'
-// library (remote/phonenetwork.h), with the server and all it links, is
-// loaded the first time the phones are turned on or come back on resume.
+// phones look for it. A board closed as usual takes it away. The cards
+// the host assigned to names are kept in the same file each time they
+// change, and stay when the address goes, so that the same game resumed
+// (after a kill, or closed and opened again) still gives each name its
+// cards. The phones' library (remote/phonenetwork.h), with the server and
+// all it links, is loaded the first time the phones are turned on or come
+// back on resume.
 #include "board/phones.h"
 
 #include "board/phoneswindow.h"
@@ -85,7 +89,7 @@ public:
     {
         if (listening()) {
             m_game->stop();
-            QFile::remove(m_keptPath);
+            keep();
         }
     }
 
@@ -146,14 +150,23 @@ private:
         QFile file(m_keptPath);
         if (!file.open(QIODevice::ReadOnly))
             return;
-        const QByteArray text = file.read(4096);
+        const QByteArray text = file.read(qint64(remote::kMaxKeptBytes) + 1);
         file.close();
-        const std::optional<remote::KeptAddress> kept
-            = remote::readKept(std::string_view(text.constData(), std::size_t(text.size())));
-        if (!kept || kept->journal.empty() || kept->journal != journalName() || !ready()) {
+        const std::string_view view(text.constData(), std::size_t(text.size()));
+        const std::optional<remote::KeptAddress> kept = remote::readKept(view);
+        const bool address = kept && !kept->journal.empty() && kept->journal == journalName();
+        remote::Assignments names = remote::readAssigned(view, journalName(), m_session.game());
+        if (!address && names.all().empty()) {
             QFile::remove(m_keptPath);
             return;
         }
+        // Given back to the names when the phones start: now, or when the
+        // host turns them on again after the board was closed.
+        m_keptNames = std::move(names);
+        // Without the library (told) the board plays on with the phones off;
+        // the file stays for its names.
+        if (!address || !ready())
+            return;
         m_secret = QString::fromStdString(kept->secret);
         m_address = QString::fromStdString(kept->address);
         const QSignalBlocker quiet(m_button);
@@ -189,6 +202,11 @@ private:
                                       : offered.front().text;
         }
         m_window->setAddresses(offered, m_address);
+        if (m_keptNames) {
+            m_game->assignments() = std::move(*m_keptNames);
+            m_keptNames.reset();
+            showAssigned();
+        }
         listen(port);
         m_window->show();
     }
@@ -204,7 +222,7 @@ private:
             on = m_game->start(m_address, 0, m_secret, &problem);
         if (!on) {
             m_window->setAddress({}, {}, problem);
-            QFile::remove(m_keptPath);
+            keep();
             return;
         }
         const QString url = m_game->server().pageUrl();
@@ -218,15 +236,26 @@ private:
         if (m_game)
             m_game->stop();
         m_window->hide();
-        QFile::remove(m_keptPath);
-        m_kept = {};
+        keep();
     }
 
-    // The address written beside the journal, for the owner's eyes only.
-    void keep()
+    // The address while the phones are on, and the cards assigned to names,
+    // written beside the journal for the owner's eyes only; the file taken
+    // away when neither is left. False when they could not be written.
+    bool keep()
     {
-        m_kept = {m_secret.toStdString(), m_game->server().port(), m_address.toStdString(), journalName()};
-        const std::string line = remote::keptLine(m_kept);
+        // Nothing to write before the phones' game exists (names read on
+        // resume wait for it in m_keptNames, their file untouched).
+        if (!m_game)
+            return true;
+        const bool on = listening();
+        m_kept = on ? remote::KeptAddress{m_secret.toStdString(), m_game->server().port(),
+                                          m_address.toStdString(), journalName()}
+                    : remote::KeptAddress{};
+        const std::string line = (on ? remote::keptLine(m_kept) : std::string())
+            + remote::assignedLines(m_game->assignments(), journalName());
+        if (line.empty())
+            return QFile::remove(m_keptPath) || !QFile::exists(m_keptPath);
         // A new file, for its owner only before it holds anything, then put
         // in place of the old one whole.
         QDir().mkpath(QFileInfo(m_keptPath).absolutePath());
@@ -239,13 +268,26 @@ private:
             || ::fsync(file.handle()) != 0) {
             file.close();
             QFile::remove(written);
-            return;
+            return keptNot(on);
         }
         file.close();
         std::error_code failed;
         std::filesystem::rename(written.toStdString(), m_keptPath.toStdString(), failed);
-        if (failed)
+        if (failed) {
             QFile::remove(written);
+            return keptNot(on);
+        }
+        return true;
+    }
+
+    // What was kept before stays while the phones are on; once they are
+    // off, an address they no longer listen on is not left behind, even at
+    // the cost of the names.
+    bool keptNot(bool on)
+    {
+        if (!on)
+            QFile::remove(m_keptPath);
+        return false;
     }
 
     void assign()
@@ -272,6 +314,16 @@ private:
             m_platform.showMessage(m_window, kTitle, QString::fromStdString(problem));
             return;
         }
+        showAssigned();
+        if (!keep())
+            m_platform.showMessage(
+                m_window, kTitle,
+                QStringLiteral("Le cartelle sono assegnate, ma non è stato possibile salvarle nella cartella "
+                               "delle partite: se il programma si chiude, vanno assegnate di nuovo."));
+    }
+
+    void showAssigned()
+    {
         QStringList lines;
         for (const auto &[who, cards] : m_game->assignments().all()) {
             QStringList numbers;
@@ -298,6 +350,7 @@ private:
     QString m_address;
     QStringList m_styleFiles;
     remote::KeptAddress m_kept;
+    std::optional<remote::Assignments> m_keptNames;
     bool m_resumeLooked = false;
 };
 

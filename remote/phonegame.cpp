@@ -14,7 +14,7 @@ namespace {
 constexpr qint64 kClaimIntervalMs = 1500;
 // Requests refused before the phone is let go.
 constexpr int kMostRefused = 20;
-constexpr std::string_view kKeptTag = "telefoni";
+constexpr std::string_view kKeptTag = kKeptAddressTag;
 
 } // namespace
 

@@ -62,6 +62,25 @@ private:
     std::map<std::string, std::vector<int>> m_byName;
 };
 
+// The cards assigned kept beside the game's journal (telefoni.txt, after
+// the address line of phonegame.h's keptLine), so that a board killed and
+// resumed still knows them: one sealed line a name,
+//   "nomi;<journal's file name>;<name>;<serials separated by spaces>"
+// each with its end of line; empty when nothing is assigned.
+inline constexpr std::string_view kKeptAddressTag = "telefoni";
+inline constexpr std::string_view kKeptNamesTag = "nomi";
+std::string assignedLines(const Assignments &assignments, std::string_view journal);
+// The assignments of a kept text for this journal, checked as assign()
+// checks them (names as nameKey() makes them, 1 to 24 distinct serials, a
+// card under one name only); a name whose cards are not all in play is
+// left out. Nothing at all for a text that is damaged, cut short, of
+// another journal, or longer than kMaxKeptBytes. Its first line may be
+// the address, which readKept() reads.
+Assignments readAssigned(std::string_view text, std::string_view journal, const game::Game &game);
+// The longest kept text read back: the address and a line for each of the
+// most cards in play, each under a name of its own, with room to spare.
+inline constexpr std::size_t kMaxKeptBytes = std::size_t(16) << 20;
+
 // Serials read from what the host types: numbers separated by spaces or
 // commas; empty when any part is not a serial 1..32767.
 std::optional<std::vector<int>> parseSerials(std::string_view typed, int most = kMaxCardsPerPhone);
