@@ -561,17 +561,45 @@ QString confirmNotSavedText(const QString &why, game::FileTrouble trouble)
     return why + QStringLiteral("\n\nIl premio non è confermato: %1").arg(journalAdvice(trouble));
 }
 
-QString unjournaledText(const QString &why)
+QString unjournaledText(const QString &why, game::FileTrouble trouble)
 {
+    switch (trouble) {
+    case game::FileTrouble::NoRoom:
+        return why
+            + QStringLiteral("\n\nIl disco è pieno: la partita si gioca lo stesso, ma da qui in poi non "
+                             "viene salvata. Se il programma si chiude per un guasto, questa partita non "
+                             "si potrà riprendere da dove è arrivata: liberate spazio sul disco, e appena "
+                             "c'è posto la partita viene salvata per intero alla prossima estrazione.");
+    case game::FileTrouble::NotWritable:
+        return why
+            + QStringLiteral("\n\nLa cartella dei giornali è di sola lettura o non vi si può scrivere: "
+                             "la partita si gioca lo stesso, ma senza giornale. Se il programma si chiude "
+                             "per un guasto, questa partita non si potrà riprendere.");
+    case game::FileTrouble::Other: break;
+    }
     return why
-        + QStringLiteral("\n\nLa cartella dei giornali è di sola lettura o non vi si può scrivere: "
-                         "la partita si gioca lo stesso, ma senza giornale. Se il programma si chiude "
-                         "per un guasto, questa partita non si potrà riprendere.");
+        + QStringLiteral("\n\nIl giornale della partita potrebbe non essere arrivato sul disco: la partita "
+                         "si gioca lo stesso, ma se il programma si chiude per un guasto, questa partita "
+                         "potrebbe non riprendersi da dove è arrivata. Controllate il disco.");
 }
 
-QString unjournaledStatus(const QString &done)
+QString unjournaledStatus(const QString &done, game::FileTrouble trouble)
 {
-    return done + QStringLiteral(" Partita senza giornale: non sopravvive a un arresto del programma.");
+    switch (trouble) {
+    case game::FileTrouble::NoRoom:
+        return done
+            + QStringLiteral(
+                   " Partita non salvata (disco pieno): non sopravvive a un arresto del programma.");
+    case game::FileTrouble::NotWritable:
+        return done + QStringLiteral(" Partita senza giornale: non sopravvive a un arresto del programma.");
+    case game::FileTrouble::Other: break;
+    }
+    return done + QStringLiteral(" Partita non salvata: non sopravvive a un arresto del programma.");
+}
+
+QString savedAgainStatus(const QString &done)
+{
+    return done + QStringLiteral(" Il giornale della partita è di nuovo completo: la partita è salvata.");
 }
 
 QString prizeConfirmedStatus(game::Prize next)

@@ -224,10 +224,13 @@ QString undoQuestion(int number);
 QString undoneStatus(int number);
 QString undoNotSavedText(const QString &why);
 
-// The game goes on without a journal, since its folder takes no writing:
-// told once, in a message and in the status line.
-QString unjournaledText(const QString &why);
-QString unjournaledStatus(const QString &done);
+// The game goes on while its journal cannot be written (a full disk, a
+// folder that takes no writing): told once, in a message and in the status
+// line, with the advice that fits the cause.
+QString unjournaledText(const QString &why, game::FileTrouble trouble);
+QString unjournaledStatus(const QString &done, game::FileTrouble trouble);
+// The events taken without a journal are written at last.
+QString savedAgainStatus(const QString &done);
 
 // "La cartella «8» non è nel registro: le cartelle in gioco sono 2."
 QString cardNotInPlayText(const QString &typed, int cardsInPlay);
