@@ -253,9 +253,8 @@ bool Tabellone::tryResume()
                                damagedJournalTailText(problemList(problems), drawn));
     // What the printer said of the cards since the game began.
     if (!unfinished->cards.problems.isEmpty())
-        m_platform.showMessage(this, QStringLiteral("Registro delle cartelle"),
-                               QStringLiteral("Le cartelle della partita ripresa:\n%1")
-                                   .arg(problemList(unfinished->cards.problems)));
+        m_platform.showMessage(this, text(Text::RegisterTitle),
+                               resumedCardsText(problemList(unfinished->cards.problems)));
     // A prize that waited when the game stopped waits again, on the board.
     const QString prompt = m_presenter.confirmPrompt();
     setStatus(prompt.isEmpty() ? resumedStatus(drawn) : resumedStatus(drawn) + QLatin1Char(' ') + prompt);

@@ -295,6 +295,11 @@ QString summaryFailedText(bool toPdfFile, const QString &why)
         .arg(toPdfFile ? QStringLiteral("salvato") : QStringLiteral("stampato"), why);
 }
 
+QString summaryPageText(int page, int pages)
+{
+    return QStringLiteral("Pagina %1 di %2").arg(page).arg(pages);
+}
+
 QString optionsNotKeptStatus(const QString &file)
 {
     return QStringLiteral("Le opzioni valgono per questa partita, ma non si possono conservare per le "
@@ -770,6 +775,39 @@ QString unconfirmedCardsProblem(const QString &file, int first, int last)
         .arg(file)
         .arg(first)
         .arg(last);
+}
+
+QString unconfirmedByPrinterProblem(const QString &file, int first, int last, int count)
+{
+    return QStringLiteral("%1: la stampante non ha confermato di aver stampato le cartelle da %2 a %3 "
+                          "(%4): sono in gioco, ma forse non sono state stampate")
+        .arg(file)
+        .arg(first)
+        .arg(last)
+        .arg(count);
+}
+
+QString canceledPageProblem(const QString &file, int first, int last)
+{
+    return QStringLiteral("%1: la stampante ha annullato la pagina delle cartelle da %2 a %3: non sono state "
+                          "stampate e non sono in gioco")
+        .arg(file)
+        .arg(first)
+        .arg(last);
+}
+
+QString canceledInPlayProblem(const QString &file, int first, int last)
+{
+    return QStringLiteral("%1: la stampante ha annullato la pagina delle cartelle da %2 a %3 quando erano "
+                          "già in gioco: restano in gioco, ma forse non sono state stampate")
+        .arg(file)
+        .arg(first)
+        .arg(last);
+}
+
+QString resumedCardsText(const QString &problems)
+{
+    return QStringLiteral("Le cartelle della partita ripresa:\n%1").arg(problems);
 }
 
 QString unreadableJournalProblem(const QString &why)

@@ -102,6 +102,8 @@ QString notBlocksSoldText(const QString &typed);
 QString notAShareText(game::Prize prize, const QString &typed);
 // The summary could not be printed, or saved as PDF, and why.
 QString summaryFailedText(bool toPdfFile, const QString &why);
+// The page number at the foot of a summary of several pages.
+QString summaryPageText(int page, int pages);
 // The options could not be kept for the next game; they hold for this one.
 QString optionsNotKeptStatus(const QString &file);
 
@@ -270,6 +272,14 @@ QString cardsJoinedStatus(const QString &file, int added, int inPlay);
 QString cardsNotJoinedText(const QString &why);
 // The pages of a run cut off while sent: their cards play, perhaps unprinted.
 QString unconfirmedCardsProblem(const QString &file, int first, int last);
+// What the printer said of a run's pages: cards it did not confirm (they
+// play, perhaps unprinted), a page it canceled before the cards played
+// (they do not play) and one it canceled once they were in play (they stay).
+QString unconfirmedByPrinterProblem(const QString &file, int first, int last, int count);
+QString canceledPageProblem(const QString &file, int first, int last);
+QString canceledInPlayProblem(const QString &file, int first, int last);
+// What the printer said of the cards of a resumed game since it began.
+QString resumedCardsText(const QString &problems);
 
 // Why an interrupted game cannot be resumed, and why a journal cannot be
 // written.
