@@ -89,7 +89,10 @@ std::optional<QDateTime> lastFinishedGameEnd(const QString &journalsFolder, cons
 // the disk) or any other failure leaves the journal as it is, and the next
 // write starts a new one holding the whole game, so that a half-written
 // line never has anything after it. On any other trouble (a failing disk)
-// the event is held back as NotSaved.
+// the event is held back as NotSaved, unless its line is in the file
+// already (a failed sync): a restart would read it there, so the game takes
+// it, as Unjournaled. The events still unwritten when the game is left (a
+// new game, the board's end) are tried once more then.
 class GameSession
 {
 public:
