@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The whole evening on one board: the real program prints two runs from one
-# sheet window through a CUPS scheduler of the test's own (12 cards, then 60
+# sheet window through a CUPS scheduler of the test's own (12 cards, then
 # 300 more whose serials go on from 13). The scheduler is paused (SIGSTOP) just
 # after the second run's first page, so that the board opens while that run
 # is still printing; the game is played while the run goes on, the board is
@@ -66,29 +66,36 @@ PY
 }
 resume_cups() { kill -CONT "$(cupsd_pid)"; log "scheduler goes on"; }
 
-# The board, started, past every message it shows first (a run still
-# printing, the cards of a resumed game), and the question whether to
-# resume, answered Yes with Return.
+# The board, started, past the ANSWERS windows it shows first (the question
+# whether to resume, answered Yes with Return; the message of a run still
+# printing): the board itself is up before them, which come once it has
+# been painted, so it is ready only once all of them have been answered.
 open_board()
 {
-    local window name deadline=$((SECONDS + E2E_TIMEOUT))
+    local answers=${1:?usage: open_board ANSWERS} answered=0 seen=' ' window name deadline=$((SECONDS + E2E_TIMEOUT))
     start_app --tabellone
     while :; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "the board did not come up: $(cat "$E2E_WORK/app.log")"
+        [ "$SECONDS" -lt "$deadline" ] \
+            || fail "the board did not come up past $answers windows ($answered answered): $(cat "$E2E_WORK/app.log")"
         BOARD=
         for window in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null || true); do
             name=$(window_title "$window" 2>/dev/null || true)
             if [[ $name == "$BOARD_TITLE — "* ]]; then
                 BOARD=$window
             elif [ -n "$name" ]; then
-                log "answered \"$name\""
-                focus "$window"
-                press Return
+                # A window still closing is pressed again, not counted again.
+                if [[ $seen != *" $window "* ]]; then
+                    seen+="$window "
+                    answered=$((answered + 1))
+                    log "answered \"$name\""
+                fi
+                # (Gone by now: nothing to press.)
+                if focus "$window" 2>/dev/null; then press Return; fi
                 sleep 0.3
                 continue 2
             fi
         done
-        [ -z "$BOARD" ] || break
+        [ -n "$BOARD" ] && [ "$answered" -ge "$answers" ] && break
         sleep 0.1
     done
     focus "$BOARD"
@@ -194,9 +201,10 @@ second_register()
 wait_until 15 eval '[ -n "$(second_register)" ] && grep -q "^pagina;1;in stampa" "$(second_register)"' \
     || fail "the second run wrote no page"
 
-# The board, opened while the second run prints: its cards so far play.
+# The board, opened while the second run prints: its cards so far play,
+# as its message says.
 APP_PID=
-open_board
+open_board 1
 log "board $APP_PID: $(title)"
 : >"$E2E_WORK/draws.txt"
 : >"$E2E_WORK/board-winners.txt"
@@ -226,7 +234,8 @@ log "kill -9 after $count draws, $before_kill cards in play"
 kill -9 "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=
-open_board
+# The question whether to resume, and the message of the run still printing.
+open_board 2
 BOARD_PID=$APP_PID
 # shellcheck disable=SC2016 # expanded when the test ends
 at_exit 'kill -0 "$BOARD_PID" 2>/dev/null && kill "$BOARD_PID"'
