@@ -27,12 +27,12 @@ tombola_add_test(board_window_test SOURCES ${tests}/board/window_test.cpp ${test
 # The program's flow (startup_program) gives each step 5 s, which Wine's
 # first windows overrun on a busy machine; windows_e2e runs that flow with
 # the real program instead.
-# Its full-disk cases need a limit of file sizes (RLIMIT_FSIZE), which
+# Its full-disk case needs a limit of file sizes (RLIMIT_FSIZE), which
 # Windows lacks, and its read-only folder a bind mount or taken-away
-# permissions, which Wine's drive does not honour: under Wine those three
+# permissions, which Wine's drive does not honour: under Wine those two
 # would skip, and one skipped case reports the whole executable skipped.
 set(board_window_not_on_windows
-  "GTEST_FILTER=-BoardWindow.ADrawThatCannotBeJournaledIsNotShown:BoardWindow.AFullDiskAdvisesFreeingSpace:BoardWindow.AReadOnlyFolderStillPlaysAndSaysSoOnce")
+  "GTEST_FILTER=-BoardWindow.AFullDiskPlaysOnAndSaysSoOnce:BoardWindow.AReadOnlyFolderStillPlaysAndSaysSoOnce")
 # On the offscreen platform under Wine the board's own windows are measured
 # with the offscreen font database's stand-in face, wider than any the
 # windows are laid out for; their sizes are checked on Windows' own platform

@@ -11,7 +11,9 @@
 #   (the register read by the program's own reader);
 # - the phrase's font dialog opened and closed on the designer;
 # - the board started, numbers drawn, the process killed (-9) and started
-#   again: the game is resumed with the numbers drawn so far.
+#   again: the game is resumed with the numbers drawn so far;
+# - a second board start calls the open board to the front (through Qt
+#   Network's local socket) and ends, the open board staying.
 # Wine's PostScript driver loses the glyphs of the OpenType stand-in for the
 # serials' font ("Comic Sans MS"), so that a page's serials may come out
 # blank: a Wine fault. Cards are matched to the register by their 15 numbers.
@@ -126,6 +128,40 @@ press Return
 BOARD=$(wait_window_like "^$BOARD_TITLE — ")
 wait_until "$E2E_TIMEOUT" drawn_is "$DRAWS" || fail "the game resumed with $(title)"
 log "resumed: $(title)"
+
+# A second board start over the same data folder calls the open board to
+# the front and ends at once (had it shown its message instead, it would
+# wait for an answer), the open board staying. Another program's window,
+# put over the board, shows the call: the board is raised above it.
+above() # above A B: window A is stacked above window B
+{
+    local order a b
+    # xwininfo lists the root's children from the top down.
+    order=$(xwininfo -root -children | grep -oE '^ +0x[0-9a-f]+' | tr -d ' ')
+    a=$(grep -nx "$(printf '0x%x' "$1")" <<<"$order" | cut -d: -f1)
+    b=$(grep -nx "$(printf '0x%x' "$2")" <<<"$order" | cut -d: -f1)
+    [ -n "$a" ] && [ -n "$b" ] && [ "$a" -lt "$b" ]
+}
+xmessage -geometry 400x300+0+0 "un altro programma" >/dev/null 2>&1 &
+other_pid=$!
+at_exit "kill $other_pid 2>/dev/null || true"
+OTHER=$(first_window "the other program's window did not appear" --class xmessage)
+wait_until 10 above "$OTHER" "$BOARD" || fail "the other program's window is not over the board"
+XDG_RUNTIME_DIR="$E2E_WORK/runtime" "$TOMBOLA" --tabellone >"$E2E_WORK/second.log" 2>&1 &
+second=$!
+if ! wait_until "$E2E_TIMEOUT" eval "! kill -0 $second 2>/dev/null"; then
+    shot second-board
+    kill -9 "$second" 2>/dev/null || true
+    fail "the second board did not end: $(xdotool search --onlyvisible --name "$BOARD_TITLE" getwindowname %@ 2>/dev/null)"
+fi
+second_rc=0
+wait "$second" || second_rc=$?
+expect_eq "exit code of the second board" 0 "$second_rc"
+app_running || fail "the open board ended with the second start"
+viewable "$BOARD" || fail "the open board is no longer shown"
+wait_until 10 above "$BOARD" "$OTHER" || fail "the open board was not called to the front"
+expect_eq "the board after the second start" "$DRAWS" "$(drawn_count)"
+log "a second board start called the open board to the front and ended"
 kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=
