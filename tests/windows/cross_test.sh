@@ -45,7 +45,7 @@ trap stop_wine EXIT
 start_wine "$build/wine"
 
 if [ -n "${TOMBOLA_CROSS_FAULT:-}" ]; then
-    exe=$(find "$build" -name "$TOMBOLA_CROSS_FAULT.exe" -print -quit)
+    exe=$(find "$build/tests" -name "$TOMBOLA_CROSS_FAULT.exe" -print -quit)
     [ -n "$exe" ] || { echo "FAIL: no $TOMBOLA_CROSS_FAULT.exe to damage" >&2; exit 1; }
     truncate -s $(($(stat -c %s "$exe") / 2)) "$exe"
     touch -d @0 "$exe" # older than its sources: made again by the next build
