@@ -121,7 +121,6 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     m_record = new RecordStrip(this);
     layout->addWidget(m_record);
     layout->addWidget(m_statusLine);
-    m_cardCheck = new CardCheckWindow(this);
 
     connect(m_draw, &QPushButton::clicked, this, &Tabellone::drawNumber);
     connect(m_undo, &QPushButton::clicked, this, &Tabellone::undoLast);
@@ -532,6 +531,10 @@ void Tabellone::checkCard()
     const std::optional<game::CardCheck> check = ok ? m_session.game().check(serial) : std::nullopt;
     if (!check)
         return tellCardNotInPlay(typed, ok ? std::optional<int>(serial) : std::nullopt);
+    // Made at the first check: most games need none, and the board starts
+    // without it.
+    if (!m_cardCheck)
+        m_cardCheck = new CardCheckWindow(this);
     m_cardCheck->showCheck(*check, m_session.game().awarded());
 }
 
