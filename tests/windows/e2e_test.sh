@@ -20,6 +20,10 @@
 #   e2e_test.sh BUILD_DIR READ_REGISTER    (the build of windows_program; the
 #                                          register reader of the plain build)
 # TOMBOLA_SCREENSHOTS=DIR saves a screenshot of each window there.
+# Faults to try on purpose (TOMBOLA_E2E_FAULT, unset for the test itself),
+# each made in the register as read back, before it is checked:
+#   page   the second page's cards taken out: a printed page the register lacks
+#   card   one number of card 8 changed: a printed card the register does not hold
 set -euo pipefail
 build=$(cd "${1:?usage: e2e_test.sh BUILD_DIR READ_REGISTER}" && pwd)
 READ_REGISTER=${2:?usage: e2e_test.sh BUILD_DIR READ_REGISTER}
@@ -40,30 +44,41 @@ registers=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/tombola/registri
 
 start_app
 splash=$(wait_app_window)
-shot startup
+shot startup "$splash"
 click_at "$splash" "$AVANTI_X" "$AVANTI_Y"
 DESIGNER=$(wait_window "$DESIGNER_TITLE")
-shot designer
+shot designer "$DESIGNER"
 # The phrase's font dialog opens and closes: Qt's font matching crashed on a
 # family Wine lists with no styles.
 readonly CMDCAR_X=$(((6360 + 375 / 2) / 15)) CMDCAR_Y=$(((5280 + 375 / 2) / 15))
 click_at "$DESIGNER" "$CMDCAR_X" "$CMDCAR_Y"
 fonts=$(wait_window "Carattere")
-shot font-dialog
+shot font-dialog "$fonts"
 focus "$fonts"
 press Escape
 wait_gone "$fonts"
 app_running || fail "the program ended with the font dialog"
 open_sheet
 answer_count 13
-shot sheet
-print_on_queue "$SHEET"
+shot sheet "$SHEET"
+dialog=$(open_printer_dialog "$SHEET")
+log "printer dialog \"$(window_title "$dialog")\""
+shot print-dialog "$dialog"
+focus "$dialog"
+press Return
 wait_print_run "$SHEET" 3
+shot sheet-printed "$SHEET"
 
 mapfile -t found < <(find "$registers" -mindepth 1 -maxdepth 1 2>/dev/null)
 expect_eq "registers in $registers" 1 "${#found[@]}"
 "$READ_REGISTER" "${found[0]}" >"$E2E_WORK/register.txt" 2>"$E2E_WORK/register-problems.txt" ||
     fail "the register does not read: $(cat "$E2E_WORK/register-problems.txt")"
+case ${TOMBOLA_E2E_FAULT:-} in
+'') ;;
+page) sed -i -E '/^(7|8|9|10|11|12) /d' "$E2E_WORK/register.txt" ;;
+card) sed -i -E 's/^(8( 0)*) ([0-9]+)/\1 9\3/' "$E2E_WORK/register.txt" ;;
+*) fail "TOMBOLA_E2E_FAULT=$TOMBOLA_E2E_FAULT: no such fault (page, card)" ;;
+esac
 expect_eq "serial numbers in the register" "$(seq 1 18)" "$(cut -d ' ' -f 1 "$E2E_WORK/register.txt")"
 
 page=0
@@ -109,12 +124,12 @@ draw_one()
 start_app --tabellone
 BOARD=$(wait_window_like "^$BOARD_TITLE — ")
 focus "$BOARD"
-shot board
+shot board "$BOARD"
 readonly DRAWS=12
 for ((count = 0; count < DRAWS; count++)); do
     draw_one "$count"
 done
-shot board-drawn
+shot board-drawn "$BOARD"
 log "kill -9 after $DRAWS draws: $(title)"
 kill -9 "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
@@ -122,7 +137,7 @@ APP_PID=
 
 start_app --tabellone
 question=$(wait_window "$BOARD_TITLE")
-shot board-resume
+shot board-resume "$question"
 focus "$question"
 press Return
 BOARD=$(wait_window_like "^$BOARD_TITLE — ")
