@@ -38,18 +38,21 @@ cupsd_pid() { cat "$E2E_WORK/cups/cupsd.pid"; }
 
 # pause_cups_on new|grown: in the background (its PID in watcher), pauses
 # the scheduler the moment the second run's register appears with its first
-# page ("new") or grows ("grown"): a page is written in the register before it is sent, so
-# the run stops with that page on its way. The run sends a page in a few
-# milliseconds: only a watch this close stops it half-way.
+# page ("new") or grows ("grown"); it returns once the watch has begun. A
+# page is written in the register before it is sent, so the run stops with
+# that page on its way. The run sends a page in a few milliseconds: only a
+# watch this close stops it half-way.
 pause_cups_on()
 {
-    python3 - "$1" "$REGISTERS" "$first_register" "$(cupsd_pid)" <<'PY' &
+    rm -f "$E2E_WORK/watching"
+    python3 - "$1" "$REGISTERS" "$first_register" "$(cupsd_pid)" "$E2E_WORK/watching" <<'PY' &
 import os, signal, sys, time
-what, folder, first, scheduler = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+what, folder, first, scheduler, watching = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
 def second():
     return [os.path.join(folder, n) for n in os.listdir(folder)
             if n.startswith("registro-") and os.path.join(folder, n) != first]
 size = os.path.getsize(second()[0]) if what == "grown" else None
+open(watching, "w").close()
 deadline = time.time() + 30
 while time.time() < deadline:
     found = second()
@@ -63,6 +66,9 @@ while time.time() < deadline:
 sys.exit(1)
 PY
     watcher=$!
+    # Watching before anything goes on: the size it grows from is taken
+    # while the scheduler is still paused.
+    wait_until 10 test -e "$E2E_WORK/watching" || fail "the watch of the register did not start"
 }
 # The program gives up a page whose scheduler gives no answer for 30 s: a
 # pause must end well before that.
