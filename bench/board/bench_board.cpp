@@ -29,6 +29,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -153,8 +154,14 @@ struct RunFolders
 
 // Each frame repaints the whole window, everything in it, as it stands
 // while the room reads a prize: three prizes won in the record strip, the
-// next announced over the board's side with its winners and amount.
-Figures windowRepaint(int frames, QSize size)
+// next announced over the board's side with its winners and amount. Every
+// widget is marked for repainting, then all painted at once: a window's
+// repaint() alone leaves out the children that paint every pixel of their
+// own (the board and the record), and a window uncovered is only copied
+// again from its backing store. With newAnnouncement each frame shows
+// another announcement, laid out and written for the first time, as the
+// draw that wins a prize does.
+Figures windowRepaint(int frames, QSize size, bool newAnnouncement)
 {
     const RunFolders folders(5461);
     testing::FakePlatform platform;
@@ -180,17 +187,35 @@ Figures windowRepaint(int frames, QSize size)
             confirm->click();
     }
     QApplication::processEvents();
-    if (!window.findChild<board::AnnouncementPanel *>()->isVisible()
-        || window.findChild<board::RecordStrip *>()->entries().size() != 3)
+    auto *panel = window.findChild<board::AnnouncementPanel *>();
+    auto *record = window.findChild<board::RecordStrip *>();
+    if (!panel->isVisible() || record->entries().size() != 3)
         std::abort();
-    window.repaint();
+    QList<QWidget *> widgets = window.findChildren<QWidget *>();
+    widgets.append(&window);
+    std::array<PaintCounter, 3> painted;
+    view->installEventFilter(&painted[0]);
+    panel->installEventFilter(&painted[1]);
+    record->installEventFilter(&painted[2]);
+    std::array<board::Announcement, 2> announcements = {*panel->announcement(), *panel->announcement()};
+    announcements[1].headline = board::prizeHeadline(game::Prize::Tombola);
     std::vector<double> ms;
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i <= frames; ++i) {
         QElapsedTimer timer;
         timer.start();
+        if (newAnnouncement)
+            panel->setAnnouncement(announcements[static_cast<std::size_t>(i % 2)]);
+        for (QWidget *widget : widgets)
+            widget->update();
         window.repaint();
-        ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        // Timed after a first frame, as the board alone is.
+        if (i > 0)
+            ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
+    // The board, the announcement and the record, in every frame.
+    for (const PaintCounter &each : painted)
+        if (each.count < frames + 1)
+            std::abort();
     return figures(ms);
 }
 
@@ -275,10 +300,13 @@ int main(int argc, char **argv)
     const Figures changed = repaint(frames, true, size);
     std::printf("full repaint at %s of a board in a new state: median %.2f ms, max %.2f ms\n", sizeText.constData(),
                 changed.median, changed.max);
-    const Figures whole = windowRepaint(frames, size);
+    const Figures whole = windowRepaint(frames, size, false);
     std::printf("full repaint at %s of the whole window, a prize announced and three in the record: "
                 "median %.2f ms, max %.2f ms (target 16 ms)\n",
                 sizeText.constData(), whole.median, whole.max);
+    const Figures announced = windowRepaint(frames, size, true);
+    std::printf("full repaint at %s of the whole window with a new announcement: median %.2f ms, max %.2f ms\n",
+                sizeText.constData(), announced.median, announced.max);
     const PressFigures press = keyPresses(size);
     std::printf("register of 32766 cards read and the board shown in %.0f ms\n", press.loadMs);
     std::printf("key press to the board at %s showing the new number and its winners among 32766 "
