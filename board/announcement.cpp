@@ -229,7 +229,8 @@ void AnnouncementPanel::paintEvent(QPaintEvent *event)
     }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect &rect : event->region())
-        painter.drawImage(rect, m_picture, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+        painter.drawImage(rect, m_picture,
+                          QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
 }
 
 void AnnouncementPanel::paintPicture(QPainter &painter) const

@@ -39,7 +39,6 @@ namespace {
 
 using namespace tombola;
 
-
 struct Figures
 {
     double median = 0, max = 0;
@@ -298,15 +297,16 @@ int main(int argc, char **argv)
     std::printf("full repaint at %s: median %.2f ms, max %.2f ms over %d frames (target 16 ms)\n",
                 sizeText.constData(), again.median, again.max, frames);
     const Figures changed = repaint(frames, true, size);
-    std::printf("full repaint at %s of a board in a new state: median %.2f ms, max %.2f ms\n", sizeText.constData(),
-                changed.median, changed.max);
+    std::printf("full repaint at %s of a board in a new state: median %.2f ms, max %.2f ms\n",
+                sizeText.constData(), changed.median, changed.max);
     const Figures whole = windowRepaint(frames, size, false);
     std::printf("full repaint at %s of the whole window, a prize announced and three in the record: "
                 "median %.2f ms, max %.2f ms (target 16 ms)\n",
                 sizeText.constData(), whole.median, whole.max);
     const Figures announced = windowRepaint(frames, size, true);
-    std::printf("full repaint at %s of the whole window with a new announcement: median %.2f ms, max %.2f ms\n",
-                sizeText.constData(), announced.median, announced.max);
+    std::printf(
+        "full repaint at %s of the whole window with a new announcement: median %.2f ms, max %.2f ms\n",
+        sizeText.constData(), announced.median, announced.max);
     const PressFigures press = keyPresses(size);
     std::printf("register of 32766 cards read and the board shown in %.0f ms\n", press.loadMs);
     std::printf("key press to the board at %s showing the new number and its winners among 32766 "

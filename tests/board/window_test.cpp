@@ -796,7 +796,8 @@ TEST_F(BoardWindow, ManyWinnersOfOneDrawFitTheAnnouncementAndTheRecord)
         SCOPED_TRACE(::testing::Message() << count << " winners");
         testing::BoardFolder own;
         testing::writeRegister(own.registers + "/run.csv", cardsSharingARow(count));
-        window = std::make_unique<Tabellone>(platform, voice, source, BoardFolders{own.registers, own.journals});
+        window
+            = std::make_unique<Tabellone>(platform, voice, source, BoardFolders{own.registers, own.journals});
         window->resize(1920, 1080);
         window->show();
         QApplication::processEvents();
@@ -829,15 +830,17 @@ TEST_F(BoardWindow, ManyWinnersOfOneDrawFitTheAnnouncementAndTheRecord)
                 for (const QRectF &box :
                      {layout.headline, layout.amount, layout.winners, layout.confirm, layout.setAside})
                     EXPECT_TRUE(testing::inside(box, own));
-                EXPECT_TRUE(testing::inside(
-                    QFontMetricsF(layout.headlineFont).boundingRect(layout.headline, Qt::AlignCenter, shown.headline),
-                    layout.headline));
-                EXPECT_TRUE(testing::inside(
-                    QFontMetricsF(layout.amountFont).boundingRect(layout.amount, Qt::AlignCenter, shown.amount),
-                    layout.amount));
-                EXPECT_TRUE(testing::inside(QFontMetricsF(layout.winnersFont)
-                                                .boundingRect(layout.winners, kWinnersTextFlags, layout.winnersText),
-                                            layout.winners));
+                EXPECT_TRUE(
+                    testing::inside(QFontMetricsF(layout.headlineFont)
+                                        .boundingRect(layout.headline, Qt::AlignCenter, shown.headline),
+                                    layout.headline));
+                EXPECT_TRUE(testing::inside(QFontMetricsF(layout.amountFont)
+                                                .boundingRect(layout.amount, Qt::AlignCenter, shown.amount),
+                                            layout.amount));
+                EXPECT_TRUE(
+                    testing::inside(QFontMetricsF(layout.winnersFont)
+                                        .boundingRect(layout.winners, kWinnersTextFlags, layout.winnersText),
+                                    layout.winners));
                 EXPECT_FALSE(layout.winners.intersects(layout.confirm));
                 for (QPushButton *b : {&button("cmdConfermaAnnuncio"), &button("cmdNessunoReclama")}) {
                     EXPECT_TRUE(panel.rect().contains(b->geometry()));
@@ -851,7 +854,8 @@ TEST_F(BoardWindow, ManyWinnersOfOneDrawFitTheAnnouncementAndTheRecord)
                           layout.winners.height() + 1);
                 for (const QString &line : lines)
                     EXPECT_TRUE(line.startsWith(QStringLiteral("Cartella") + QChar(QChar::Nbsp))
-                                || line.startsWith(QStringLiteral("·")) || line.startsWith(QStringLiteral("e ")))
+                                || line.startsWith(QStringLiteral("·"))
+                                || line.startsWith(QStringLiteral("e ")))
                         << line.toStdString();
                 for (const QString &winner : shown.winners.mid(0, layout.named))
                     EXPECT_TRUE(layout.winnersText.contains(winner));
