@@ -18,6 +18,7 @@
 #include "board/seeded_source.h"
 #include "game/fixtures.h"
 #include "game/prizemoney.h"
+#include "support/pdf_words.h"
 #include "support/print_private_cups.h"
 #include "support/print_real_platform.h"
 
@@ -36,16 +37,6 @@ namespace tombola::board {
 namespace {
 
 using testing::PrivateCups;
-
-QString pdfText(const QString &file)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 TEST(SummaryPrint, TheSummaryOfAGamePlayedOnTheBoardReachesThePrinterWhole)
 {
@@ -121,7 +112,7 @@ TEST(SummaryPrint, TheSummaryOfAGamePlayedOnTheBoardReachesThePrinterWhole)
     QString text;
     int pages = 0;
     for (const QString &job : jobs) {
-        const QString page = pdfText(job);
+        const QString page = testing::readPdfText(job);
         ASSERT_FALSE(page.isEmpty()) << job.toStdString();
         pages += static_cast<int>(page.count(QLatin1Char('\f')));
         text += page;
