@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -195,6 +196,7 @@ void AnnouncementPanel::relayout()
     if (!m_announcement)
         return;
     m_layout = announcementLayout(size(), *m_announcement);
+    m_picture = QImage();
     m_confirm->setFont(m_layout.buttonFont);
     m_setAside->setFont(m_layout.buttonFont);
     setCursor(m_layout.named < m_announcement->winners.size() ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -209,9 +211,30 @@ void AnnouncementPanel::mousePressEvent(QMouseEvent *event)
         emit fullListRequested();
 }
 
-void AnnouncementPanel::paintEvent(QPaintEvent *)
+void AnnouncementPanel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    // Made like the window's backing store, so that painting it is a copy.
+    QImage::Format format = QImage::Format_RGB32;
+    if (const QPaintDevice *device = painter.paintEngine()->paintDevice();
+        device && device->devType() == QInternal::Image)
+        format = static_cast<const QImage *>(device)->format();
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_picture.size() != pixels || m_picture.format() != format || m_picture.devicePixelRatio() != ratio) {
+        m_picture = QImage(pixels, format);
+        m_picture.setDevicePixelRatio(ratio);
+        QPainter picture(&m_picture);
+        paintPicture(picture);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect &rect : event->region())
+        painter.drawImage(rect, m_picture,
+                          QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+}
+
+void AnnouncementPanel::paintPicture(QPainter &painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), kCloth);
     const qreal frame = std::max<qreal>(2, std::min(width(), height()) * 0.01);

@@ -4,12 +4,14 @@
 #include "board/presenter.h"
 
 #include <QFont>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 
+class QPainter;
 class QPushButton;
 
 namespace tombola::board {
@@ -69,10 +71,15 @@ protected:
 private:
     void follow();
     void relayout();
+    void paintPicture(QPainter &painter) const;
 
     BoardView *m_board;
     std::optional<Announcement> m_announcement;
     AnnouncementLayout m_layout;
+    // The panel as last painted: its texts are too large for Qt's glyph
+    // cache, so each paint would draw them again as outlines. Made anew
+    // when the announcement or the size changes; painting copies it.
+    QImage m_picture;
     QPushButton *m_confirm = nullptr;
     QPushButton *m_setAside = nullptr;
 };

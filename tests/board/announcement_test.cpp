@@ -7,13 +7,17 @@
 #include "board/boardlayout.h"
 #include "board/texts.h"
 
+#include "board/text_lines.h"
+
 #include <QFontMetricsF>
-#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
 namespace tombola::board {
 namespace {
+
+using testing::inside;
+using testing::wrappedLines;
 
 Announcement withWinners(int count)
 {
@@ -22,29 +26,6 @@ Announcement withWinners(int count)
     for (int i = 0; i < count; ++i)
         announcement.winners.append(winnerLabel({game::Winner::Kind::Card, 280 + i * 37, 1 + i % 3}));
     return announcement;
-}
-
-bool inside(const QRectF &inner, const QRectF &outer)
-{
-    // A fraction of a pixel of rounding either way.
-    return outer.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner);
-}
-
-// The lines the text wraps into at the box's width.
-QStringList wrappedLines(const QString &text, const QFont &font, qreal width)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
 }
 
 TEST(Announcement, EveryTextInsideItsBoxWithOneEightOrThirtyWinners)

@@ -8,6 +8,7 @@
 
 #include "game/fixtures.h"
 #include "support/forwarding_platform.h"
+#include "support/pdf_words.h"
 
 #include <QApplication>
 #include <QFile>
@@ -38,16 +39,6 @@ void whenOpen(const char *className, std::function<void(QDialog &)> action)
         }
     });
     timer->start();
-}
-
-QString pdfText(const QString &file)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 TEST(SummaryPdf, EveryPrizeCardAndAmountIsInThePdf)
@@ -85,7 +76,7 @@ TEST(SummaryPdf, EveryPrizeCardAndAmountIsInThePdf)
     EXPECT_EQ(summary.outcome(), QStringLiteral("Riepilogo salvato nel file PDF."));
     ASSERT_TRUE(QFile::exists(file));
 
-    const QString text = pdfText(file).simplified();
+    const QString text = testing::readPdfText(file).simplified();
     ASSERT_FALSE(text.isEmpty());
     for (const SummaryLine &line : lines)
         EXPECT_TRUE(text.contains(line.text.simplified())) << line.text.toStdString();
@@ -102,7 +93,7 @@ TEST(SummaryPdf, EveryPrizeCardAndAmountIsInThePdf)
                 << winnerText(prize.winners[w]).toStdString();
     }
     EXPECT_EQ(summary.pages().pageCount(QSizeF(794, 1123)),
-              static_cast<int>(pdfText(file).count(QLatin1Char('\f'))));
+              static_cast<int>(testing::readPdfText(file).count(QLatin1Char('\f'))));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "board/board_fixture.h"
 #include "board/fake_voice.h"
 #include "board/seeded_source.h"
+#include "board/text_lines.h"
 #include "game/appendfile.h"
 #include "platform/platform.h"
 #include "support/fake_platform.h"
@@ -763,6 +764,141 @@ TEST_F(BoardWindow, ManyWinnersAreCountedAndListedOnAClick)
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text.count(QLatin1Char('\n')), winners + 1);
     EXPECT_TRUE(platform.messages[0].text.startsWith(QStringLiteral("Vincitori: %1\n").arg(winners)));
+}
+
+// Cards that share the first four numbers of a row (the first row of one,
+// the second of the next, ...): the draws 1, 12, 23 and 34 give every card
+// the ambo, the terno and the quaterna on that row, all on the same draw.
+std::vector<game::Card> cardsSharingARow(int count)
+{
+    std::vector<game::Card> cards;
+    for (int i = 0; i < count; ++i) {
+        const int a = i % 10;
+        const int b = i / 10;
+        std::vector<std::vector<int>> rows = {
+            {20 + a % 3, 50 + a, 60 + b, 70 + a, 80 + b},
+            {30 + b % 4, 50 + (a + 1) % 10, 60 + (b + 1) % 10, 70 + (a + 1) % 10, 80 + (b + 1) % 10},
+        };
+        rows.insert(rows.begin() + i % 3, {1, 12, 23, 34, 40 + a});
+        cards.push_back(cardOf(1000 + 37 * i, rows));
+    }
+    return cards;
+}
+
+// One winner, eight and thirty of each prize, with the prize money (the
+// longest texts), on a television and a 4K screen: the announcement's texts
+// lie inside its boxes with every winner on one line, those that do not fit
+// are counted and listed on a click, and the record names three of each
+// prize's winners, counts the rest and fits its strip.
+TEST_F(BoardWindow, ManyWinnersOfOneDrawFitTheAnnouncementAndTheRecord)
+{
+    for (const int count : {1, 8, 30}) {
+        SCOPED_TRACE(::testing::Message() << count << " winners");
+        testing::BoardFolder own;
+        testing::writeRegister(own.registers + "/run.csv", cardsSharingARow(count));
+        window
+            = std::make_unique<Tabellone>(platform, voice, source, BoardFolders{own.registers, own.journals});
+        window->resize(1920, 1080);
+        window->show();
+        QApplication::processEvents();
+        window->findChild<QAction *>(QStringLiteral("mnuMontepremi"))->trigger();
+        auto *options = window->findChild<OptionsWindow *>();
+        ASSERT_TRUE(options);
+        options->findChild<QGroupBox *>(QStringLiteral("grpMontepremi"))->setChecked(true);
+        options->findChild<QLineEdit *>(QStringLiteral("txtPrezzo"))->setText(QStringLiteral("1,50"));
+        options->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        ASSERT_TRUE(window->session().money());
+
+        auto &panel = *window->findChild<AnnouncementPanel *>();
+        auto &record = *window->findChild<RecordStrip *>();
+        type(QStringLiteral("1"));
+        for (const int number : {12, 23, 34}) {
+            SCOPED_TRACE(::testing::Message() << "the " << number);
+            type(QString::number(number));
+            ASSERT_TRUE(panel.isVisible());
+            ASSERT_EQ(panel.announcement()->winners.size(), count);
+            ASSERT_FALSE(panel.announcement()->amount.isEmpty());
+            for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
+                SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+                window->resize(size);
+                QApplication::processEvents();
+                ASSERT_EQ(window->size(), size);
+                EXPECT_TRUE(view().rect().contains(panel.geometry()));
+                const AnnouncementLayout &layout = panel.layout();
+                const Announcement &shown = *panel.announcement();
+                const QRectF own(panel.rect());
+                for (const QRectF &box :
+                     {layout.headline, layout.amount, layout.winners, layout.confirm, layout.setAside})
+                    EXPECT_TRUE(testing::inside(box, own));
+                EXPECT_TRUE(
+                    testing::inside(QFontMetricsF(layout.headlineFont)
+                                        .boundingRect(layout.headline, Qt::AlignCenter, shown.headline),
+                                    layout.headline));
+                EXPECT_TRUE(testing::inside(QFontMetricsF(layout.amountFont)
+                                                .boundingRect(layout.amount, Qt::AlignCenter, shown.amount),
+                                            layout.amount));
+                EXPECT_TRUE(
+                    testing::inside(QFontMetricsF(layout.winnersFont)
+                                        .boundingRect(layout.winners, kWinnersTextFlags, layout.winnersText),
+                                    layout.winners));
+                EXPECT_FALSE(layout.winners.intersects(layout.confirm));
+                for (QPushButton *b : {&button("cmdConfermaAnnuncio"), &button("cmdNessunoReclama")}) {
+                    EXPECT_TRUE(panel.rect().contains(b->geometry()));
+                    EXPECT_LE(QFontMetricsF(b->font()).horizontalAdvance(b->text()), b->width());
+                }
+                // Each line begins with a whole winner or with the count of
+                // the rest: never inside "Cartella 1037, riga 2".
+                const QStringList lines
+                    = testing::wrappedLines(layout.winnersText, layout.winnersFont, layout.winners.width());
+                EXPECT_LE(lines.size() * QFontMetricsF(layout.winnersFont).lineSpacing(),
+                          layout.winners.height() + 1);
+                for (const QString &line : lines)
+                    EXPECT_TRUE(line.startsWith(QStringLiteral("Cartella") + QChar(QChar::Nbsp))
+                                || line.startsWith(QStringLiteral("·"))
+                                || line.startsWith(QStringLiteral("e ")))
+                        << line.toStdString();
+                for (const QString &winner : shown.winners.mid(0, layout.named))
+                    EXPECT_TRUE(layout.winnersText.contains(winner));
+                // Past what fits the rest are counted, and a click on the
+                // winners lists every one of them.
+                platform.messages.clear();
+                QTest::mouseClick(&panel, Qt::LeftButton, {}, layout.winners.center().toPoint());
+                if (layout.named < count) {
+                    EXPECT_TRUE(layout.winnersText.endsWith(moreWinnersText(count - layout.named, true)));
+                    ASSERT_EQ(platform.messages.size(), 1u);
+                    EXPECT_EQ(platform.messages[0].text, allWinnersText(shown.winners));
+                } else {
+                    EXPECT_EQ(layout.named, count);
+                    EXPECT_FALSE(layout.winnersText.contains(QStringLiteral("e altr")));
+                    EXPECT_TRUE(platform.messages.empty());
+                }
+            }
+            button("cmdConfermaAnnuncio").click();
+            ASSERT_FALSE(panel.isVisible());
+        }
+
+        ASSERT_EQ(game().awarded().size(), 3u);
+        ASSERT_EQ(record.entries().size(), 3);
+        for (const QString &entry : record.entries()) {
+            EXPECT_EQ(entry.count(QStringLiteral("Cartella")), std::min(count, 3)) << entry.toStdString();
+            EXPECT_EQ(entry.contains(moreWinnersText(count - 3, true)), count > 3) << entry.toStdString();
+        }
+        for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
+            SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+            window->resize(size);
+            QApplication::processEvents();
+            EXPECT_TRUE(window->rect().contains(record.geometry()));
+            const QRectF box
+                = QRectF(record.rect()).adjusted(record.height() * 0.2, 2, -record.height() * 0.2, -2);
+            const QFont font = record.fittedFont();
+            const QRectF needed = QFontMetricsF(font).boundingRect(
+                box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, record.text());
+            EXPECT_TRUE(testing::inside(needed, box)) << font.pixelSize() << " px";
+            // Still readable from the room.
+            EXPECT_GE(font.pixelSize(), size.height() / 60);
+        }
+        window.reset();
+    }
 }
 
 // "Nessuno la reclama": the card is not in the room. The prize stays in

@@ -56,4 +56,16 @@ inline std::vector<PdfPage> readPdfWords(const QString &fileName)
     return pages;
 }
 
+// The text of a PDF in UTF-8, its pages ended by form feeds; empty when
+// pdftotext fails or the file is no PDF.
+inline QString readPdfText(const QString &fileName)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), fileName, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 } // namespace tombola::testing
