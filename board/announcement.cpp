@@ -51,7 +51,7 @@ QString winnersNamed(const Announcement &announcement, int named)
     QStringList parts = announcement.winners.mid(0, named);
     const int rest = static_cast<int>(announcement.winners.size()) - named;
     if (rest > 0)
-        parts.append(moreWinnersText(rest, announcement.onlyCards));
+        parts.append(moreWinnersLabel(rest, announcement.onlyCards));
     return parts.join(kSeparator);
 }
 

@@ -152,6 +152,11 @@ QString moreWinnersText(int rest, bool onlyCards)
                      : QStringLiteral("e altri %1 vincitori").arg(rest);
 }
 
+QString moreWinnersLabel(int rest, bool onlyCards)
+{
+    return moreWinnersText(rest, onlyCards).replace(QLatin1Char(' '), QChar(QChar::Nbsp));
+}
+
 QString allWinnersText(const QStringList &winners)
 {
     return QStringLiteral("Vincitori: %1\n\n").arg(winners.size()) + winners.join(QLatin1Char('\n'));

@@ -52,6 +52,8 @@ QString winnerLabel(const game::Winner &winner);
 // The winners past those named: "e un'altra cartella", "e altre 5
 // cartelle"; "e altri 5 vincitori" when blocks of the board are among them.
 QString moreWinnersText(int rest, bool onlyCards);
+// The same as the announcement shows it, never broken across lines.
+QString moreWinnersLabel(int rest, bool onlyCards);
 // Every winner of the prize announced, one a line, for the host who asks.
 QString allWinnersText(const QStringList &winners);
 // The winners set aside because no one claims them: the prize is still

@@ -79,16 +79,16 @@ TEST(Announcement, EveryTextInsideItsBoxWithOneEightOrThirtyWinners)
 
                 EXPECT_GE(layout.named, 1);
                 if (layout.named < count)
-                    EXPECT_TRUE(layout.winnersText.endsWith(moreWinnersText(count - layout.named, true)));
+                    EXPECT_TRUE(layout.winnersText.endsWith(moreWinnersLabel(count - layout.named, true)));
                 else
-                    EXPECT_FALSE(layout.winnersText.contains(QStringLiteral("e altre")));
+                    EXPECT_FALSE(layout.winnersText.contains(moreWinnersLabel(2, true).left(7)));
                 // Every line begins with a whole winner, or with the count of
                 // the rest: never inside "Cartella 286, riga 3".
                 for (const QString &line :
                      wrappedLines(layout.winnersText, layout.winnersFont, layout.winners.width()))
                     EXPECT_TRUE(line.startsWith(QStringLiteral("Cartella"))
                                 || line.startsWith(QStringLiteral("·"))
-                                || line.startsWith(QStringLiteral("e ")))
+                                || line.startsWith(moreWinnersLabel(2, true).left(2)))
                         << line.toStdString();
             }
         // One and eight winners are all named on a television.
@@ -96,7 +96,7 @@ TEST(Announcement, EveryTextInsideItsBoxWithOneEightOrThirtyWinners)
         // Hundreds are counted past those named.
         const AnnouncementLayout hundreds = announcementLayout(area.size(), withWinners(300));
         EXPECT_LT(hundreds.named, 300);
-        EXPECT_TRUE(hundreds.winnersText.endsWith(moreWinnersText(300 - hundreds.named, true)));
+        EXPECT_TRUE(hundreds.winnersText.endsWith(moreWinnersLabel(300 - hundreds.named, true)));
         EXPECT_TRUE(inside(QFontMetricsF(hundreds.winnersFont)
                                .boundingRect(hundreds.winners, kWinnersTextFlags, hundreds.winnersText),
                            hundreds.winners));

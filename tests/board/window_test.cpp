@@ -755,7 +755,7 @@ TEST_F(BoardWindow, ManyWinnersAreCountedAndListedOnAClick)
     const int winners = static_cast<int>(game().pendingWinners().size());
     ASSERT_LT(panel.layout().named, winners);
     EXPECT_TRUE(panel.layout().winnersText.endsWith(
-        moreWinnersText(winners - panel.layout().named, panel.announcement()->onlyCards)));
+        moreWinnersLabel(winners - panel.layout().named, panel.announcement()->onlyCards)));
     platform.messages.clear();
     // A click beside the winners does nothing; on them, the list.
     QTest::mouseClick(&panel, Qt::LeftButton, {}, panel.layout().headline.center().toPoint());
@@ -855,7 +855,7 @@ TEST_F(BoardWindow, ManyWinnersOfOneDrawFitTheAnnouncementAndTheRecord)
                 for (const QString &line : lines)
                     EXPECT_TRUE(line.startsWith(QStringLiteral("Cartella") + QChar(QChar::Nbsp))
                                 || line.startsWith(QStringLiteral("·"))
-                                || line.startsWith(QStringLiteral("e ")))
+                                || line.startsWith(moreWinnersLabel(2, true).left(2)))
                         << line.toStdString();
                 for (const QString &winner : shown.winners.mid(0, layout.named))
                     EXPECT_TRUE(layout.winnersText.contains(winner));
@@ -864,7 +864,7 @@ TEST_F(BoardWindow, ManyWinnersOfOneDrawFitTheAnnouncementAndTheRecord)
                 platform.messages.clear();
                 QTest::mouseClick(&panel, Qt::LeftButton, {}, layout.winners.center().toPoint());
                 if (layout.named < count) {
-                    EXPECT_TRUE(layout.winnersText.endsWith(moreWinnersText(count - layout.named, true)));
+                    EXPECT_TRUE(layout.winnersText.endsWith(moreWinnersLabel(count - layout.named, true)));
                     ASSERT_EQ(platform.messages.size(), 1u);
                     EXPECT_EQ(platform.messages[0].text, allWinnersText(shown.winners));
                 } else {

@@ -33,12 +33,12 @@ tombola_add_test(board_window_test SOURCES ${tests}/board/window_test.cpp ${test
 # would skip, and one skipped case reports the whole executable skipped.
 set(board_window_not_on_windows
   "GTEST_FILTER=-BoardWindow.AFullDiskPlaysOnAndSaysSoOnce:BoardWindow.AReadOnlyFolderStillPlaysAndSaysSoOnce")
-# On the offscreen platform under Wine the board's own windows are measured
-# with the offscreen font database's stand-in face, wider than any the
-# windows are laid out for; their sizes are checked on Windows' own platform
-# below, with Windows' fonts.
+# On the offscreen platform under Wine the board's own windows, and the
+# winners' texts, are measured with the offscreen font database's stand-in
+# face, wider than any they are laid out for; their sizes are checked on
+# Windows' own platform below, with Windows' fonts.
 set_property(TEST board_window_test APPEND PROPERTY ENVIRONMENT
-  "${board_window_not_on_windows}:BoardWindow.TheBoardsOwnWindowsFollowItsSizeAndTheirTextsFit")
+  "${board_window_not_on_windows}:BoardWindow.TheBoardsOwnWindowsFollowItsSizeAndTheirTextsFit:BoardWindow.ManyWinnersOfOneDrawFitTheAnnouncementAndTheRecord")
 # Again on Windows' own platform, the one users have, on the Xvfb display
 # that program_test.sh gives the tests (large enough for the board's
 # 3840x2160); left out where there is none.
