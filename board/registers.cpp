@@ -122,13 +122,7 @@ LoadedCards loadRegisters(const QStringList &files,
                     inPlay.push_back(canceled.serial);
             }
             if (!inPlay.empty())
-                loaded.problems.append(
-                    QStringLiteral(
-                        "%1: la stampante ha annullato la pagina delle cartelle da %2 a %3 quando erano "
-                        "già in gioco: restano in gioco, ma forse non sono state stampate")
-                        .arg(name)
-                        .arg(inPlay.front())
-                        .arg(inPlay.back()));
+                loaded.problems.append(canceledAtPrinterProblem(name, inPlay.front(), inPlay.back(), true));
         }
         for (const game::ReadProblem &problem : contents.problems) {
             loaded.problems.append(registerProblem(name, problem.line, fromUtf8(problem.message)));
@@ -160,13 +154,8 @@ LoadedCards loadRegisters(const QStringList &files,
                     .arg(contents.unconfirmedByPrinter.size()));
         }
         if (!contents.canceledAtPrinter.empty()) {
-            loaded.problems.append(
-                QStringLiteral(
-                    "%1: la stampante ha annullato la pagina delle cartelle da %2 a %3: non sono state "
-                    "stampate e non sono in gioco")
-                    .arg(name)
-                    .arg(contents.canceledAtPrinter.front().serial)
-                    .arg(contents.canceledAtPrinter.back().serial));
+            loaded.problems.append(canceledAtPrinterProblem(name, contents.canceledAtPrinter.front().serial,
+                                                            contents.canceledAtPrinter.back().serial, false));
         }
         const std::string clash = game::mergeCards(loaded.set.cards, contents.cards);
         if (!clash.empty()) {

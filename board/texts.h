@@ -267,6 +267,23 @@ QString cardsJoinedStatus(const QString &file, int added, int inPlay);
 QString cardsNotJoinedText(const QString &why);
 // The pages of a run cut off while sent: their cards play, perhaps unprinted.
 QString unconfirmedCardsProblem(const QString &file, int first, int last);
+// The cards of a page the printer cancelled: out of play, or, in a game
+// begun before the printer said so, kept in play as perhaps not printed.
+QString canceledAtPrinterProblem(const QString &file, int first, int last, bool kept);
+// The cards of a page given up while sent, whose job the program cancelled
+// once it turned up: as above.
+QString canceledByProgramProblem(const QString &file, int first, int last, bool kept);
+// The cards of a page the printer interrupted: in play, perhaps not printed.
+QString interruptedAtPrinterProblem(const QString &file, int first, int last);
+// The print service's word on pages whose cards were in play, told as it
+// comes while the game is played: one line for each stretch of serials
+// that follow one another, in the order given. kept: the game had begun,
+// and the cancelled cards stay in play.
+// How many cards play now, after some left the game.
+QString cardsInPlayStatus(int inPlay);
+QStringList printersWordProblems(const QString &file, const std::vector<int> &canceledAtPrinter,
+                                 const std::vector<int> &canceledByProgram,
+                                 const std::vector<int> &interrupted, bool kept);
 
 // Why an interrupted game cannot be resumed, and why a journal cannot be
 // written.
