@@ -64,7 +64,10 @@ sys.exit(1)
 PY
     watcher=$!
 }
-resume_cups() { kill -CONT "$(cupsd_pid)"; log "scheduler goes on"; }
+# The program gives up a page whose scheduler gives no answer for 30 s: a
+# pause must end well before that.
+resume_cups() { kill -CONT "$(cupsd_pid)"; log "scheduler goes on after $((SECONDS - PAUSED_AT)) s"; }
+PAUSED_AT=$SECONDS
 
 # The board, started, past the ANSWERS windows it shows first (the question
 # whether to resume, answered Yes with Return; the message of a run still
@@ -192,6 +195,7 @@ focus "$dialog"
 pause_cups_on new
 press Return
 wait "$watcher" || fail "the second run made no register"
+PAUSED_AT=$SECONDS
 log "scheduler paused"
 second_register()
 {
@@ -212,12 +216,12 @@ log "board $APP_PID: $(title)"
 draw_one
 started_with=$(cards_in_play)
 [ "$started_with" -lt "$ALL_CARDS" ] || fail "the run had ended before the board opened"
-for _ in $(seq 1 4); do draw_one; done
 
 # The run goes on for a page or so: its cards join the game under way.
 pause_cups_on grown
 resume_cups
 wait "$watcher" || fail "the second run sent no more pages"
+PAUSED_AT=$SECONDS
 log "scheduler paused"
 # shellcheck disable=SC2016 # eval expands it, each time it runs
 wait_until 10 eval '[ "$(cards_in_play)" -gt "$started_with" ]' || fail "no card of the run joined the game"
