@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tombola::board {
 
@@ -40,10 +41,43 @@ std::vector<game::Card> notInPlay(const std::vector<game::Card> &cards, const st
     return joining;
 }
 
+std::unordered_set<int> serialsOf(const std::vector<game::Card> &cards)
+{
+    std::unordered_set<int> serials;
+    for (const game::Card &card : cards)
+        serials.insert(card.serial);
+    return serials;
+}
+
+// What the print service said since before of the pages whose cards are in
+// play: the cards that played before and now are out, or newly perhaps not
+// printed.
+void printersWord(const game::RegisterContents &before, const game::RegisterContents &now,
+                  const std::vector<game::Card> &inPlay, Growth &growth)
+{
+    const std::unordered_set<int> playing = serialsOf(inPlay);
+    const std::unordered_set<int> stillIn = serialsOf(now.cards);
+    const std::unordered_set<int> atPrinter = serialsOf(now.canceledAtPrinter);
+    for (const game::Card &card : before.cards) {
+        if (!playing.contains(card.serial))
+            continue;
+        if (atPrinter.contains(card.serial))
+            growth.canceledAtPrinter.push_back(card.serial);
+        else if (!stillIn.contains(card.serial))
+            growth.canceledByProgram.push_back(card.serial);
+    }
+    const std::unordered_set<int> doubted(before.unconfirmedByPrinter.begin(),
+                                          before.unconfirmedByPrinter.end());
+    for (const int serial : now.unconfirmedByPrinter)
+        if (playing.contains(serial) && !doubted.contains(serial))
+            growth.interrupted.push_back(serial);
+}
+
 } // namespace
 
 std::optional<Growth> registerGrowth(const QString &file, const game::RegisterExtent &played,
-                                     const std::vector<game::Card> &inPlay)
+                                     const std::vector<game::Card> &inPlay,
+                                     const std::optional<game::RegisterExtent> &told)
 {
     const QString name = QFileInfo(file).fileName();
     Growth growth;
@@ -64,12 +98,28 @@ std::optional<Growth> registerGrowth(const QString &file, const game::RegisterEx
     }
     const game::RegisterContents contents = game::readRegister(text);
     growth.ended = contents.ended;
+    growth.awaitingPrinter = contents.awaitingPrinter;
     const game::RegisterExtent now = game::extentOf(text, contents);
     if (now.bytes <= played.bytes)
         return std::nullopt; // only part of a line more: it comes whole later
     growth.extent = now;
     growth.cards = notInPlay(contents.cards, inPlay, name, growth.problems);
+    std::string_view before = std::string_view(text).substr(0, std::size_t(played.bytes));
+    if (told && told->bytes > played.bytes) {
+        if (const std::optional<std::string_view> heard = game::textAsItWas(text, *told))
+            before = *heard;
+    }
+    printersWord(game::readRegister(before), contents, inPlay, growth);
     return growth;
+}
+
+bool awaitsPrinter(const QString &file)
+{
+    try {
+        return game::readRegister(game::readWholeFile(toPath(file), game::kMaxRegisterBytes)).awaitingPrinter;
+    } catch (const game::FileError &) {
+        return false;
+    }
 }
 
 NewRuns newRunsOfWindow(const QString &folder, const QString &sheetWindow, const QStringList &known)

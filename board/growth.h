@@ -23,19 +23,43 @@ struct Growth
     game::RegisterExtent extent;
     // Its cards not yet in play, in the order of the file.
     std::vector<game::Card> cards;
-    // The run said it ended: nothing more will come.
+    // The run said it ended: no more cards will come.
     bool ended = false;
+    // The run ended, and the print service may yet say what became of some
+    // of its pages: the register is worth watching still.
+    bool awaitingPrinter = false;
+    // The print service's word about pages whose cards are in play, come
+    // since the part read before, in the order of the file: pages
+    // cancelled at the printer, pages given up while sent that the program
+    // cancelled once their job turned up, pages the printer interrupted.
+    std::vector<int> canceledAtPrinter;
+    std::vector<int> canceledByProgram;
+    std::vector<int> interrupted;
     // What was wrong, one Italian line each.
     QStringList problems;
+
+    bool hasNews() const
+    {
+        return !canceledAtPrinter.empty() || !canceledByProgram.empty() || !interrupted.empty();
+    }
 };
 
-// What the register holds past the part played (played), beside the cards
-// in play; empty when it has not grown. A register that no longer starts
-// with the part played, or cannot be read, gives a Growth without cards
+// What the register holds past the part read before (played), beside the
+// cards in play; empty when it has not grown. A register that no longer
+// starts with that part, or cannot be read, gives a Growth without cards
 // whose problems say why. Never waits: the file is opened without blocking
 // and read only when it is a regular file.
+// The print service's word is told as it came since the part read before,
+// or since told when the host heard it up to there already (a game
+// resumed, whose registers were told as they are).
 std::optional<Growth> registerGrowth(const QString &file, const game::RegisterExtent &played,
-                                     const std::vector<game::Card> &inPlay);
+                                     const std::vector<game::Card> &inPlay,
+                                     const std::optional<game::RegisterExtent> &told = std::nullopt);
+
+// Whether the register's run has ended with pages whose fate the print
+// service may yet tell (Growth::awaitingPrinter); false when it cannot be
+// read.
+bool awaitsPrinter(const QString &file);
 
 // The registers of the folder not among known whose print run came from
 // the sheet window (a run printed from it while the game is played), oldest

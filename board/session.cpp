@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -416,6 +417,20 @@ Outcome GameSession::setAside()
     if (outcome.taken())
         m_game->setAside();
     return outcome;
+}
+
+bool GameSession::leaveOut(const QString &file, const game::RegisterExtent &extent,
+                           const std::vector<int> &serials)
+{
+    if (hasEvents())
+        return false;
+    CardSet kept = m_cards;
+    std::erase_if(kept.cards, [&serials](const game::Card &card) {
+        return std::find(serials.begin(), serials.end(), card.serial) != serials.end();
+    });
+    takeGrowth(kept, file, extent, {});
+    start(std::move(kept), m_game->options());
+    return true;
 }
 
 Outcome GameSession::addCards(const QString &file, const game::RegisterExtent &extent,

@@ -135,6 +135,12 @@ public:
     // the game; file's part moves on to extent. Refused while a prize
     // waits for confirmation: they join after it.
     Outcome addCards(const QString &file, const game::RegisterExtent &extent, std::vector<game::Card> cards);
+    // Cards the print service now says were not printed (their page
+    // cancelled) leave a game that has no event yet: it starts again over
+    // the others, file's part moved on to extent. False, and nothing
+    // changes, once the game has an event: a game begun keeps its cards,
+    // and so the prizes confirmed on them.
+    bool leaveOut(const QString &file, const game::RegisterExtent &extent, const std::vector<int> &serials);
 
     const game::Game &game() const { return *m_game; }
     const CardSet &cards() const { return m_cards; }

@@ -257,7 +257,7 @@ bool Tabellone::tryResume()
     // A prize that waited when the game stopped waits again, on the board.
     const QString prompt = m_presenter.confirmPrompt();
     setStatus(prompt.isEmpty() ? resumedStatus(drawn) : resumedStatus(drawn) + QLatin1Char(' ') + prompt);
-    watchRegisters();
+    watchRegisters(true);
     return true;
 }
 
@@ -632,9 +632,26 @@ void Tabellone::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void Tabellone::watchRegisters()
+void Tabellone::watchRegisters(bool resumed)
 {
     m_growing = m_session.cards().files;
+    m_readTo.clear();
+    m_toldTo.clear();
+    m_awaitingPrinter.clear();
+    for (const QString &file : std::as_const(m_growing)) {
+        if (awaitsPrinter(file))
+            m_awaitingPrinter.insert(file);
+        // What the print service said of the pages until now was told with
+        // the game resumed.
+        if (resumed) {
+            const qsizetype at = m_session.cards().files.indexOf(file);
+            if (at >= 0 && std::size_t(at) < m_session.cards().extents.size()) {
+                if (const std::optional<Growth> growth = registerGrowth(
+                        file, m_session.cards().extents[std::size_t(at)], m_session.cards().cards))
+                    m_toldTo.insert(file, growth->extent);
+            }
+        }
+    }
     m_knownRegisters.clear();
     for (const QFileInfo &file :
          QDir(m_folders.registers).entryInfoList({QStringLiteral("*.csv")}, QDir::Files))
@@ -665,18 +682,32 @@ void Tabellone::takeInNewCards()
         const CardSet &set = m_session.cards();
         const qsizetype at = set.files.indexOf(file);
         // A run new to the game has nothing played yet.
-        const game::RegisterExtent played = at >= 0 && std::size_t(at) < set.extents.size()
+        const game::RegisterExtent inGame = at >= 0 && std::size_t(at) < set.extents.size()
             ? set.extents[std::size_t(at)]
             : game::RegisterExtent{};
+        // Read further than the game's part when only the print service's
+        // word came since.
+        const game::RegisterExtent read = m_readTo.value(file, inGame);
+        const game::RegisterExtent played = read.bytes > inGame.bytes ? read : inGame;
         // Asked before reading: a run that ends meanwhile has written all
         // it will before its lock goes, so nothing is missed.
         bool writing = false;
         try {
             writing = game::beingWritten(std::filesystem::path(file.toStdU16String()));
         } catch (const game::FileError &) {}
-        bool keep = writing;
+        bool keep = writing || m_awaitingPrinter.contains(file);
         if (QFileInfo(file).size() > qint64(played.bytes)) {
-            const std::optional<Growth> growth = registerGrowth(file, played, set.cards);
+            const std::optional<game::RegisterExtent> told
+                = m_toldTo.contains(file) ? std::optional(m_toldTo.value(file)) : std::nullopt;
+            const std::optional<Growth> growth = registerGrowth(file, played, set.cards, told);
+            bool readAgain = false;
+            if (growth) {
+                keep = writing || growth->awaitingPrinter;
+                if (growth->awaitingPrinter)
+                    m_awaitingPrinter.insert(file);
+                else
+                    m_awaitingPrinter.remove(file);
+            }
             if (growth && !growth->problems.isEmpty()) {
                 setStatus(problemList(growth->problems));
                 // Told once: a register that changed or cannot be read is
@@ -695,6 +726,7 @@ void Tabellone::takeInNewCards()
                     // The journal could not take them (a failing disk): tried again.
                     setStatus(outcome.message);
                     keep = true;
+                    readAgain = true;
                 } else {
                     setStatus(withUnjournaledNotice(
                         outcome,
@@ -703,6 +735,15 @@ void Tabellone::takeInNewCards()
                     refresh();
                 }
             }
+            if (growth && !readAgain) {
+                if (growth->hasNews()) {
+                    const QString joined
+                        = growth->cards.empty() ? QString() : statusText() + QLatin1Char('\n');
+                    setStatus(joined + takePrintersWord(file, *growth));
+                    refresh();
+                }
+                m_readTo.insert(file, growth->extent);
+            }
         }
         if (keep)
             still.append(file);
@@ -710,6 +751,18 @@ void Tabellone::takeInNewCards()
     m_growing = still;
     if (m_growing.isEmpty() && m_session.cards().sheetWindow.isEmpty())
         m_growthTimer->stop();
+}
+
+QString Tabellone::takePrintersWord(const QString &file, const Growth &growth)
+{
+    std::vector<int> canceled = growth.canceledAtPrinter;
+    canceled.insert(canceled.end(), growth.canceledByProgram.begin(), growth.canceledByProgram.end());
+    const bool kept = canceled.empty() || !m_session.leaveOut(file, growth.extent, canceled);
+    QString told = problemList(printersWordProblems(QFileInfo(file).fileName(), growth.canceledAtPrinter,
+                                                    growth.canceledByProgram, growth.interrupted, kept));
+    if (!kept)
+        told += QLatin1Char('\n') + cardsInPlayStatus(static_cast<int>(m_session.cards().cards.size()));
+    return told;
 }
 
 QString Tabellone::statusText() const

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "board/growth.h"
 #include "board/options.h"
 #include "board/presenter.h"
 #include "board/session.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -117,7 +120,12 @@ private:
     void refresh();
     // After a game starts or resumes: its registers are watched for cards
     // to come.
-    void watchRegisters();
+    // resumed: the registers' state was told as the game was resumed.
+    void watchRegisters(bool resumed = false);
+    // The print service's word on pages whose cards are in play, come while
+    // the game is played: a game with no event yet leaves the cancelled
+    // cards out, a game begun keeps them; the host is told either way.
+    QString takePrintersWord(const QString &file, const Growth &growth);
     game::GameOptions chosenOptions() const;
     void optionsChanged();
     void optionsChosen(const BoardOptions &options);
@@ -164,9 +172,16 @@ private:
     QString m_optionsFile;
     BoardOptions m_boardOptions;
     CardCheckWindow *m_cardCheck = nullptr;
-    // The registers of the game that may still gain cards, and the timer
-    // that looks at them.
+    // The registers of the game that may still gain cards or the print
+    // service's word on their pages, and the timer that looks at them.
     QStringList m_growing;
+    // For each register, how far it was read while the game is played
+    // (past the game's own part when only the print service's word came),
+    // and the runs that ended with pages whose fate may yet be told.
+    QHash<QString, game::RegisterExtent> m_readTo;
+    QSet<QString> m_awaitingPrinter;
+    // How far a resumed game's registers were told when it was resumed.
+    QHash<QString, game::RegisterExtent> m_toldTo;
     // The registers of the folder known when the game began or looked at
     // since: a new one of the game's sheet window joins it.
     QStringList m_knownRegisters;

@@ -750,6 +750,59 @@ QString lateCardClashProblem(const QString &file, int serial)
         .arg(serial);
 }
 
+QString canceledByProgramProblem(const QString &file, int first, int last, bool kept)
+{
+    return (kept ? QStringLiteral(
+                "%1: il programma ha annullato la pagina delle cartelle da %2 a %3, rimasta in "
+                "stampa, quando erano già in gioco: restano in gioco, ma forse non sono "
+                "state stampate")
+                 : QStringLiteral(
+                     "%1: il programma ha annullato la pagina delle cartelle da %2 a %3, rimasta in "
+                     "stampa: non sono state stampate e non sono in gioco"))
+        .arg(file)
+        .arg(first)
+        .arg(last);
+}
+
+QString interruptedAtPrinterProblem(const QString &file, int first, int last)
+{
+    return QStringLiteral("%1: la stampante ha interrotto la pagina delle cartelle da %2 a %3: restano in "
+                          "gioco, ma forse non sono state stampate")
+        .arg(file)
+        .arg(first)
+        .arg(last);
+}
+
+QString cardsInPlayStatus(int inPlay)
+{
+    return inPlay == 1 ? QStringLiteral("Ora in gioco c'è 1 cartella.")
+                       : QStringLiteral("Ora le cartelle in gioco sono %1.").arg(inPlay);
+}
+
+QStringList printersWordProblems(const QString &file, const std::vector<int> &canceledAtPrinter,
+                                 const std::vector<int> &canceledByProgram,
+                                 const std::vector<int> &interrupted, bool kept)
+{
+    QStringList lines;
+    const auto stretches = [&lines](const std::vector<int> &serials, const auto &line) {
+        for (std::size_t i = 0; i < serials.size();) {
+            std::size_t j = i + 1;
+            while (j < serials.size() && serials[j] == serials[j - 1] + 1)
+                ++j;
+            lines.append(line(serials[i], serials[j - 1]));
+            i = j;
+        }
+    };
+    stretches(canceledAtPrinter, [&](int first, int last) {
+        return kept ? canceledInPlayProblem(file, first, last) : canceledPageProblem(file, first, last);
+    });
+    stretches(canceledByProgram,
+              [&](int first, int last) { return canceledByProgramProblem(file, first, last, kept); });
+    stretches(interrupted,
+              [&](int first, int last) { return interruptedAtPrinterProblem(file, first, last); });
+    return lines;
+}
+
 QString cardsJoinedStatus(const QString &file, int added, int inPlay)
 {
     const QString cards = added == 1 ? QStringLiteral("Entra in gioco 1 cartella")

@@ -282,6 +282,21 @@ QString canceledPageProblem(const QString &file, int first, int last);
 QString canceledInPlayProblem(const QString &file, int first, int last);
 // What the printer said of the cards of a resumed game since it began.
 QString resumedCardsText(const QString &problems);
+// The cards of a page given up while sent, whose job the program cancelled
+// once it turned up: out of play, or, in a game begun before it was
+// cancelled, kept in play as perhaps not printed.
+QString canceledByProgramProblem(const QString &file, int first, int last, bool kept);
+// The cards of a page the printer interrupted: in play, perhaps not printed.
+QString interruptedAtPrinterProblem(const QString &file, int first, int last);
+// How many cards play now, after some left the game.
+QString cardsInPlayStatus(int inPlay);
+// The print service's word on pages whose cards were in play, told as it
+// comes while the game is played: one line for each stretch of serials
+// that follow one another, in the order given. kept: the game had begun,
+// and the cancelled cards stay in play.
+QStringList printersWordProblems(const QString &file, const std::vector<int> &canceledAtPrinter,
+                                 const std::vector<int> &canceledByProgram,
+                                 const std::vector<int> &interrupted, bool kept);
 
 // Why an interrupted game cannot be resumed, and why a journal cannot be
 // written.

@@ -307,6 +307,8 @@ RegisterContents readRegister(std::string_view text)
     // Each card's page, 0 for none; what became of each page seen.
     std::vector<int> pageOfCard;
     std::vector<std::optional<Fate>> pages(kMaxPage + 1);
+    // The pages whose last word came before the printer's.
+    std::vector<bool> waiting(kMaxPage + 1, false);
     int page = 0;
     std::array<std::string_view, kCardFields> fields{};
     while (reader.next(line)) {
@@ -350,6 +352,8 @@ RegisterContents readRegister(std::string_view text)
                                  + "», forse di una versione più recente del programma: le sue cartelle "
                                    "restano in gioco, ma forse non sono state stampate");
             known = said;
+            waiting[static_cast<std::size_t>(*number)]
+                = row && (row->state == PageState::Sending || row->state == PageState::Printed);
             if (said == Fate::Sent)
                 page = *number;
             continue;
@@ -406,6 +410,8 @@ RegisterContents readRegister(std::string_view text)
         contents.cards[kept++] = contents.cards[i];
     }
     contents.cards.resize(kept);
+    contents.awaitingPrinter
+        = contents.ended && std::find(waiting.begin(), waiting.end(), true) != waiting.end();
     contents.problems = problems.take();
     // Told first: it matters more than any damaged line.
     if (contents.cards.empty())

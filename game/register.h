@@ -100,6 +100,10 @@ struct RegisterContents
     std::vector<int> unconfirmedByPrinter;
     // The cards whose page the printer cancelled: not among the cards.
     std::vector<Card> canceledAtPrinter;
+    // The run has ended, and a page's last word is still from before the
+    // printer's (being sent, or accepted by the print service): the print
+    // service may yet say what became of it.
+    bool awaitingPrinter = false;
 };
 
 // The first line of a register, its end of line included: of version 2

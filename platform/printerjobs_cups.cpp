@@ -361,6 +361,17 @@ private:
                        std::chrono::milliseconds unchanged)
     {
         service.call = &call;
+        // A fault made on purpose, to show that the tests of the printer's
+        // verdicts catch it: every page the scheduler accepted is taken as
+        // printed, whatever it says later.
+        if (qEnvironmentVariableIntValue("TOMBOLA_FAULT_IGNORE_PRINTER") == 1) {
+            RunNews news;
+            for (const auto &[page, job] : pages)
+                news.pages.push_back({page, PageVerdict::Printed});
+            news.finished = true;
+            call.deliver([onNews, news = std::move(news)] { onNews(news); });
+            return;
+        }
         std::map<int, Service::JobState> seen;
         Clock::time_point lastChange = Clock::now();
         bool pastDeadline = false;

@@ -1684,3 +1684,88 @@ TEST_F(BoardWindow, ARunPrintedFromTheSameWindowDuringTheGameJoinsIt)
 
 } // namespace
 } // namespace tombola::board
+
+namespace tombola::board {
+namespace {
+
+// The print service's word on the pages of a run comes after its end,
+// while the board is open: a page cancelled at the printer before the
+// first draw leaves the game; once the game is under way a page cancelled
+// keeps its cards in play, and the prizes won, named as perhaps not
+// printed; a page interrupted plays, so named. Each word is told once.
+TEST_F(BoardWindow, ThePrintersWordComingWhileTheBoardIsOpenIsTakenInAndTold)
+{
+    QDir().mkpath(folder.registers);
+    const QString path = folder.registers + "/registro.csv";
+    const std::vector<game::Card> cards = test::printedCards(4, 11);
+    std::string text = game::registerHeader(game::RunOrigin{"2026-12-18 21:05:33", "w", std::nullopt});
+    for (int n = 1; n <= 4; ++n) {
+        text += game::pageLine(n, game::PageState::Sending);
+        for (std::size_t k = std::size_t(n - 1) * 6; k < std::size_t(n) * 6; ++k)
+            text += game::registerLine(cards[k]);
+        text += game::pageLine(n, game::PageState::Printed);
+    }
+    text += game::runEndLine();
+    const auto append = [&path](const std::string &lines) {
+        game::AppendFile(std::filesystem::path(path.toStdU16String())).appendDurably(lines);
+    };
+    append(text);
+    open();
+    ASSERT_EQ(game().cards().size(), 24u);
+
+    // Before the first draw, looked at by the board's own timer.
+    append(game::pageLine(2, game::PageState::CanceledAtPrinter));
+    for (int waited = 0; waited < 30 && game().cards().size() == 24u; ++waited)
+        QTest::qWait(100);
+    ASSERT_EQ(game().cards().size(), 18u);
+    EXPECT_FALSE(game().check(7));
+    EXPECT_FALSE(game().check(12));
+    EXPECT_TRUE(game().check(13));
+    EXPECT_EQ(
+        window->statusText(),
+        QStringLiteral("• registro.csv: la stampante ha annullato la pagina delle cartelle da 7 a 12: non "
+                       "sono state stampate e non sono in gioco\nOra le cartelle in gioco sono 18."));
+
+    // Under way, with a prize confirmed.
+    window->setConfirmLockout(std::chrono::milliseconds(0));
+    while (game().awarded().empty()) {
+        if (button("cmdConferma").isEnabled())
+            button("cmdConferma").click();
+        else
+            button("cmdEstrai").click();
+    }
+    const game::Game underWay = game();
+    append(game::pageLine(1, game::PageState::CanceledAtPrinter)
+           + game::pageLine(3, game::PageState::AbortedAtPrinter)
+           + game::pageLine(4, game::PageState::PrintedAtPrinter));
+    window->takeInNewCards();
+    EXPECT_EQ(game(), underWay);
+    EXPECT_EQ(
+        window->statusText(),
+        QStringLiteral("• registro.csv: la stampante ha annullato la pagina delle cartelle da 1 a 6 quando "
+                       "erano già in gioco: restano in gioco, ma forse non sono state stampate\n"
+                       "• registro.csv: la stampante ha interrotto la pagina delle cartelle da 13 a 18: "
+                       "restano in gioco, ma forse non sono state stampate"));
+    // Told once: the next look finds nothing new.
+    confirmWaiting();
+    button("cmdEstrai").click();
+    const QString afterDraw = window->statusText();
+    window->takeInNewCards();
+    EXPECT_EQ(window->statusText(), afterDraw);
+
+    // After a restart the game resumes as it stood, its cards named once,
+    // in the message of the game resumed.
+    const game::Game before = game();
+    platform.messages.clear();
+    platform.yesNoAnswers = {true};
+    reopen();
+    EXPECT_EQ(game(), before);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("da 1 a 6 quando erano già in gioco")))
+        << platform.messages[0].text.toStdString();
+    EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Partita ripresa")))
+        << window->statusText().toStdString();
+}
+
+} // namespace
+} // namespace tombola::board

@@ -402,6 +402,8 @@ TEST(RegisterTest, Version2PagesAndLinesOfANewerVersion)
         std::vector<int> unconfirmed;
         bool ended;
         std::vector<ReadProblem> problems;
+        // Ended with a page the printer has not yet said a word of.
+        bool awaitingPrinter = false;
     };
     const Case cases[] = {
         {"printed, then not",
@@ -410,7 +412,16 @@ TEST(RegisterTest, Version2PagesAndLinesOfANewerVersion)
          page2,
          {},
          true,
-         {}},
+         {},
+         true},
+        {"the printer's word on every page",
+         page(1) + pageLine(1, PageState::Printed) + page(2) + pageLine(2, PageState::Printed) + runEndLine()
+             + pageLine(2, PageState::CanceledAtPrinter) + pageLine(1, PageState::PrintedAtPrinter),
+         page1,
+         {},
+         true,
+         {},
+         false},
         {"a state of a newer version",
          page(1) + pageLine(1, PageState::Printed) + lines::sealed("pagina;1;smarrita dal corriere") + page(2)
              + pageLine(2, PageState::Printed),
@@ -427,7 +438,8 @@ TEST(RegisterTest, Version2PagesAndLinesOfANewerVersion)
          true,
          {{9,
            "riga di un tipo sconosciuto «verdetto», forse di una versione più recente del programma: non è "
-           "usata"}}},
+           "usata"}},
+         true},
         {"a verdict for a page never sent",
          pageLine(2, PageState::Printed) + page(1),
          page1,
@@ -445,6 +457,7 @@ TEST(RegisterTest, Version2PagesAndLinesOfANewerVersion)
         EXPECT_EQ(read.unconfirmed, c.unconfirmed);
         EXPECT_EQ(read.ended, c.ended);
         EXPECT_EQ(read.problems, c.problems);
+        EXPECT_EQ(read.awaitingPrinter, c.awaitingPrinter);
     }
     // Version 1 knew none of it.
     const RegisterContents old

@@ -4,6 +4,11 @@
 // scheduler of the test's own: what the host is told after the run, the
 // register's page lines and the pages that reached the printer must agree
 // with what the scheduler says became of each job.
+//
+// TOMBOLA_FAULT_IGNORE_PRINTER=1 in the environment (off by default) makes
+// the program ignore what the scheduler says after a run, taking every page
+// it accepted as printed: a fault tried on purpose, which this test must
+// catch in every case but the normal run.
 #include "sheet/frmcart.h"
 
 #include "game/appendfile.h"
@@ -24,11 +29,14 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -93,6 +101,7 @@ public:
         return QDir(m_folder.filePath(QStringLiteral("spool")))
             .entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
     }
+    QString document(const QString &name) const { return m_folder.filePath(QStringLiteral("spool/") + name); }
 
 private:
     QTemporaryDir m_folder;
@@ -146,6 +155,68 @@ std::map<int, std::string> registerVerdicts(const QString &folder)
     return verdicts;
 }
 
+// The serials of each page's cards, as the register lists them.
+std::map<int, std::set<int>> registerPages(const QString &folder)
+{
+    std::map<int, std::set<int>> pages;
+    const QStringList files = QDir(folder).entryList({QStringLiteral("registro-*.csv")}, QDir::Files);
+    if (files.size() != 1)
+        return pages;
+    const std::string text = game::readWholeFile(
+        std::filesystem::path(QDir(folder).filePath(files[0]).toStdU16String()), game::kMaxRegisterBytes);
+    static const QRegularExpression sent(QStringLiteral("^pagina;([0-9]+);in stampa;"));
+    static const QRegularExpression card(QStringLiteral("^([0-9]+);"));
+    int page = 0;
+    for (const QString &l : QString::fromStdString(text).split(QLatin1Char('\n'))) {
+        if (const QRegularExpressionMatch match = sent.match(l); match.hasMatch())
+            page = match.captured(1).toInt();
+        else if (const QRegularExpressionMatch match = card.match(l); match.hasMatch() && page > 0)
+            pages[page].insert(match.captured(1).toInt());
+    }
+    return pages;
+}
+
+// The page of the run a document the printer kept holds whole, read back
+// with pdftotext: a sheet of six cards has each number of 1 to 90 once, and
+// the cards' serials besides. 0 for a document that is no whole page.
+int pageOfDocument(const QString &file, const std::map<int, std::set<int>> &pages)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return 0;
+    std::map<int, int> times;
+    for (const QString &word : QString::fromUtf8(process.readAllStandardOutput())
+                                   .split(QRegularExpression(QStringLiteral("\\s+")))) {
+        bool number = false;
+        const int n = word.toInt(&number);
+        if (number)
+            ++times[n];
+    }
+    for (const auto &[page, serials] : pages) {
+        std::map<int, int> expected;
+        for (int n = 1; n <= 90; ++n)
+            expected[n] = 1;
+        for (const int serial : serials)
+            ++expected[serial];
+        if (times == expected)
+            return page;
+    }
+    return 0;
+}
+
+constexpr const char *kPrinted = "stampata alla stampante";
+constexpr const char *kCanceled = "annullata alla stampante";
+constexpr const char *kUnknown = "esito sconosciuto";
+
+// What the print service may report of a case: the register's verdict of
+// each page, and what the host is then told (nothing when empty).
+struct Outcome
+{
+    std::array<const char *, kPages> verdicts;
+    const char *told;
+};
+
 // One way the printer behaves during a run.
 struct Case
 {
@@ -153,11 +224,12 @@ struct Case
     bool failEveryJob;
     // Done just before the page's job is sent, with the printer.
     std::function<void(SimulatedPrinter &, int page)> beforeJob;
-    // Pages that reach the printer: at least, at most.
-    int leastKept;
-    int mostKept;
-    // The host is told something after the run.
-    bool told;
+    // What the print service may report: one of these.
+    std::vector<Outcome> outcomes;
+    // The pages whose documents reach the printer whole: at least these,
+    // and none but those.
+    std::set<int> leastReached;
+    std::set<int> mostReached;
 };
 
 void PrintTo(const Case &c, std::ostream *out)
@@ -166,8 +238,9 @@ void PrintTo(const Case &c, std::ostream *out)
 }
 
 const Case kCases[] = {
-    {"NormalRun", false, nullptr, kPages, kPages, false},
-    {"PrinterKilledMidRun", false,
+    {"NormalRun", false, nullptr, {{{kPrinted, kPrinted, kPrinted}, ""}}, {1, 2, 3}, {1, 2, 3}},
+    {"PrinterKilledMidRun",
+     false,
      [](SimulatedPrinter &printer, int page) {
          if (page != 3)
              return;
@@ -178,15 +251,62 @@ const Case kCases[] = {
              QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
          printer.stop();
      },
-     2, 2, true},
-    {"PrinterFailsEveryJob", true, nullptr, 0, kPages, true},
-    {"PrinterStoppedMidRun", false,
+     // Page 2 reached the printer as it died: the scheduler may not have
+     // heard the end of its job.
+     {{{kPrinted, kUnknown, kUnknown},
+       "Le pagine 2 e 3 di 3 sono ancora in attesa: la stampante non risponde. Se non escono, le loro "
+       "cartelle non vanno giocate."},
+      {{kPrinted, kPrinted, kUnknown},
+       "La pagina 3 di 3 è ancora in attesa: la stampante non risponde. Se non esce, le sue cartelle non "
+       "vanno giocate."}},
+     {1, 2},
+     {1, 2}},
+    // The scheduler tells the jobs a printer aborted as cancelled at the
+    // printer, or as completed, as it happens.
+    {"PrinterFailsEveryJob",
+     true,
+     nullptr,
+     {{{kCanceled, kCanceled, kCanceled},
+       "La stampante ha annullato le pagine 1-3 di 3: le loro cartelle non sono state stampate e il "
+       "tabellone "
+       "non le conta."},
+      {{kCanceled, kCanceled, kPrinted},
+       "La stampante ha annullato le pagine 1 e 2 di 3: le loro cartelle non sono state stampate e il "
+       "tabellone non le conta."},
+      {{kCanceled, kPrinted, kCanceled},
+       "La stampante ha annullato le pagine 1 e 3 di 3: le loro cartelle non sono state stampate e il "
+       "tabellone non le conta."},
+      {{kPrinted, kCanceled, kCanceled},
+       "La stampante ha annullato le pagine 2 e 3 di 3: le loro cartelle non sono state stampate e il "
+       "tabellone non le conta."},
+      {{kCanceled, kPrinted, kPrinted},
+       "La stampante ha annullato la pagina 1 di 3: le sue cartelle non sono state stampate e il tabellone "
+       "non le conta."},
+      {{kPrinted, kCanceled, kPrinted},
+       "La stampante ha annullato la pagina 2 di 3: le sue cartelle non sono state stampate e il tabellone "
+       "non le conta."},
+      {{kPrinted, kPrinted, kCanceled},
+       "La stampante ha annullato la pagina 3 di 3: le sue cartelle non sono state stampate e il tabellone "
+       "non le conta."},
+      {{kPrinted, kPrinted, kPrinted}, ""}},
+     {},
+     {1, 2, 3}},
+    {"PrinterStoppedMidRun",
+     false,
      [](SimulatedPrinter &printer, int page) {
          if (page == 2) {
              ASSERT_TRUE(printer.signal(SIGSTOP));
          }
      },
-     0, 1, true},
+     // Page 1's job may have reached the printer before it stopped.
+     {{{kUnknown, kUnknown, kUnknown},
+       "Le pagine 1-3 di 3 sono ancora in attesa: la stampante non risponde. Se non escono, le loro "
+       "cartelle non vanno giocate."},
+      {{kPrinted, kUnknown, kUnknown},
+       "Le pagine 2 e 3 di 3 sono ancora in attesa: la stampante non risponde. Se non escono, le loro "
+       "cartelle non vanno giocate."}},
+     {},
+     {1}},
 };
 
 class IppRun : public ::testing::TestWithParam<Case>
@@ -270,37 +390,60 @@ TEST_P(IppRun, TheHostTheRegisterAndThePaperAgreeWithTheScheduler)
     const std::map<int, std::string> registered = registerVerdicts(registers.path());
     ASSERT_EQ(int(registered.size()), kPages);
     const std::map<int, std::string> said = schedulerVerdicts();
-    std::vector<PageNews> news;
+    std::string verdictLine;
     for (const auto &[page, verdict] : registered) {
         SCOPED_TRACE(page);
         const auto scheduler = said.find(page);
         EXPECT_EQ(verdict, scheduler == said.end() ? "esito sconosciuto" : scheduler->second);
-        if (verdict == "annullata alla stampante")
-            news.push_back({page, PageVerdict::CanceledAtPrinter});
-        else if (verdict == "interrotta alla stampante")
-            news.push_back({page, PageVerdict::AbortedAtPrinter});
-        else if (verdict == "esito sconosciuto" && (scheduler == said.end() || scheduler->second == verdict))
-            news.push_back({page, PageVerdict::StillWaiting});
+        verdictLine += " " + std::to_string(page) + "=" + verdict;
     }
-    // The host is told of each page not printed, by its page.
-    if (c.told) {
-        ASSERT_EQ(platform.messages.size(), 1) << platform.messages.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(platform.messages[0], printerNewsMessage(news, kPages, QString()));
-    } else {
+    // They are one of the case's outcomes, and the host is told its text.
+    const auto outcome = std::find_if(c.outcomes.begin(), c.outcomes.end(), [&registered](const Outcome &o) {
+        for (int page = 1; page <= kPages; ++page)
+            if (registered.at(page) != o.verdicts[std::size_t(page - 1)])
+                return false;
+        return true;
+    });
+    if (outcome == c.outcomes.end()) {
+        ADD_FAILURE() << "the register says" << verdictLine << ", none of the case's outcomes";
+    } else if (*outcome->told == '\0') {
         EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QLatin1Char('|')).toStdString();
-        for (const auto &[page, verdict] : registered)
-            EXPECT_EQ(verdict, "stampata alla stampante") << page;
+    } else {
+        ASSERT_EQ(platform.messages.size(), 1) << platform.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(platform.messages[0].toStdString(), outcome->told);
     }
-    // The pages that reached the printer.
+
+    // The pages that reached the printer whole, read back from its
+    // documents, against the register: a page printed there reached it, and
+    // a page cancelled or interrupted there was not printed (the failing
+    // printer gets its documents whole, but its print command fails).
     m_printer.signal(SIGCONT);
-    const int kept = m_printer.documentsKept();
-    EXPECT_GE(kept, c.leastKept);
-    EXPECT_LE(kept, c.mostKept);
-    std::cout << "[ NOTE     ] " << c.name << ": " << kept << " pages at the printer ("
-              << m_printer.documents().join(QLatin1Char(' ')).toStdString() << "); register:";
-    for (const auto &[page, verdict] : registered)
-        std::cout << " " << page << "=" << verdict;
-    std::cout << "\n";
+    const std::map<int, std::set<int>> pages = registerPages(registers.path());
+    ASSERT_EQ(int(pages.size()), kPages);
+    std::set<int> reached;
+    QStringList read;
+    for (const QString &name : m_printer.documents()) {
+        const int page = pageOfDocument(m_printer.document(name), pages);
+        read << QStringLiteral("%1=%2").arg(
+            name, page == 0 ? QStringLiteral("no whole page") : QString::number(page));
+        if (page != 0)
+            reached.insert(page);
+    }
+    for (const auto &[page, verdict] : registered) {
+        SCOPED_TRACE(page);
+        if (verdict == kPrinted) {
+            EXPECT_TRUE(reached.contains(page))
+                << "printed, says the register, but never reached the printer";
+        }
+        if (verdict == kCanceled || verdict == "interrotta alla stampante") {
+            EXPECT_FALSE(reached.contains(page) && !c.failEveryJob)
+                << "not printed, says the register, but the printer printed it";
+        }
+    }
+    EXPECT_TRUE(std::includes(reached.begin(), reached.end(), c.leastReached.begin(), c.leastReached.end()));
+    EXPECT_TRUE(std::includes(c.mostReached.begin(), c.mostReached.end(), reached.begin(), reached.end()));
+    std::cout << "[ NOTE     ] " << c.name << ": at the printer " << read.join(QLatin1Char(' ')).toStdString()
+              << "; register:" << verdictLine << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Printer, IppRun, ::testing::ValuesIn(kCases),
