@@ -16,9 +16,9 @@
 #             "threads" and what they need;
 # then the house style (tools/check-style.sh), and last that the tests left
 # the system's CUPS set-up as they found it (tools/cups-system-state.sh).
-# The builds are CMakePresets.json's workflows of those names.
-# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the parallel jobs
-# (default: one a processor).
+# The builds are CMakePresets.json's workflows of those names; each stage's
+# time is told on stderr. CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL
+# limit the parallel jobs (default: one a processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
