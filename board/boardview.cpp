@@ -58,14 +58,20 @@ BoardView::BoardView(QWidget *parent) : QWidget(parent)
     setMinimumSize(320, 200);
     setFocusPolicy(Qt::StrongFocus);
     m_layout = boardLayout(size());
-    fitFonts();
     describeBoardToAssistiveTechnologies();
 }
 
 void BoardView::setPicture(BoardPicture picture)
 {
     std::swap(m_picture, picture);
-    fitFonts();
+    // Before the first paint, and after a new size, the frame is drawn
+    // afresh: its fonts are fitted then, once, for the picture and the size
+    // it is drawn at. A window being made gets several pictures and sizes
+    // before it is first shown, and each fitting loads fonts at new sizes.
+    if (m_frame.isNull())
+        m_fontsFitted = false;
+    else
+        fitFonts();
     update(changedRegion());
     tellBoardChanged(*this, picture);
 }
@@ -74,7 +80,7 @@ void BoardView::resizeEvent(QResizeEvent *)
 {
     m_layout = boardLayout(size());
     forgetPictures();
-    fitFonts();
+    m_fontsFitted = false;
 }
 
 void BoardView::forgetPictures()
@@ -90,6 +96,7 @@ void BoardView::fitFonts()
     const QString &winners = m_picture.winners.isEmpty() ? m_picture.typed : m_picture.winners;
     m_winnersFont = fittingFont(winners, m_layout.winners, m_layout.textFontPx, true);
     m_registerFont = fittingFont(m_picture.registerInfo, m_layout.registerInfo, m_layout.smallFontPx, false);
+    m_fontsFitted = true;
 }
 
 void BoardView::mousePressEvent(QMouseEvent *event)
@@ -191,6 +198,8 @@ QRegion BoardView::changedRegion() const
 void BoardView::updateFrame()
 {
     const bool fresh = m_frame.isNull();
+    if (!m_fontsFitted)
+        fitFonts();
     if (fresh) {
         m_frame = newImage(size());
         QPainter painter(&m_frame);

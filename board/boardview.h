@@ -84,6 +84,9 @@ private:
     // Each number's cell, off, lit and last, drawn when first needed.
     std::array<std::array<Sprite, 91>, 3> m_cells;
     QFont m_waitingFont, m_meaningFont, m_winnersFont, m_registerFont;
+    // The fonts fit the picture at the board's size; only ever false while
+    // there is no frame, which is then drawn afresh.
+    bool m_fontsFitted = false;
 };
 
 } // namespace tombola::board

@@ -5,13 +5,21 @@
 #include "settings/store.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace tombola::board {
 
 namespace {
+
+// The length of the run of ASCII digits at from.
+qsizetype digitsAt(const QString &text, qsizetype from)
+{
+    qsizetype end = from;
+    while (end < text.size() && text[end] >= QLatin1Char('0') && text[end] <= QLatin1Char('9'))
+        ++end;
+    return end - from;
+}
 
 const QString kRowRule = QStringLiteral("regole/riga-una-volta");
 const QString kMoney = QStringLiteral("montepremi/attivo");
@@ -28,8 +36,10 @@ std::optional<int> typedWhole(QString text, int most)
     if (text.endsWith(QLatin1Char('%')))
         text.chop(1);
     text = text.trimmed();
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
-    if (!digits.match(text).hasMatch())
+    // Read by hand rather than by a regular expression: the board reads its
+    // options as it starts, and compiling one costs more than the reading.
+    const qsizetype digits = digitsAt(text, 0);
+    if (digits < 1 || digits > 9 || digits != text.size())
         return std::nullopt;
     const int value = text.toInt();
     if (value > most)
@@ -164,12 +174,21 @@ std::optional<std::int64_t> typedEuro(QString text)
     if (text.endsWith(QChar(0x20ac)))
         text.chop(1);
     text = text.trimmed();
-    static const QRegularExpression amount(QStringLiteral("^([0-9]{1,7})(?:[,.]([0-9]{1,2}))?$"));
-    const QRegularExpressionMatch match = amount.match(text);
-    if (!match.hasMatch())
+    // Euro of one to seven digits, then a comma or a point and one or two
+    // digits of cents, or none.
+    const qsizetype euro = digitsAt(text, 0);
+    if (euro < 1 || euro > 7)
         return std::nullopt;
-    std::int64_t cents = match.captured(1).toLongLong() * 100;
-    QString fraction = match.captured(2);
+    QString fraction;
+    if (euro < text.size()) {
+        if (text[euro] != QLatin1Char(',') && text[euro] != QLatin1Char('.'))
+            return std::nullopt;
+        const qsizetype cents = digitsAt(text, euro + 1);
+        if (cents < 1 || cents > 2 || euro + 1 + cents != text.size())
+            return std::nullopt;
+        fraction = text.mid(euro + 1);
+    }
+    std::int64_t cents = text.left(euro).toLongLong() * 100;
     if (fraction.size() == 1)
         fraction += QLatin1Char('0');
     if (!fraction.isEmpty())

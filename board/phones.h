@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 class QHBoxLayout;
 class QWidget;
@@ -27,8 +28,10 @@ public:
 };
 
 // The phones for the board, their button put in its row of buttons; null
-// where the program is built without them (phones_none.cpp).
+// where the program is built without them (phones_none.cpp). The phones'
+// library of that name is loaded when they are first turned on.
 std::unique_ptr<Phones> makePhones(Platform &platform, QWidget &board, QHBoxLayout &buttons,
-                                   const GameSession &session, const QString &journalsFolder);
+                                   const GameSession &session, const QString &journalsFolder,
+                                   const std::string &library = "tombola_phoneserver");
 
 } // namespace tombola::board

@@ -5,7 +5,8 @@
 
 namespace tombola::board {
 
-std::unique_ptr<Phones> makePhones(Platform &, QWidget &, QHBoxLayout &, const GameSession &, const QString &)
+std::unique_ptr<Phones> makePhones(Platform &, QWidget &, QHBoxLayout &, const GameSession &, const QString &,
+                                   const std::string &)
 {
     return nullptr;
 }

@@ -3,24 +3,33 @@
 // turns the server on and off; while it is on, its address (secret, port,
 // address offered) is kept beside the game's journal, readable by its
 // owner only, so that a board killed and resumed listens again where the
-// phones look for it. A board closed as usual takes it away.
+// phones look for it. A board closed as usual takes it away. The cards
+// the host assigned to names are kept in the same file each time they
+// change, and stay when the address goes, so that the same game resumed
+// (after a kill, or closed and opened again) still gives each name its
+// cards. The phones' library (remote/phonenetwork.h), with the server and
+// all it links, is loaded the first time the phones are turned on or come
+// back on resume.
 #include "board/phones.h"
 
 #include "board/phoneswindow.h"
 #include "board/session.h"
 #include "game/register.h"
 #include "platform/platform.h"
+#include "platform/programlibrary.h"
 #include "remote/phonegame.h"
+#include "remote/phonenetwork.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QNetworkInterface>
 #include <QPushButton>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include <unistd.h>
@@ -33,28 +42,6 @@ const QString kKeptFile = QStringLiteral("telefoni.txt");
 const QString kTitle = QStringLiteral("Giocatori sui telefoni");
 // Enough of a register's first line for its style.
 constexpr qint64 kHeaderBytes = 8192;
-
-// The machine's addresses a phone may reach, IPv4 first, this computer's
-// own last (for a test, or a browser on the same machine).
-QList<QHostAddress> localAddresses()
-{
-    QList<QHostAddress> found;
-    QList<QHostAddress> last;
-    for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
-        if (address.isLinkLocal() || address.isMulticast())
-            continue;
-        if (address.isLoopback())
-            last.append(address);
-        else if (address.protocol() == QAbstractSocket::IPv4Protocol)
-            found.prepend(address);
-        else
-            found.append(address);
-    }
-    std::sort(last.begin(), last.end(), [](const QHostAddress &a, const QHostAddress &b) {
-        return a.protocol() == QAbstractSocket::IPv4Protocol && b.protocol() != QAbstractSocket::IPv4Protocol;
-    });
-    return found + last;
-}
 
 std::optional<game::RunStyle> runStyle(const CardSet &cards)
 {
@@ -75,11 +62,12 @@ class RemotePhones : public QObject, public Phones
 {
 public:
     RemotePhones(Platform &platform, QWidget &board, QHBoxLayout &buttons, const GameSession &session,
-                 const QString &journalsFolder)
+                 const QString &journalsFolder, std::string library)
         : m_platform(platform)
+        , m_board(board)
         , m_session(session)
         , m_keptPath(QDir(journalsFolder).filePath(kKeptFile))
-        , m_game([&session]() -> const game::Game & { return session.game(); })
+        , m_library(std::move(library))
     {
         m_button = new QPushButton(kTitle, &board);
         m_button->setObjectName(QStringLiteral("cmdTelefoni"));
@@ -90,20 +78,18 @@ public:
         buttons.addWidget(m_button);
         m_window = new PhonesWindow(&board);
         connect(m_button, &QPushButton::toggled, this, [this](bool on) { on ? turnOn() : turnOff(); });
-        connect(m_window, &PhonesWindow::addressChosen, this, [this](const QHostAddress &address) {
+        connect(m_window, &PhonesWindow::addressChosen, this, [this](const QString &address) {
             m_address = address;
-            listen(m_game.server().port());
+            listen(m_game->server().port());
         });
         connect(m_window, &PhonesWindow::assignRequested, this, &RemotePhones::assign);
-        connect(&m_game, &remote::PhoneGame::claimChecked, m_window, &PhonesWindow::addClaim);
-        connect(&m_game, &remote::PhoneGame::phonesChanged, m_window, &PhonesWindow::setConnected);
     }
 
     ~RemotePhones() override
     {
-        if (m_game.server().listening()) {
-            m_game.stop();
-            QFile::remove(m_keptPath);
+        if (listening()) {
+            m_game->stop();
+            keep();
         }
     }
 
@@ -111,18 +97,45 @@ public:
     {
         if (!m_resumeLooked && !m_session.journalPath().isEmpty())
             resumeKept();
-        if (!m_game.server().listening())
+        if (!listening())
             return;
         if (m_session.cards().files != m_styleFiles) {
             m_styleFiles = m_session.cards().files;
-            m_game.setCards(remote::pageStyle(runStyle(m_session.cards())));
+            m_game->setCards(remote::pageStyle(runStyle(m_session.cards())));
         }
-        m_game.gameChanged();
+        m_game->gameChanged();
         if (journalName() != m_kept.journal)
             keep();
     }
 
 private:
+    bool listening() const { return m_game && m_game->server().listening(); }
+
+    // The phones' library loaded, and the game the phones play made, the
+    // first time they are needed; false, the host told why, when the
+    // library cannot be loaded.
+    bool ready()
+    {
+        if (m_game)
+            return true;
+        try {
+            using Make = remote::PhoneNetwork *(*)();
+            const auto make
+                = reinterpret_cast<Make>(programLibraryEntry(m_library, "tombola_make_phone_network"));
+            m_network.reset(make());
+        } catch (const PlatformFailure &failure) {
+            m_platform.showMessage(&m_board, kTitle,
+                                   QStringLiteral("I giocatori sui telefoni non sono disponibili: %1.")
+                                       .arg(QString::fromStdString(failure.what())));
+            return false;
+        }
+        m_game = std::make_unique<remote::PhoneGame>(
+            [this]() -> const game::Game & { return m_session.game(); }, m_network->makeServer({}));
+        connect(m_game.get(), &remote::PhoneGame::claimChecked, m_window, &PhonesWindow::addClaim);
+        connect(m_game.get(), &remote::PhoneGame::phonesChanged, m_window, &PhonesWindow::setConnected);
+        return true;
+    }
+
     std::string journalName() const
     {
         const QString path = m_session.journalPath();
@@ -137,16 +150,25 @@ private:
         QFile file(m_keptPath);
         if (!file.open(QIODevice::ReadOnly))
             return;
-        const QByteArray text = file.read(4096);
+        const QByteArray text = file.read(qint64(remote::kMaxKeptBytes) + 1);
         file.close();
-        const std::optional<remote::KeptAddress> kept
-            = remote::readKept(std::string_view(text.constData(), std::size_t(text.size())));
-        if (!kept || kept->journal.empty() || kept->journal != journalName()) {
+        const std::string_view view(text.constData(), std::size_t(text.size()));
+        const std::optional<remote::KeptAddress> kept = remote::readKept(view);
+        const bool address = kept && !kept->journal.empty() && kept->journal == journalName();
+        remote::Assignments names = remote::readAssigned(view, journalName(), m_session.game());
+        if (!address && names.all().empty()) {
             QFile::remove(m_keptPath);
             return;
         }
+        // Given back to the names when the phones start: now, or when the
+        // host turns them on again after the board was closed.
+        m_keptNames = std::move(names);
+        // Without the library (told) the board plays on with the phones off;
+        // the file stays for its names.
+        if (!address || !ready())
+            return;
         m_secret = QString::fromStdString(kept->secret);
-        m_address = QHostAddress(QString::fromStdString(kept->address));
+        m_address = QString::fromStdString(kept->address);
         const QSignalBlocker quiet(m_button);
         m_button->setChecked(true);
         start(quint16(kept->port));
@@ -155,21 +177,36 @@ private:
     void turnOn()
     {
         m_resumeLooked = true;
+        if (!ready()) {
+            const QSignalBlocker quiet(m_button);
+            m_button->setChecked(false);
+            return;
+        }
         m_secret = remote::newSecret();
-        m_address = QHostAddress();
+        m_address.clear();
         start(0);
     }
 
     void start(quint16 port)
     {
-        const QList<QHostAddress> offered = localAddresses();
-        if (!offered.contains(m_address)) {
+        const QList<remote::LocalAddress> offered = m_network->localAddresses();
+        const auto offers = [&offered](const QString &address) {
+            return std::any_of(offered.begin(), offered.end(),
+                               [&address](const remote::LocalAddress &a) { return a.text == address; });
+        };
+        if (!offers(m_address)) {
             // A test offers this computer's own address.
-            const QHostAddress asked(qEnvironmentVariable("TOMBOLA_PHONES_ADDRESS"));
-            m_address
-                = offered.contains(asked) ? asked : offered.value(0, QHostAddress(QHostAddress::LocalHost));
+            const QString asked = qEnvironmentVariable("TOMBOLA_PHONES_ADDRESS");
+            m_address = offers(asked) ? asked
+                : offered.isEmpty()   ? QStringLiteral("127.0.0.1")
+                                      : offered.front().text;
         }
         m_window->setAddresses(offered, m_address);
+        if (m_keptNames) {
+            m_game->assignments() = std::move(*m_keptNames);
+            m_keptNames.reset();
+            showAssigned();
+        }
         listen(port);
         m_window->show();
     }
@@ -180,33 +217,45 @@ private:
     {
         QString problem;
         m_styleFiles.clear();
-        bool on = m_game.start(m_address, port, m_secret, &problem);
+        bool on = m_game->start(m_address, port, m_secret, &problem);
         if (!on && port != 0)
-            on = m_game.start(m_address, 0, m_secret, &problem);
+            on = m_game->start(m_address, 0, m_secret, &problem);
         if (!on) {
-            m_window->setAddress({}, problem);
-            QFile::remove(m_keptPath);
+            m_window->setAddress({}, {}, problem);
+            keep();
             return;
         }
-        m_window->setAddress(m_game.server().pageUrl());
+        const QString url = m_game->server().pageUrl();
+        m_window->setAddress(url, m_network->qrCode(url));
         gameChanged();
         keep();
     }
 
     void turnOff()
     {
-        m_game.stop();
+        if (m_game)
+            m_game->stop();
         m_window->hide();
-        QFile::remove(m_keptPath);
-        m_kept = {};
+        keep();
     }
 
-    // The address written beside the journal, for the owner's eyes only.
-    void keep()
+    // The address while the phones are on, and the cards assigned to names,
+    // written beside the journal for the owner's eyes only; the file taken
+    // away when neither is left. False when they could not be written.
+    bool keep()
     {
-        m_kept = {m_secret.toStdString(), m_game.server().port(), m_address.toString().toStdString(),
-                  journalName()};
-        const std::string line = remote::keptLine(m_kept);
+        // Nothing to write before the phones' game exists (names read on
+        // resume wait for it in m_keptNames, their file untouched).
+        if (!m_game)
+            return true;
+        const bool on = listening();
+        m_kept = on ? remote::KeptAddress{m_secret.toStdString(), m_game->server().port(),
+                                          m_address.toStdString(), journalName()}
+                    : remote::KeptAddress{};
+        const std::string line = (on ? remote::keptLine(m_kept) : std::string())
+            + remote::assignedLines(m_game->assignments(), journalName());
+        if (line.empty())
+            return QFile::remove(m_keptPath) || !QFile::exists(m_keptPath);
         // A new file, for its owner only before it holds anything, then put
         // in place of the old one whole.
         QDir().mkpath(QFileInfo(m_keptPath).absolutePath());
@@ -219,13 +268,26 @@ private:
             || ::fsync(file.handle()) != 0) {
             file.close();
             QFile::remove(written);
-            return;
+            return keptNot(on);
         }
         file.close();
         std::error_code failed;
         std::filesystem::rename(written.toStdString(), m_keptPath.toStdString(), failed);
-        if (failed)
+        if (failed) {
             QFile::remove(written);
+            return keptNot(on);
+        }
+        return true;
+    }
+
+    // What was kept before stays while the phones are on; once they are
+    // off, an address they no longer listen on is not left behind, even at
+    // the cost of the names.
+    bool keptNot(bool on)
+    {
+        if (!on)
+            QFile::remove(m_keptPath);
+        return false;
     }
 
     void assign()
@@ -247,13 +309,23 @@ private:
             return;
         }
         const std::string problem
-            = m_game.assignments().assign(name.toStdString(), *serials, m_session.game());
+            = m_game->assignments().assign(name.toStdString(), *serials, m_session.game());
         if (!problem.empty()) {
             m_platform.showMessage(m_window, kTitle, QString::fromStdString(problem));
             return;
         }
+        showAssigned();
+        if (!keep())
+            m_platform.showMessage(
+                m_window, kTitle,
+                QStringLiteral("Le cartelle sono assegnate, ma non è stato possibile salvarle nella cartella "
+                               "delle partite: se il programma si chiude, vanno assegnate di nuovo."));
+    }
+
+    void showAssigned()
+    {
         QStringList lines;
-        for (const auto &[who, cards] : m_game.assignments().all()) {
+        for (const auto &[who, cards] : m_game->assignments().all()) {
             QStringList numbers;
             for (const int serial : cards)
                 numbers << QString::number(serial);
@@ -266,24 +338,29 @@ private:
     }
 
     Platform &m_platform;
+    QWidget &m_board;
     const GameSession &m_session;
     QString m_keptPath;
-    remote::PhoneGame m_game;
+    std::string m_library;
+    std::unique_ptr<remote::PhoneNetwork> m_network;
+    std::unique_ptr<remote::PhoneGame> m_game;
     QPushButton *m_button = nullptr;
     PhonesWindow *m_window = nullptr;
     QString m_secret;
-    QHostAddress m_address;
+    QString m_address;
     QStringList m_styleFiles;
     remote::KeptAddress m_kept;
+    std::optional<remote::Assignments> m_keptNames;
     bool m_resumeLooked = false;
 };
 
 } // namespace
 
 std::unique_ptr<Phones> makePhones(Platform &platform, QWidget &board, QHBoxLayout &buttons,
-                                   const GameSession &session, const QString &journalsFolder)
+                                   const GameSession &session, const QString &journalsFolder,
+                                   const std::string &library)
 {
-    return std::make_unique<RemotePhones>(platform, board, buttons, session, journalsFolder);
+    return std::make_unique<RemotePhones>(platform, board, buttons, session, journalsFolder, library);
 }
 
 } // namespace tombola::board

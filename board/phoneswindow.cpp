@@ -59,33 +59,34 @@ PhonesWindow::PhonesWindow(QWidget *board) : QWidget(board, Qt::Window | Qt::Too
     setConnected(0);
     connect(m_addresses, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < m_offered.size())
-            emit addressChosen(m_offered[index]);
+            emit addressChosen(m_offered[index].text);
     });
     connect(m_assign, &QPushButton::clicked, this, &PhonesWindow::assignRequested);
     resize(340, 620);
 }
 
-void PhonesWindow::setAddresses(const QList<QHostAddress> &addresses, const QHostAddress &chosen)
+void PhonesWindow::setAddresses(const QList<remote::LocalAddress> &addresses, const QString &chosen)
 {
     m_offered = addresses;
     m_addresses->clear();
-    for (const QHostAddress &address : addresses) {
-        const QString shown = address.isLoopback()
-            ? QStringLiteral("%1 (solo questo computer)").arg(address.toString())
-            : address.toString();
-        m_addresses->addItem(shown);
+    int current = -1;
+    for (const remote::LocalAddress &address : addresses) {
+        if (address.text == chosen)
+            current = m_addresses->count();
+        m_addresses->addItem(address.loopback ? QStringLiteral("%1 (solo questo computer)").arg(address.text)
+                                              : address.text);
     }
-    m_addresses->setCurrentIndex(int(addresses.indexOf(chosen)));
+    m_addresses->setCurrentIndex(current);
 }
 
-void PhonesWindow::setAddress(const QString &url, const QString &problem)
+void PhonesWindow::setAddress(const QString &url, const remote::QrModules &code, const QString &problem)
 {
     if (url.isEmpty()) {
         m_code->clear();
         m_url->setText(problem);
         return;
     }
-    m_code->setPixmap(QPixmap::fromImage(remote::qrImage(url, kModulePixels)));
+    m_code->setPixmap(QPixmap::fromImage(remote::qrImage(code, kModulePixels)));
     m_url->setText(url);
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QHostAddress>
+#include "remote/phonenetwork.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -22,15 +23,16 @@ class PhonesWindow : public QWidget
 public:
     explicit PhonesWindow(QWidget *board);
 
-    void setAddresses(const QList<QHostAddress> &addresses, const QHostAddress &chosen);
-    // The page's address; empty with the reason when the server is not on.
-    void setAddress(const QString &url, const QString &problem = {});
+    void setAddresses(const QList<remote::LocalAddress> &addresses, const QString &chosen);
+    // The page's address and its QR code; empty with the reason when the
+    // server is not on.
+    void setAddress(const QString &url, const remote::QrModules &code, const QString &problem = {});
     void setConnected(int phones);
     void setAssigned(const QString &summary);
     void addClaim(const QString &verdict, bool valid);
 
 signals:
-    void addressChosen(const QHostAddress &address);
+    void addressChosen(const QString &address);
     void assignRequested();
 
 private:
@@ -41,7 +43,7 @@ private:
     QLabel *m_assigned = nullptr;
     QPushButton *m_assign = nullptr;
     QListWidget *m_claims = nullptr;
-    QList<QHostAddress> m_offered;
+    QList<remote::LocalAddress> m_offered;
 };
 
 } // namespace tombola::board

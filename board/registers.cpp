@@ -122,13 +122,7 @@ LoadedCards loadRegisters(const QStringList &files,
                     inPlay.push_back(canceled.serial);
             }
             if (!inPlay.empty())
-                loaded.problems.append(
-                    QStringLiteral(
-                        "%1: la stampante ha annullato la pagina delle cartelle da %2 a %3 quando erano "
-                        "già in gioco: restano in gioco, ma forse non sono state stampate")
-                        .arg(name)
-                        .arg(inPlay.front())
-                        .arg(inPlay.back()));
+                loaded.problems.append(canceledInPlayProblem(name, inPlay.front(), inPlay.back()));
         }
         for (const game::ReadProblem &problem : contents.problems) {
             loaded.problems.append(registerProblem(name, problem.line, fromUtf8(problem.message)));
@@ -151,22 +145,13 @@ LoadedCards loadRegisters(const QStringList &files,
                 unconfirmedCardsProblem(name, contents.unconfirmed.front(), contents.unconfirmed.back()));
         }
         if (!contents.unconfirmedByPrinter.empty()) {
-            loaded.problems.append(
-                QStringLiteral("%1: la stampante non ha confermato di aver stampato le cartelle da %2 a %3 "
-                               "(%4): sono in gioco, ma forse non sono state stampate")
-                    .arg(name)
-                    .arg(contents.unconfirmedByPrinter.front())
-                    .arg(contents.unconfirmedByPrinter.back())
-                    .arg(contents.unconfirmedByPrinter.size()));
+            loaded.problems.append(unconfirmedByPrinterProblem(name, contents.unconfirmedByPrinter.front(),
+                                                               contents.unconfirmedByPrinter.back(),
+                                                               int(contents.unconfirmedByPrinter.size())));
         }
         if (!contents.canceledAtPrinter.empty()) {
-            loaded.problems.append(
-                QStringLiteral(
-                    "%1: la stampante ha annullato la pagina delle cartelle da %2 a %3: non sono state "
-                    "stampate e non sono in gioco")
-                    .arg(name)
-                    .arg(contents.canceledAtPrinter.front().serial)
-                    .arg(contents.canceledAtPrinter.back().serial));
+            loaded.problems.append(canceledPageProblem(name, contents.canceledAtPrinter.front().serial,
+                                                       contents.canceledAtPrinter.back().serial));
         }
         const std::string clash = game::mergeCards(loaded.set.cards, contents.cards);
         if (!clash.empty()) {

@@ -186,10 +186,27 @@ GameSession::GameSession(QString journalsFolder) : m_folder(std::move(journalsFo
     start({}, {});
 }
 
-GameSession::~GameSession() = default;
+GameSession::~GameSession()
+{
+    catchUp();
+}
+
+void GameSession::catchUp() noexcept
+{
+    // A last try for the events taken without a journal, before the game
+    // is left (the board closes, another game begins): when it fails there
+    // is nothing more to do, and the journal stops where it stopped.
+    if (m_written >= m_events.size())
+        return;
+    try {
+        bool inTheFile = false;
+        write(nullptr, inTheFile);
+    } catch (...) {}
+}
 
 void GameSession::start(CardSet cards, game::GameOptions options)
 {
+    catchUp();
     m_cards = std::move(cards);
     m_game = std::make_unique<game::Game>(m_cards.cards, options);
     m_start = {};
@@ -204,17 +221,20 @@ void GameSession::start(CardSet cards, game::GameOptions options)
     m_start.started
         = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
     m_events.clear();
+    m_written = 0;
     m_journal.reset();
     m_rewrite = true;
 }
 
 void GameSession::resume(const Unfinished &unfinished)
 {
+    catchUp();
     m_cards = unfinished.cards.set;
     m_game = std::make_unique<game::Game>(*unfinished.game);
     m_start = unfinished.contents.start;
     m_nextMoney = m_start.money;
     m_events = unfinished.contents.events;
+    m_written = m_events.size();
     m_journal.reset();
     m_rewrite = true;
     // An intact journal goes on; one with a damaged tail is kept as it is
@@ -275,6 +295,7 @@ Outcome GameSession::writeWholeJournal(const game::JournalEvent *event)
         journal->appendDurably(text);
         m_journal = std::move(journal);
         m_rewrite = false;
+        m_written = m_events.size();
     } catch (const game::FileError &error) {
         // Half a new journal would be taken for the newest game; only the
         // one made here goes.
@@ -289,32 +310,63 @@ Outcome GameSession::writeWholeJournal(const game::JournalEvent *event)
     return {};
 }
 
-Outcome GameSession::record(const game::JournalEvent &event)
+Outcome GameSession::write(const game::JournalEvent *event, bool &inTheFile)
 {
-    if (!m_rewrite) {
-        try {
-            m_journal->appendDurably(game::journalLine(event));
-        } catch (const game::FileError &error) {
+    inTheFile = false;
+    if (m_rewrite)
+        return writeWholeJournal(event);
+    std::string text;
+    for (std::size_t i = m_written; i < m_events.size(); ++i)
+        text += game::journalLine(m_events[i]);
+    if (event)
+        text += game::journalLine(*event);
+    try {
+        // All at once: a failed append leaves nothing of the text behind,
+        // so the journal stays whole as far as it goes and is gone on with
+        // once there is room.
+        m_journal->append(text);
+    } catch (const game::FileError &error) {
+        if (error.trouble() == game::FileTrouble::Other) {
             m_journal.reset();
             m_rewrite = true;
-            return unjournaledOr(notSaved(error), event);
         }
-    } else if (Outcome written = writeWholeJournal(&event); !written.done()) {
-        return unjournaledOr(written, event);
+        return notSaved(error);
     }
-    m_events.push_back(event);
+    try {
+        m_journal->sync();
+    } catch (const game::FileError &error) {
+        // The lines are in the file, perhaps not on the disk, and a sync
+        // that failed once cannot be trusted again: the journal stays as
+        // it is and the next write makes a new one with the whole game.
+        inTheFile = true;
+        m_journal.reset();
+        m_rewrite = true;
+        return notSaved(error);
+    }
+    m_written = m_events.size();
     return {};
 }
 
-Outcome GameSession::unjournaledOr(Outcome failed, const game::JournalEvent &event)
+Outcome GameSession::record(const game::JournalEvent &event)
 {
-    // A full disk may be freed, and the event waits for it; a folder that
-    // takes no writing stays so for the evening, and the game goes on.
-    if (failed.trouble != game::FileTrouble::NotWritable)
-        return failed;
+    const bool behind = m_written < m_events.size();
+    bool inTheFile = false;
+    Outcome outcome = write(&event, inTheFile);
+    if (outcome.done()) {
+        m_events.push_back(event);
+        m_written = m_events.size();
+        outcome.savedAgain = behind;
+        return outcome;
+    }
+    // Room or permission may come back, and the events taken meanwhile are
+    // written then; an event whose line reached the file is the game's
+    // whatever the trouble, since a restart would read it there. Any other
+    // failure holds the event back.
+    if (!inTheFile && outcome.trouble == game::FileTrouble::Other)
+        return outcome;
     m_events.push_back(event);
-    failed.kind = Outcome::Kind::Unjournaled;
-    return failed;
+    outcome.kind = Outcome::Kind::Unjournaled;
+    return outcome;
 }
 
 Outcome GameSession::startInstead(CardSet cards, game::GameOptions options)
@@ -361,7 +413,7 @@ Outcome GameSession::setAside()
     if (m_game->pendingWinners().empty())
         return {Outcome::Kind::Refused, text(Text::NothingToConfirm)};
     Outcome outcome = record({game::JournalEvent::Kind::SetAside, 0});
-    if (outcome.done())
+    if (outcome.taken())
         m_game->setAside();
     return outcome;
 }

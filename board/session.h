@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,13 +25,16 @@ namespace tombola::board {
 struct Outcome
 {
     // Unjournaled: the game took the event, but its journal cannot be
-    // written where it is kept (a read-only folder): the game goes on and
-    // will not survive a crash.
+    // written (a full disk, a read-only folder): the game goes on and will
+    // not survive a crash as it is now.
     enum class Kind : std::uint8_t { Done, Refused, NotSaved, Unjournaled };
     Kind kind = Kind::Done;
     QString message; // Italian; empty when done
     // Why a journal could not be written, for the advice that fits it.
     game::FileTrouble trouble = game::FileTrouble::Other;
+    // Done, and the events taken without a journal before it were written
+    // with it: the journal holds the whole game again.
+    bool savedAgain = false;
 
     bool done() const { return kind == Kind::Done; }
     // The game took the event, with its journal or without.
@@ -71,13 +75,24 @@ std::optional<QDateTime> lastFinishedGameEnd(const QString &journalsFolder, cons
 
 // A game on the board and its journal. Every draw, undo and confirmation
 // is made durable in the journal before the game takes it, so what the
-// board has shown survives any end of the program. After a write fails the
-// journal is left as it is, and the next event starts a new one holding the
-// whole game, so a half-written line never has anything after it.
+// board has shown survives any end of the program.
 //
-// Where the folder takes no writing at all (read-only, or no permission),
-// the game is played all the same without a journal: each event is taken
-// as Unjournaled, and a whole journal is tried again at the next one.
+// Where the journal cannot be written for want of room (a full disk, a
+// quota) or of permission (a read-only folder), the game is played all the
+// same: the event is taken as Unjournaled and kept, in order, with the
+// others not yet written, and they are all written before the next event at
+// the next write that succeeds, so that the journal is whole again once
+// there is room. Until then the journal on the disk stops at its last
+// written event: a prefix of the game, which resumes the game as it was
+// then. A failed append leaves nothing of its text in the file, so the
+// journal goes on; a failed sync (the lines are in the file, perhaps not on
+// the disk) or any other failure leaves the journal as it is, and the next
+// write starts a new one holding the whole game, so that a half-written
+// line never has anything after it. On any other trouble (a failing disk)
+// the event is held back as NotSaved, unless its line is in the file
+// already (a failed sync): a restart would read it there, so the game takes
+// it, as Unjournaled. The events still unwritten when the game is left (a
+// new game, the board's end) are tried once more then.
 class GameSession
 {
 public:
@@ -131,19 +146,26 @@ private:
     static Outcome notSaved(const game::FileError &error);
     // A new journal with the whole game, and the event when there is one.
     Outcome writeWholeJournal(const game::JournalEvent *event);
+    // The events not yet written and the event, when there is one, at the
+    // end of the journal or in a new whole one; NotSaved says why not, and
+    // inTheFile whether the lines reached the file all the same.
+    Outcome write(const game::JournalEvent *event, bool &inTheFile);
+    // Writes the events not yet written, when there is room again.
+    void catchUp() noexcept;
     Outcome record(const game::JournalEvent &event);
-    // The failed write's outcome, or the event taken without a journal
-    // when the folder takes no writing.
-    Outcome unjournaledOr(Outcome failed, const game::JournalEvent &event);
 
     QString m_folder;
     CardSet m_cards;
     std::unique_ptr<game::Game> m_game;
     game::JournalStart m_start;
     std::vector<game::JournalEvent> m_events;
+    // How many of m_events the current journal holds; those after them
+    // were taken without a journal and wait to be written.
+    std::size_t m_written = 0;
     std::unique_ptr<game::AppendFile> m_journal;
-    // The current journal lacks events (none made yet, or a write failed,
-    // or its tail was damaged): the next event writes a whole new one.
+    // There is no journal to go on with (none made yet, a write failed in
+    // a way that leaves it untrusted, or its tail was damaged): the next
+    // event writes a whole new one.
     bool m_rewrite = true;
     // The money the next game starts with.
     std::optional<game::MoneySettings> m_nextMoney;

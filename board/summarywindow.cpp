@@ -130,7 +130,7 @@ void SummaryPages::paint(QPainter &painter, int page, QSizeF size)
         painter.setFont(fontOf(SummaryLine::Kind::Note));
         painter.drawText(QRectF(kMargin, size.height() - kMargin + 12, size.width() - 2 * kMargin, 24),
                          Qt::AlignRight | Qt::AlignTop,
-                         QStringLiteral("Pagina %1 di %2").arg(page + 1).arg(pages.size()));
+                         summaryPageText(page + 1, static_cast<int>(pages.size())));
     }
     painter.restore();
 }

@@ -121,7 +121,6 @@ Tabellone::Tabellone(Platform &platform, Voice &voice, DrawSource &source, Board
     m_record = new RecordStrip(this);
     layout->addWidget(m_record);
     layout->addWidget(m_statusLine);
-    m_cardCheck = new CardCheckWindow(this);
 
     connect(m_draw, &QPushButton::clicked, this, &Tabellone::drawNumber);
     connect(m_undo, &QPushButton::clicked, this, &Tabellone::undoLast);
@@ -253,9 +252,8 @@ bool Tabellone::tryResume()
                                damagedJournalTailText(problemList(problems), drawn));
     // What the printer said of the cards since the game began.
     if (!unfinished->cards.problems.isEmpty())
-        m_platform.showMessage(this, QStringLiteral("Registro delle cartelle"),
-                               QStringLiteral("Le cartelle della partita ripresa:\n%1")
-                                   .arg(problemList(unfinished->cards.problems)));
+        m_platform.showMessage(this, text(Text::RegisterTitle),
+                               resumedCardsText(problemList(unfinished->cards.problems)));
     // A prize that waited when the game stopped waits again, on the board.
     const QString prompt = m_presenter.confirmPrompt();
     setStatus(prompt.isEmpty() ? resumedStatus(drawn) : resumedStatus(drawn) + QLatin1Char(' ') + prompt);
@@ -339,12 +337,18 @@ bool Tabellone::startGame(CardSet cards, bool leavesGameUnderWay)
 
 QString Tabellone::withUnjournaledNotice(const Outcome &outcome, const QString &status)
 {
-    // Told once a game: that it will not survive a crash, and why.
+    // Told once while it lasts: that the game will not survive a crash, and
+    // why; then once that it is saved again, after which a new trouble is
+    // told anew.
+    if (outcome.savedAgain && m_toldUnjournaled) {
+        m_toldUnjournaled = false;
+        return savedAgainStatus(status);
+    }
     if (outcome.kind != Outcome::Kind::Unjournaled || m_toldUnjournaled)
         return status;
     m_toldUnjournaled = true;
-    m_platform.showMessage(this, text(Text::JournalTitle), unjournaledText(outcome.message));
-    return unjournaledStatus(status);
+    m_platform.showMessage(this, text(Text::JournalTitle), unjournaledText(outcome.message, outcome.trouble));
+    return unjournaledStatus(status, outcome.trouble);
 }
 
 bool Tabellone::gameUnderWay() const
@@ -532,6 +536,10 @@ void Tabellone::checkCard()
     const std::optional<game::CardCheck> check = ok ? m_session.game().check(serial) : std::nullopt;
     if (!check)
         return tellCardNotInPlay(typed, ok ? std::optional<int>(serial) : std::nullopt);
+    // Made at the first check: most games need none, and the board starts
+    // without it.
+    if (!m_cardCheck)
+        m_cardCheck = new CardCheckWindow(this);
     m_cardCheck->showCheck(*check, m_session.game().awarded());
 }
 
@@ -684,7 +692,7 @@ void Tabellone::takeInNewCards()
                                            cardsNotJoinedText(outcome.message));
                     keep = false;
                 } else if (!outcome.taken()) {
-                    // The journal could not take them (a full disk): tried again.
+                    // The journal could not take them (a failing disk): tried again.
                     setStatus(outcome.message);
                     keep = true;
                 } else {

@@ -110,7 +110,8 @@ private:
     const Unfinished *chooseUnfinished(const std::vector<Unfinished> &games);
     void commit(const Outcome &outcome, const QString &done);
     // The status after an event, with the notice, and the message, that
-    // the game has no journal the first time it is so.
+    // the game's journal cannot be written the first time it is so, and
+    // the notice that it is saved again when it is.
     QString withUnjournaledNotice(const Outcome &outcome, const QString &status);
     void setStatus(const QString &text);
     void refresh();
@@ -133,7 +134,8 @@ private:
     // A register chosen by hand stays for the next game; otherwise each new
     // game looks for the latest print run again.
     bool m_registerChosen = false;
-    // The host has been told that this game has no journal.
+    // The host has been told that this game's journal cannot be written,
+    // and not yet that it is saved again.
     bool m_toldUnjournaled = false;
 
     BoardView *m_board = nullptr;

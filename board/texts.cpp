@@ -295,6 +295,11 @@ QString summaryFailedText(bool toPdfFile, const QString &why)
         .arg(toPdfFile ? QStringLiteral("salvato") : QStringLiteral("stampato"), why);
 }
 
+QString summaryPageText(int page, int pages)
+{
+    return QStringLiteral("Pagina %1 di %2").arg(page).arg(pages);
+}
+
 QString optionsNotKeptStatus(const QString &file)
 {
     return QStringLiteral("Le opzioni valgono per questa partita, ma non si possono conservare per le "
@@ -561,17 +566,45 @@ QString confirmNotSavedText(const QString &why, game::FileTrouble trouble)
     return why + QStringLiteral("\n\nIl premio non è confermato: %1").arg(journalAdvice(trouble));
 }
 
-QString unjournaledText(const QString &why)
+QString unjournaledText(const QString &why, game::FileTrouble trouble)
 {
+    switch (trouble) {
+    case game::FileTrouble::NoRoom:
+        return why
+            + QStringLiteral("\n\nIl disco è pieno: la partita si gioca lo stesso, ma da qui in poi non "
+                             "viene salvata. Se il programma si chiude per un guasto, questa partita non "
+                             "si potrà riprendere da dove è arrivata: liberate spazio sul disco, e appena "
+                             "c'è posto la partita viene salvata per intero alla prossima estrazione.");
+    case game::FileTrouble::NotWritable:
+        return why
+            + QStringLiteral("\n\nLa cartella dei giornali è di sola lettura o non vi si può scrivere: "
+                             "la partita si gioca lo stesso, ma senza giornale. Se il programma si chiude "
+                             "per un guasto, questa partita non si potrà riprendere.");
+    case game::FileTrouble::Other: break;
+    }
     return why
-        + QStringLiteral("\n\nLa cartella dei giornali è di sola lettura o non vi si può scrivere: "
-                         "la partita si gioca lo stesso, ma senza giornale. Se il programma si chiude "
-                         "per un guasto, questa partita non si potrà riprendere.");
+        + QStringLiteral("\n\nIl giornale della partita potrebbe non essere arrivato sul disco: la partita "
+                         "si gioca lo stesso, ma se il programma si chiude per un guasto, questa partita "
+                         "potrebbe non riprendersi da dove è arrivata. Controllate il disco.");
 }
 
-QString unjournaledStatus(const QString &done)
+QString unjournaledStatus(const QString &done, game::FileTrouble trouble)
 {
-    return done + QStringLiteral(" Partita senza giornale: non sopravvive a un arresto del programma.");
+    switch (trouble) {
+    case game::FileTrouble::NoRoom:
+        return done
+            + QStringLiteral(
+                   " Partita non salvata (disco pieno): non sopravvive a un arresto del programma.");
+    case game::FileTrouble::NotWritable:
+        return done + QStringLiteral(" Partita senza giornale: non sopravvive a un arresto del programma.");
+    case game::FileTrouble::Other: break;
+    }
+    return done + QStringLiteral(" Partita non salvata: non sopravvive a un arresto del programma.");
+}
+
+QString savedAgainStatus(const QString &done)
+{
+    return done + QStringLiteral(" Il giornale della partita è di nuovo completo: la partita è salvata.");
 }
 
 QString prizeConfirmedStatus(game::Prize next)
@@ -742,6 +775,39 @@ QString unconfirmedCardsProblem(const QString &file, int first, int last)
         .arg(file)
         .arg(first)
         .arg(last);
+}
+
+QString unconfirmedByPrinterProblem(const QString &file, int first, int last, int count)
+{
+    return QStringLiteral("%1: la stampante non ha confermato di aver stampato le cartelle da %2 a %3 "
+                          "(%4): sono in gioco, ma forse non sono state stampate")
+        .arg(file)
+        .arg(first)
+        .arg(last)
+        .arg(count);
+}
+
+QString canceledPageProblem(const QString &file, int first, int last)
+{
+    return QStringLiteral("%1: la stampante ha annullato la pagina delle cartelle da %2 a %3: non sono state "
+                          "stampate e non sono in gioco")
+        .arg(file)
+        .arg(first)
+        .arg(last);
+}
+
+QString canceledInPlayProblem(const QString &file, int first, int last)
+{
+    return QStringLiteral("%1: la stampante ha annullato la pagina delle cartelle da %2 a %3 quando erano "
+                          "già in gioco: restano in gioco, ma forse non sono state stampate")
+        .arg(file)
+        .arg(first)
+        .arg(last);
+}
+
+QString resumedCardsText(const QString &problems)
+{
+    return QStringLiteral("Le cartelle della partita ripresa:\n%1").arg(problems);
 }
 
 QString unreadableJournalProblem(const QString &why)

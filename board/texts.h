@@ -102,6 +102,8 @@ QString notBlocksSoldText(const QString &typed);
 QString notAShareText(game::Prize prize, const QString &typed);
 // The summary could not be printed, or saved as PDF, and why.
 QString summaryFailedText(bool toPdfFile, const QString &why);
+// The page number at the foot of a summary of several pages.
+QString summaryPageText(int page, int pages);
 // The options could not be kept for the next game; they hold for this one.
 QString optionsNotKeptStatus(const QString &file);
 
@@ -224,10 +226,13 @@ QString undoQuestion(int number);
 QString undoneStatus(int number);
 QString undoNotSavedText(const QString &why);
 
-// The game goes on without a journal, since its folder takes no writing:
-// told once, in a message and in the status line.
-QString unjournaledText(const QString &why);
-QString unjournaledStatus(const QString &done);
+// The game goes on while its journal cannot be written (a full disk, a
+// folder that takes no writing): told once, in a message and in the status
+// line, with the advice that fits the cause.
+QString unjournaledText(const QString &why, game::FileTrouble trouble);
+QString unjournaledStatus(const QString &done, game::FileTrouble trouble);
+// The events taken without a journal are written at last.
+QString savedAgainStatus(const QString &done);
 
 // "La cartella «8» non è nel registro: le cartelle in gioco sono 2."
 QString cardNotInPlayText(const QString &typed, int cardsInPlay);
@@ -267,6 +272,14 @@ QString cardsJoinedStatus(const QString &file, int added, int inPlay);
 QString cardsNotJoinedText(const QString &why);
 // The pages of a run cut off while sent: their cards play, perhaps unprinted.
 QString unconfirmedCardsProblem(const QString &file, int first, int last);
+// What the printer said of a run's pages: cards it did not confirm (they
+// play, perhaps unprinted), a page it canceled before the cards played
+// (they do not play) and one it canceled once they were in play (they stay).
+QString unconfirmedByPrinterProblem(const QString &file, int first, int last, int count);
+QString canceledPageProblem(const QString &file, int first, int last);
+QString canceledInPlayProblem(const QString &file, int first, int last);
+// What the printer said of the cards of a resumed game since it began.
+QString resumedCardsText(const QString &problems);
 
 // Why an interrupted game cannot be resumed, and why a journal cannot be
 // written.

@@ -14,7 +14,7 @@ namespace {
 constexpr qint64 kClaimIntervalMs = 1500;
 // Requests refused before the phone is let go.
 constexpr int kMostRefused = 20;
-constexpr std::string_view kKeptTag = "telefoni";
+constexpr std::string_view kKeptTag = kKeptAddressTag;
 
 } // namespace
 
@@ -58,23 +58,31 @@ QString newSecret()
     return QString::fromStdString(secretText(bits));
 }
 
-PhoneGame::PhoneGame(GameSource game, ServerLimits limits, QObject *parent)
+PhoneGame::PhoneGame(GameSource game, std::unique_ptr<PhoneServer> server, QObject *parent)
     : QObject(parent)
     , m_game(std::move(game))
-    , m_server(limits)
+    , m_server(std::move(server))
 {
-    connect(&m_server, &PhoneServer::messageReceived, this, &PhoneGame::handle);
-    connect(&m_server, &PhoneServer::clientJoined, this,
-            [this] { emit phonesChanged(m_server.socketCount()); });
-    connect(&m_server, &PhoneServer::clientLeft, this, [this](quint64 client) {
+    m_server->onMessage = [this](quint64 client, const QString &message) { handle(client, message); };
+    m_server->onJoined = [this](quint64) { emit phonesChanged(m_server->socketCount()); };
+    m_server->onLeft = [this](quint64 client) {
         m_phones.erase(client);
-        emit phonesChanged(m_server.socketCount());
-    });
+        emit phonesChanged(m_server->socketCount());
+    };
 }
 
-bool PhoneGame::start(const QHostAddress &address, quint16 port, const QString &secret, QString *problem)
+PhoneGame::~PhoneGame()
 {
-    if (!m_server.start(address, port, secret, problem))
+    // The server's sockets go before what their callbacks reach.
+    m_server->onMessage = nullptr;
+    m_server->onJoined = nullptr;
+    m_server->onLeft = nullptr;
+    m_server->stop();
+}
+
+bool PhoneGame::start(const QString &address, quint16 port, const QString &secret, QString *problem)
+{
+    if (!m_server->start(address, port, secret, problem))
         return false;
     m_sent.clear();
     gameChanged();
@@ -83,7 +91,7 @@ bool PhoneGame::start(const QHostAddress &address, quint16 port, const QString &
 
 void PhoneGame::stop()
 {
-    m_server.stop();
+    m_server->stop();
     m_phones.clear();
 }
 
@@ -96,13 +104,13 @@ void PhoneGame::setCards(const PageStyle &style)
 
 void PhoneGame::gameChanged()
 {
-    if (!m_server.listening())
+    if (!m_server->listening())
         return;
     QByteArray state = QByteArray::fromStdString(stateMessage(m_game(), m_style, m_cardSet));
     if (state == m_sent)
         return;
     m_sent = state;
-    m_server.broadcast(m_sent);
+    m_server->broadcast(m_sent);
 }
 
 void PhoneGame::handle(quint64 client, const QString &message)
@@ -113,32 +121,33 @@ void PhoneGame::handle(quint64 client, const QString &message)
     const game::Game &game = m_game();
     switch (request.kind) {
     case Request::Kind::Cards:
-        return m_server.send(client, QByteArray::fromStdString(cardsMessage(game, request.serials)));
+        return m_server->send(client, QByteArray::fromStdString(cardsMessage(game, request.serials)));
     case Request::Kind::Name: {
         const std::vector<int> cards = m_assignments.cardsOf(request.name);
         if (cards.empty())
             break;
-        return m_server.send(client, QByteArray::fromStdString(cardsMessage(game, cards, request.name)));
+        return m_server->send(client, QByteArray::fromStdString(cardsMessage(game, cards, request.name)));
     }
     case Request::Kind::Claim: {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         if (phone.lastClaimMs != 0 && now - phone.lastClaimMs < kClaimIntervalMs)
-            return m_server.send(client,
-                                 QByteArray::fromStdString(noticeMessage(
-                                     "errore", false, "Aspetta un momento prima di reclamare ancora")));
+            return m_server->send(client,
+                                  QByteArray::fromStdString(noticeMessage(
+                                      "errore", false, "Aspetta un momento prima di reclamare ancora")));
         phone.lastClaimMs = now;
         const Verdict verdict = checkClaim(game, request.serials.front(), request.prize);
-        m_server.send(client, QByteArray::fromStdString(noticeMessage("esito", verdict.valid, verdict.text)));
+        m_server->send(client,
+                       QByteArray::fromStdString(noticeMessage("esito", verdict.valid, verdict.text)));
         emit claimChecked(QString::fromStdString(verdict.text), verdict.valid);
         return;
     }
     case Request::Kind::Invalid: break;
     }
     if (++phone.refused > kMostRefused)
-        return m_server.closeClient(client);
+        return m_server->closeClient(client);
     const std::string why
         = request.kind == Request::Kind::Name ? "Nessuna cartella assegnata a questo nome" : request.problem;
-    m_server.send(client, QByteArray::fromStdString(noticeMessage("errore", false, why)));
+    m_server->send(client, QByteArray::fromStdString(noticeMessage("errore", false, why)));
 }
 
 } // namespace tombola::remote

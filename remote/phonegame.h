@@ -2,13 +2,14 @@
 #pragma once
 
 #include "game/game.h"
+#include "remote/phonenetwork.h"
 #include "remote/protocol.h"
-#include "remote/server.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -20,7 +21,7 @@ struct KeptAddress
 {
     std::string secret; // 32 hex digits
     int port = 0;
-    std::string address; // as QHostAddress writes it
+    std::string address; // as the machine's addresses are written
     std::string journal; // the journal's file name; empty before its first event
     friend bool operator==(const KeptAddress &, const KeptAddress &) = default;
 };
@@ -32,21 +33,23 @@ std::optional<KeptAddress> readKept(std::string_view text);
 // 128 bits from the system's random source, as 32 hex digits.
 QString newSecret();
 
-// The game as the phones play it: the server, the game it shows (asked of
-// the board each time, never copied), the cards the host assigned, and
-// every request of a phone answered. The verdict on each claim is told to
+// The game as the phones play it: the server (the phones' library's,
+// phonenetwork.h), the game it shows (asked of the board each time, never
+// copied), the cards the host assigned, and every request of a phone
+// answered. The verdict on each claim is told to
 // the phone that made it and to the host (claimChecked).
 class PhoneGame : public QObject
 {
     Q_OBJECT
 public:
     using GameSource = std::function<const game::Game &()>;
-    explicit PhoneGame(GameSource game, ServerLimits limits = {}, QObject *parent = nullptr);
+    PhoneGame(GameSource game, std::unique_ptr<PhoneServer> server, QObject *parent = nullptr);
+    ~PhoneGame() override;
 
-    bool start(const QHostAddress &address, quint16 port, const QString &secret, QString *problem);
+    bool start(const QString &address, quint16 port, const QString &secret, QString *problem);
     void stop();
-    PhoneServer &server() { return m_server; }
-    const PhoneServer &server() const { return m_server; }
+    PhoneServer &server() { return *m_server; }
+    const PhoneServer &server() const { return *m_server; }
 
     // A new set of cards in play, with its run's look: the phones ask for
     // their cards again.
@@ -64,7 +67,7 @@ private:
     void handle(quint64 client, const QString &message);
 
     GameSource m_game;
-    PhoneServer m_server;
+    std::unique_ptr<PhoneServer> m_server;
     PageStyle m_style;
     std::uint32_t m_cardSet = 0;
     QByteArray m_sent;

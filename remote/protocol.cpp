@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "remote/protocol.h"
 
+#include "game/lines.h"
 #include "game/smorfia.h"
 
 #include <algorithm>
@@ -143,23 +144,6 @@ std::string secretText(const SecretBits &bits)
     return text;
 }
 
-bool isSecretText(std::string_view text)
-{
-    return text.size() == kSecretHexDigits && std::all_of(text.begin(), text.end(), [](char c) {
-               return kHexDigits.find(c) != std::string_view::npos;
-           });
-}
-
-bool sameSecret(std::string_view expected, std::string_view given)
-{
-    unsigned difference = expected.size() == given.size() ? 0U : 1U;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const char other = i < given.size() ? given[i] : '\0';
-        difference |= static_cast<unsigned char>(expected[i] ^ other);
-    }
-    return difference == 0 && !expected.empty();
-}
-
 std::string nameKey(std::string_view name)
 {
     std::string key;
@@ -271,6 +255,68 @@ std::vector<int> Assignments::cardsOf(std::string_view name) const
 {
     const auto found = m_byName.find(nameKey(name));
     return found == m_byName.end() ? std::vector<int>() : found->second;
+}
+
+std::string assignedLines(const Assignments &assignments, std::string_view journal)
+{
+    std::string text;
+    for (const auto &[name, serials] : assignments.all()) {
+        std::string body = std::string(kKeptNamesTag) + ';' + game::lines::escaped(journal) + ';'
+            + game::lines::escaped(name) + ';';
+        for (std::size_t i = 0; i < serials.size(); ++i)
+            body += (i ? " " : "") + std::to_string(serials[i]);
+        text += game::lines::sealed(body);
+    }
+    return text;
+}
+
+Assignments readAssigned(std::string_view text, std::string_view journal, const game::Game &game)
+{
+    if (text.size() > kMaxKeptBytes)
+        return {};
+    // Read whole before any is taken: one line out of place and the text
+    // is not what this board wrote for this game.
+    std::vector<std::pair<std::string, std::vector<int>>> found;
+    std::vector<bool> taken(std::size_t(game::kMaxSerial) + 1, false);
+    game::lines::LineReader reader(text);
+    game::lines::Line line;
+    while (reader.next(line)) {
+        const std::optional<std::string_view> body = game::lines::unsealed(line.text);
+        if (!line.complete || !body)
+            return {};
+        std::array<std::string_view, 4> fields;
+        const std::size_t count = game::lines::split(*body, fields);
+        if (line.number == 1 && count > 0 && fields[0] == kKeptAddressTag)
+            continue;
+        if (count != fields.size() || fields[0] != kKeptNamesTag)
+            return {};
+        const std::optional<std::string> journalField = game::lines::unescaped(fields[1]);
+        const std::optional<std::string> name = game::lines::unescaped(fields[2]);
+        if (!journalField || *journalField != journal || !name || name->empty() || nameKey(*name) != *name
+            || std::any_of(found.begin(), found.end(),
+                           [&](const auto &entry) { return entry.first == *name; }))
+            return {};
+        std::vector<int> serials;
+        std::size_t at = 0;
+        while (at <= fields[3].size()) {
+            const std::size_t space = std::min(fields[3].find(' ', at), fields[3].size());
+            const std::optional<int> serial
+                = game::lines::decimal(fields[3].substr(at, space - at), game::kMaxSerial);
+            if (!serial || *serial == 0 || serials.size() == std::size_t(kMaxCardsPerPhone)
+                || taken[std::size_t(*serial)])
+                return {};
+            taken[std::size_t(*serial)] = true;
+            serials.push_back(*serial);
+            at = space + 1;
+        }
+        found.emplace_back(*name, std::move(serials));
+    }
+    Assignments assignments;
+    for (const auto &[name, serials] : found)
+        if (std::all_of(serials.begin(), serials.end(),
+                        [&](int serial) { return game.check(serial).has_value(); }))
+            assignments.assign(name, serials, game);
+    return assignments;
 }
 
 PageStyle pageStyle(const std::optional<game::RunStyle> &style)

@@ -8,6 +8,7 @@
 
 #include "game/game.h"
 #include "game/register.h"
+#include "remote/secret.h"
 
 #include <array>
 #include <cstdint>
@@ -19,22 +20,13 @@
 
 namespace tombola::remote {
 
-// The longest message a phone may send; a longer one closes its connection.
-inline constexpr std::size_t kMaxRequestBytes = 512;
 // The most cards one phone follows.
 inline constexpr int kMaxCardsPerPhone = 24;
 // The longest player's name, in bytes of UTF-8.
 inline constexpr std::size_t kMaxNameBytes = 40;
 
-// The game's secret: 128 bits, written as 32 lowercase hex digits.
-inline constexpr std::size_t kSecretHexDigits = 32;
-using SecretBits = std::array<std::uint8_t, kSecretHexDigits / 2>;
+// The secret's text (secret.h: its check and its comparison).
 std::string secretText(const SecretBits &bits);
-// True for exactly 32 lowercase hex digits.
-bool isSecretText(std::string_view text);
-// Compares in time that depends on the lengths only, so that a guess
-// learns nothing from how long it took to be refused.
-bool sameSecret(std::string_view expected, std::string_view given);
 
 // A phone's request, read from one text message:
 //   "cartelle 17 18 19"  the cards of these serials (1 to 24 of them)
@@ -69,6 +61,25 @@ public:
 private:
     std::map<std::string, std::vector<int>> m_byName;
 };
+
+// The cards assigned kept beside the game's journal (telefoni.txt, after
+// the address line of phonegame.h's keptLine), so that a board killed and
+// resumed still knows them: one sealed line a name,
+//   "nomi;<journal's file name>;<name>;<serials separated by spaces>"
+// each with its end of line; empty when nothing is assigned.
+inline constexpr std::string_view kKeptAddressTag = "telefoni";
+inline constexpr std::string_view kKeptNamesTag = "nomi";
+std::string assignedLines(const Assignments &assignments, std::string_view journal);
+// The assignments of a kept text for this journal, checked as assign()
+// checks them (names as nameKey() makes them, 1 to 24 distinct serials, a
+// card under one name only); a name whose cards are not all in play is
+// left out. Nothing at all for a text that is damaged, cut short, of
+// another journal, or longer than kMaxKeptBytes. Its first line may be
+// the address, which readKept() reads.
+Assignments readAssigned(std::string_view text, std::string_view journal, const game::Game &game);
+// The longest kept text read back: the address and a line for each of the
+// most cards in play, each under a name of its own, with room to spare.
+inline constexpr std::size_t kMaxKeptBytes = std::size_t(16) << 20;
 
 // Serials read from what the host types: numbers separated by spaces or
 // commas; empty when any part is not a serial 1..32767.

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "remote/phonenetwork.h"
+
 #include <QImage>
-#include <QString>
 
 namespace tombola::remote {
 
-// The text as a QR code (libqrencode, error correction M), each module
+// The QR code's modules (PhoneNetwork::qrCode) as a picture, each module
 // `module` pixels square, with the four-module quiet zone around it; a null
-// image when the text does not fit a QR code.
-QImage qrImage(const QString &text, int module);
+// image for a code of no modules.
+QImage qrImage(const QrModules &code, int module);
 
 } // namespace tombola::remote

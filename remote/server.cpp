@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "remote/server.h"
 
-#include "remote/protocol.h"
+#include "remote/secret.h"
 
 #include <QAbstractHttpServer>
 #include <QDateTime>
@@ -60,8 +60,8 @@ void respond(QHttpServerResponder &responder, QHttpServerResponder::StatusCode s
 
 // The page's HTTP server: one path for each file, under the secret; every
 // other request is refused. Requests to upgrade to a WebSocket go on to the
-// socket, whose path PhoneServer checks.
-class PhoneServer::PageServer : public QAbstractHttpServer
+// socket, whose path QtPhoneServer checks.
+class QtPhoneServer::PageServer : public QAbstractHttpServer
 {
 public:
     explicit PageServer(QString secret) : m_secret(std::move(secret)) {}
@@ -110,10 +110,10 @@ private:
 
 // The listening socket, which counts the connections before the HTTP
 // server sees them and turns away those past the limit.
-class PhoneServer::Listener : public QTcpServer
+class QtPhoneServer::Listener : public QTcpServer
 {
 public:
-    Listener(PhoneServer &owner, QObject *parent) : QTcpServer(parent), m_owner(owner) {}
+    Listener(QtPhoneServer &owner, QObject *parent) : QTcpServer(parent), m_owner(owner) {}
 
 protected:
     void incomingConnection(qintptr descriptor) override
@@ -128,31 +128,31 @@ protected:
     }
 
 private:
-    PhoneServer &m_owner;
+    QtPhoneServer &m_owner;
 };
 
-PhoneServer::PhoneServer(ServerLimits limits, QObject *parent) : QObject(parent), m_limits(limits)
+QtPhoneServer::QtPhoneServer(ServerLimits limits) : m_limits(limits)
 {
     m_sweep.setInterval(std::min(1000, m_limits.pageConnectionMs / 2 + 1));
-    connect(&m_sweep, &QTimer::timeout, this, &PhoneServer::sweep);
+    connect(&m_sweep, &QTimer::timeout, this, &QtPhoneServer::sweep);
 }
 
-PhoneServer::~PhoneServer()
+QtPhoneServer::~QtPhoneServer()
 {
     stop();
 }
 
-qint64 PhoneServer::nowMs() const
+qint64 QtPhoneServer::nowMs() const
 {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-bool PhoneServer::listening() const
+bool QtPhoneServer::listening() const
 {
     return m_http != nullptr;
 }
 
-QString PhoneServer::pageUrl() const
+QString QtPhoneServer::pageUrl() const
 {
     if (!m_http)
         return {};
@@ -164,9 +164,14 @@ QString PhoneServer::pageUrl() const
     return url.toString();
 }
 
-bool PhoneServer::start(const QHostAddress &address, quint16 port, const QString &secret, QString *problem)
+bool QtPhoneServer::start(const QString &addressText, quint16 port, const QString &secret, QString *problem)
 {
     stop();
+    const QHostAddress address(addressText);
+    if (address.isNull()) {
+        *problem = QStringLiteral("L'indirizzo %1 non è un indirizzo di rete.").arg(addressText);
+        return false;
+    }
     if (!isSecretText(secret.toStdString())) {
         *problem = QStringLiteral("Il segreto della partita non è valido.");
         return false;
@@ -180,7 +185,7 @@ bool PhoneServer::start(const QHostAddress &address, quint16 port, const QString
                        .arg(address.toString(), listener->errorString());
         return false;
     }
-    connect(http.get(), &QAbstractHttpServer::newWebSocketConnection, this, &PhoneServer::acceptSocket);
+    connect(http.get(), &QAbstractHttpServer::newWebSocketConnection, this, &QtPhoneServer::acceptSocket);
     http->bind(listener);
     m_http = std::move(http);
     m_address = address;
@@ -190,7 +195,7 @@ bool PhoneServer::start(const QHostAddress &address, quint16 port, const QString
     return true;
 }
 
-void PhoneServer::stop()
+void QtPhoneServer::stop()
 {
     m_sweep.stop();
     // The sockets first, then the server that made their connections.
@@ -210,18 +215,18 @@ void PhoneServer::stop()
     m_secret.clear();
 }
 
-void PhoneServer::prune()
+void QtPhoneServer::prune()
 {
     std::erase_if(m_connections, [](const auto &entry) { return entry.second.socket.isNull(); });
 }
 
-int PhoneServer::connectionCount()
+int QtPhoneServer::connectionCount()
 {
     prune();
     return int(m_connections.size());
 }
 
-bool PhoneServer::admit(QTcpSocket *socket)
+bool QtPhoneServer::admit(QTcpSocket *socket)
 {
     prune();
     if (int(m_connections.size()) >= m_limits.connections) {
@@ -237,14 +242,14 @@ bool PhoneServer::admit(QTcpSocket *socket)
     return true;
 }
 
-void PhoneServer::watch(QTcpSocket *socket)
+void QtPhoneServer::watch(QTcpSocket *socket)
 {
     // Heard before the HTTP server reads, so that its reading is bounded.
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { received(socket); });
     connect(socket, &QObject::destroyed, this, [this, socket] { m_connections.erase(socket); });
 }
 
-void PhoneServer::received(QTcpSocket *socket)
+void QtPhoneServer::received(QTcpSocket *socket)
 {
     const auto found = m_connections.find(socket);
     if (found == m_connections.end() || !found->second.socket)
@@ -258,7 +263,7 @@ void PhoneServer::received(QTcpSocket *socket)
     }
 }
 
-void PhoneServer::acceptSocket()
+void QtPhoneServer::acceptSocket()
 {
     while (m_http && m_http->hasPendingWebSocketConnections()) {
         std::unique_ptr<QWebSocket> socket = m_http->nextPendingWebSocketConnection();
@@ -302,7 +307,8 @@ void PhoneServer::acceptSocket()
             }
             if (++client->second.messagesInWindow > m_limits.messagesPerWindow)
                 return closeClient(id);
-            emit messageReceived(id, message);
+            if (onMessage)
+                onMessage(id, message);
         });
         connect(raw, &QWebSocket::binaryMessageReceived, this, [this, id] { closeClient(id); });
         connect(raw, &QWebSocket::disconnected, this, [this, id] {
@@ -312,16 +318,18 @@ void PhoneServer::acceptSocket()
             // Not deleted inside its own signal.
             client->second.socket.release()->deleteLater();
             m_clients.erase(client);
-            emit clientLeft(id);
+            if (onLeft)
+                onLeft(id);
         });
         m_clients[id] = Client{std::move(socket), tcp, nowMs(), 0};
         if (!m_state.isEmpty())
             sendTo(m_clients[id], QString::fromUtf8(m_state));
-        emit clientJoined(id);
+        if (onJoined)
+            onJoined(id);
     }
 }
 
-void PhoneServer::sendTo(Client &client, const QString &text)
+void QtPhoneServer::sendTo(Client &client, const QString &text)
 {
     if (client.tcp && client.tcp->bytesToWrite() > m_limits.backlogBytes) {
         // A phone that does not read is let go; it catches up when it
@@ -332,7 +340,7 @@ void PhoneServer::sendTo(Client &client, const QString &text)
     client.socket->sendTextMessage(text);
 }
 
-void PhoneServer::broadcast(const QByteArray &message)
+void QtPhoneServer::broadcast(const QByteArray &message)
 {
     m_state = message;
     const QString text = QString::fromUtf8(message);
@@ -347,21 +355,21 @@ void PhoneServer::broadcast(const QByteArray &message)
     }
 }
 
-void PhoneServer::send(quint64 id, const QByteArray &message)
+void QtPhoneServer::send(quint64 id, const QByteArray &message)
 {
     const auto client = m_clients.find(id);
     if (client != m_clients.end())
         sendTo(client->second, QString::fromUtf8(message));
 }
 
-void PhoneServer::closeClient(quint64 id)
+void QtPhoneServer::closeClient(quint64 id)
 {
     const auto client = m_clients.find(id);
     if (client != m_clients.end())
         client->second.socket->abort();
 }
 
-void PhoneServer::sweep()
+void QtPhoneServer::sweep()
 {
     const qint64 now = nowMs();
     prune();

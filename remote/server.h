@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "remote/phonenetwork.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
@@ -19,56 +21,26 @@ class QWebSocket;
 
 namespace tombola::remote {
 
-// How much any one phone, and all of them, may take of the board.
-struct ServerLimits
+// The phones' server of the phones' library (phonenetwork.h), on Qt
+// HttpServer and Qt WebSockets.
+class QtPhoneServer : public QObject, public PhoneServer
 {
-    int connections = 400; // open at once, pages and sockets together
-    qint64 bytesPerConnection = 1024 * 1024; // received over a connection's life
-    qint64 backlogBytes = 256 * 1024; // waiting to be sent to one socket
-    int messagesPerWindow = 40; // from one socket in each window
-    int windowMs = 10000;
-    int pageConnectionMs = 30000; // a connection that never becomes a socket
-    int silenceMs = 70000; // a socket that answers no ping
-    int pingMs = 20000;
-};
-
-// The players' phones' server: the page (HTML, CSS, JavaScript and font
-// compiled in) and a WebSocket for the game, on one address and port.
-// Every path begins with the game's secret; a request without it is
-// refused, and so is every request but GET. What a socket sends comes out
-// as messageReceived; what the board sends never waits for a phone: a
-// socket whose backlog passes the limit (a phone that does not read) is
-// closed, as is one that sends too much, too often, or goes silent.
-class PhoneServer : public QObject
-{
-    Q_OBJECT
 public:
-    explicit PhoneServer(ServerLimits limits = {}, QObject *parent = nullptr);
-    ~PhoneServer() override;
+    explicit QtPhoneServer(ServerLimits limits = {});
+    ~QtPhoneServer() override;
 
-    // Listens on the address and port (0: any free port) with the secret
-    // (32 hex digits); false, with the reason in Italian, when it cannot.
-    bool start(const QHostAddress &address, quint16 port, const QString &secret, QString *problem);
-    void stop();
-    bool listening() const;
-    quint16 port() const { return m_port; }
-    QHostAddress address() const { return m_address; }
-    // The page's address, secret included.
-    QString pageUrl() const;
+    bool start(const QString &address, quint16 port, const QString &secret, QString *problem) override;
+    void stop() override;
+    bool listening() const override;
+    quint16 port() const override { return m_port; }
+    QString address() const override { return m_address.toString(); }
+    QString pageUrl() const override;
 
-    // The game's state: sent to every socket now and to each new one as it
-    // connects.
-    void broadcast(const QByteArray &message);
-    // One socket's answer; nothing when it has gone.
-    void send(quint64 client, const QByteArray &message);
-    void closeClient(quint64 client);
-    int socketCount() const { return int(m_clients.size()); }
-    int connectionCount();
-
-signals:
-    void messageReceived(quint64 client, const QString &message);
-    void clientJoined(quint64 client);
-    void clientLeft(quint64 client);
+    void broadcast(const QByteArray &message) override;
+    void send(quint64 client, const QByteArray &message) override;
+    void closeClient(quint64 client) override;
+    int socketCount() const override { return int(m_clients.size()); }
+    int connectionCount() override;
 
 private:
     class Listener;

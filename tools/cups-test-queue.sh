@@ -6,7 +6,8 @@
 #                                    none does) and that the raw queue "tombola-test" exists
 #   tools/cups-test-queue.sh stop    once no other user of the queue remains, take away what
 #                                    "start" added: the queue and its jobs, its backend, its
-#                                    spool folder, and the scheduler if it started it
+#                                    spool folder, the scheduler if it started it, and the
+#                                    scheduler's list of printers if there was none
 #   tools/cups-test-queue.sh spool   print the folder that receives the jobs
 #   tools/cups-test-queue.sh private-start DIR [history]
 #                                    a scheduler of the caller's own, shared with no one: its
@@ -18,6 +19,10 @@
 #                                    its ipp backend reaches IPP printers (lpadmin -m everywhere)
 #   tools/cups-test-queue.sh private-stop DIR
 #                                    stops that scheduler (its spool and jobs stay in DIR)
+#   tools/cups-test-queue.sh settle  where the system's scheduler is not running (say CUPS was
+#                                    just installed on a machine with no init system to start
+#                                    it), starts it once and stops it, so that what it makes of
+#                                    its own at its first start is there before a test
 #
 # "start" and "stop" change the system's CUPS configuration while the queue
 # is up (the benchmarks use it: bench_printing --cups); the tests use
@@ -104,6 +109,9 @@ start() {
     mkdir -p "$state"
     mark_added state
   fi
+  # Adding and deleting the queue makes the scheduler write its list of
+  # printers: where there was none, the last stop takes the empty list away.
+  [ -e /etc/cups/printers.conf ] || mark_added printers
   if ! scheduler_running; then
     mkdir -p /run/cups
     # The scheduler must not inherit the lock.
@@ -161,6 +169,11 @@ stop() {
       kill "$pid"
       for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     fi
+  fi
+  # (Only once the scheduler that would write it again is gone, and only
+  # while it names no printer of someone else's.)
+  if added printers && ! scheduler_running && ! grep -qE '^<(Default)?Printer ' /etc/cups/printers.conf 2>/dev/null; then
+    rm -f /etc/cups/printers.conf /etc/cups/printers.conf.O
   fi
   if added backend; then rm -f "$backend"; fi
   if added spool; then rm -rf "$spool"; fi
@@ -277,11 +290,37 @@ private_stop() {
   rm -f "$dir/cupsd.pid"
 }
 
+# The scheduler's first start gives its configuration folder, ppd and ssl
+# folders to the group lp (and ssl the mode 700); with an init system the
+# package's installation does that. Without one, the first test to start the
+# scheduler would seem to have changed the system's set-up.
+settle() {
+  [ "$(id -u)" -eq 0 ] && [ -x /usr/sbin/cupsd ] || return 0
+  # A scheduler that runs, or is started by the init system when asked
+  # (lpstat asks), has done it.
+  scheduler_running && return 0
+  mkdir -p /run/cups
+  local pid
+  /usr/sbin/cupsd -f </dev/null >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1 100); do
+    scheduler_running && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo "cups-test-queue: the system's scheduler started and stopped once, to make its own files"
+}
+
 case "${1:-}" in
   start) start ;;
+  settle) settle ;;
   stop) stop ;;
   spool) echo "$spool" ;;
   private-start) private_start "${2:?usage: $0 private-start DIR [history]}" "${3:-}" ;;
   private-stop) private_stop "${2:?usage: $0 private-stop DIR}" ;;
-  *) echo "usage: $0 start|stop|spool|private-start DIR|private-stop DIR" >&2; exit 2 ;;
+  *) echo "usage: $0 start|stop|settle|spool|private-start DIR|private-stop DIR" >&2; exit 2 ;;
 esac

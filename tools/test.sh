@@ -40,6 +40,9 @@ export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
 # the program against: made once into its cache, served from it after.
 timed windows-kit env JOBS="$CMAKE_BUILD_PARALLEL_LEVEL" tools/windows-kit.sh >/dev/null
 
+# A scheduler that has never run sets its folders' owners at its first
+# start: set now, they are not taken for a test's leftovers.
+tools/cups-test-queue.sh settle
 cups_state=$(mktemp "${TMPDIR:-/tmp}/tombola-cups-state.XXXXXX")
 trap 'rm -f "$cups_state"' EXIT
 tools/cups-system-state.sh save "$cups_state"

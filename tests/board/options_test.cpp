@@ -18,8 +18,27 @@ TEST(Options, AmountsAsTyped)
         const char *typed;
         std::optional<std::int64_t> cents;
     } cases[] = {
-        {"1,50", 150}, {"1.50", 150}, {"2", 200},    {"0,5", 50}, {" 1,50 € ", 150}, {"1000", 100000},
-        {"0,05", 5},   {"", {}},      {"1,505", {}}, {"-1", {}},  {"1,5x", {}},      {"uno", {}},
+        {"1,50", 150},
+        {"1.50", 150},
+        {"2", 200},
+        {"0,5", 50},
+        {" 1,50 € ", 150},
+        {"1000", 100000},
+        {"0,05", 5},
+        {"", {}},
+        {"1,505", {}},
+        {"-1", {}},
+        {"1,5x", {}},
+        {"uno", {}},
+        {"1234567", 123456700},
+        {"12345678", {}},
+        {"1,", {}},
+        {",50", {}},
+        {"1..5", {}},
+        {"1 ,50", {}},
+        {"1,5,0", {}},
+        {"+1", {}},
+        {"١", {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -28,6 +47,34 @@ TEST(Options, AmountsAsTyped)
             EXPECT_EQ(typedEuro(euroInput(*c.cents)), c.cents);
         }
     }
+}
+
+// Whole numbers as typed in the window: the blocks sold, at most six, and a
+// share with its "%" or without.
+TEST(Options, CountsAsTyped)
+{
+    const struct
+    {
+        const char *typed;
+        std::optional<int> blocks;
+    } cases[] = {
+        {"6", 6},   {" 3 ", 3},  {"0", 0},    {"3%", 3},   {"3 %", 3}, {"7", {}},          {"", {}},
+        {"-1", {}}, {"1.0", {}}, {"1 2", {}}, {"tre", {}}, {"٣", {}},  {"0000000003", {}}, {"%", {}},
+    };
+    OptionsInput input = inputOf({});
+    input.money = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        input.blocksSold = QString::fromUtf8(c.typed);
+        const auto read = readOptions(input, 40);
+        if (c.blocks)
+            EXPECT_EQ(std::get<BoardOptions>(read).blocksSold, *c.blocks);
+        else
+            EXPECT_TRUE(std::holds_alternative<QString>(read));
+    }
+    input.blocksSold = QStringLiteral("6");
+    input.shares[4] = QStringLiteral("40%");
+    EXPECT_EQ(std::get<BoardOptions>(readOptions(input, 40)).shares[4], 40);
 }
 
 // The cards sold follow the cards in play unless typed; with money on,

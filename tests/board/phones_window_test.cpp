@@ -4,11 +4,14 @@
 // and resumed listens again where the phones look for it.
 #include "board/board_fixture.h"
 #include "board/fake_voice.h"
+#include "board/phones.h"
 #include "board/seeded_source.h"
+#include "board/session.h"
 #include "board/tabellone.h"
 #include "support/fake_platform.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
@@ -64,6 +67,34 @@ protected:
             meanwhile();
         platform.yesNoAnswers = {true};
         open();
+    }
+    // "Assegna cartelle…" with the host's answers.
+    void assign(const QString &name, const QString &serials)
+    {
+        platform.inputAnswers = {name, serials};
+        window->findChild<QPushButton *>(QStringLiteral("cmdAssegna"))->click();
+    }
+    QString assignedShown() const
+    {
+        return window->findChild<QLabel *>(QStringLiteral("lblAssegnate"))->text();
+    }
+    // What a phone that joins by this name hears after the game's state:
+    // its cards, or why not.
+    QString cardsByName(const QString &name) const
+    {
+        QWebSocket phone;
+        QStringList heard;
+        QObject::connect(&phone, &QWebSocket::textMessageReceived,
+                         [&](const QString &text) { heard << text; });
+        QUrl url = address();
+        url.setScheme(QStringLiteral("ws"));
+        url.setPath(url.path() + QStringLiteral("ws/"));
+        phone.open(url);
+        if (!QTest::qWaitFor([&] { return phone.state() == QAbstractSocket::ConnectedState; }, 5000))
+            return QStringLiteral("not connected");
+        phone.sendTextMessage(QStringLiteral("nome ") + name);
+        return QTest::qWaitFor([&] { return heard.size() >= 2; }, 5000) ? heard[1]
+                                                                        : QStringLiteral("no answer");
     }
     static bool listening(quint16 port)
     {
@@ -144,6 +175,77 @@ TEST_F(PhonesOnTheBoard, KeptAddressOfAnotherGameStartsNothing)
     EXPECT_FALSE(QFile::exists(keptPath()));
 }
 
+// The cards assigned to names are kept with the address each time they
+// change: a board killed and resumed gives them again; closed as usual, the
+// address goes but the names stay for the same game when it is resumed,
+// and a new game does without them.
+TEST_F(PhonesOnTheBoard, CardsAssignedToANameComeBackWithTheirGame)
+{
+    open();
+    toggle().click();
+    assign(QStringLiteral("Nonna Pina"), QStringLiteral("3, 4"));
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    assign(QStringLiteral("Gino"), QStringLiteral("7"));
+    ASSERT_TRUE(platform.messages.empty());
+    const QString shown = assignedShown();
+    ASSERT_TRUE(shown.contains(QStringLiteral("gino: 7")));
+    const QByteArray secret = address().path().section(QLatin1Char('/'), 1, 1).toLatin1();
+
+    killAndResume();
+    ASSERT_TRUE(toggle().isChecked());
+    EXPECT_EQ(assignedShown().toStdString(), shown.toStdString());
+    QString cards = cardsByName(QStringLiteral("nonna pina"));
+    EXPECT_TRUE(cards.contains(QStringLiteral("\"serie\":3,"))
+                && cards.contains(QStringLiteral("\"serie\":4,")))
+        << cards.toStdString();
+    EXPECT_TRUE(cardsByName(QStringLiteral("GINO")).contains(QStringLiteral("\"serie\":7,")));
+
+    // Closed as usual: the secret is no longer kept, the names are.
+    window.reset();
+    ASSERT_TRUE(QFile::exists(keptPath()));
+    EXPECT_FALSE(kept().contains(secret));
+    EXPECT_EQ(std::filesystem::status(keptPath().toStdString()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    platform.yesNoAnswers = {true};
+    open();
+    ASSERT_EQ(window->session().game().draws().size(), 1u);
+    EXPECT_FALSE(toggle().isChecked()); // nothing listens before the host says so
+    toggle().click();
+    EXPECT_NE(address().path().toLatin1(), '/' + secret + '/');
+    EXPECT_EQ(assignedShown().toStdString(), shown.toStdString());
+    cards = cardsByName(QStringLiteral("Nonna Pina"));
+    EXPECT_TRUE(cards.contains(QStringLiteral("\"serie\":3,"))) << cards.toStdString();
+    // Turned off, the address goes and the names stay.
+    toggle().click();
+    EXPECT_FALSE(kept().isEmpty());
+    EXPECT_FALSE(kept().contains("telefoni;"));
+
+    // A new game instead: what was kept for the old one is taken away.
+    window.reset();
+    platform.yesNoAnswers = {false};
+    open();
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    ASSERT_EQ(window->session().game().draws().size(), 1u);
+    EXPECT_FALSE(QFile::exists(keptPath()));
+    toggle().click();
+    EXPECT_TRUE(cardsByName(QStringLiteral("gino")).contains(QStringLiteral("Nessuna cartella assegnata")));
+}
+
+// Names that cannot be kept are still assigned, and the host is told that
+// they would not outlive the program.
+TEST_F(PhonesOnTheBoard, NamesThatCannotBeKeptAreToldToTheHost)
+{
+    open();
+    toggle().click();
+    // The new file cannot be made where it is written first.
+    ASSERT_TRUE(QDir().mkpath(keptPath() + QStringLiteral(".nuovo/dentro")));
+    assign(QStringLiteral("Gino"), QStringLiteral("7"));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(platform.messages[0].text.startsWith(
+        QStringLiteral("Le cartelle sono assegnate, ma non è stato possibile salvarle")));
+    EXPECT_TRUE(cardsByName(QStringLiteral("gino")).contains(QStringLiteral("\"serie\":7,")));
+}
+
 // "Assegna cartelle…": the host gives cards of the register to a name, and
 // a phone that gives that name receives them; a card not in play is refused.
 TEST_F(PhonesOnTheBoard, CardsAssignedToANameReachThatPhone)
@@ -175,6 +277,33 @@ TEST_F(PhonesOnTheBoard, CardsAssignedToANameReachThatPhone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() >= 2; }, 5000)); // the state, then the cards
     EXPECT_TRUE(heard[1].contains(QStringLiteral("\"serie\":3,")));
     EXPECT_TRUE(heard[1].contains(QStringLiteral("\"serie\":4,")));
+}
+
+// The phones' library missing (a broken installation): the host is told why
+// in Italian, the button stays off, nothing is kept, and the board plays on.
+TEST_F(PhonesOnTheBoard, AMissingLibraryIsToldAndLeavesThePhonesOff)
+{
+    QWidget board;
+    auto *buttons = new QHBoxLayout(&board);
+    GameSession session(folder.journals);
+    const std::unique_ptr<Phones> phones
+        = makePhones(platform, board, *buttons, session, folder.journals, "tombola_nessuna");
+    ASSERT_NE(phones, nullptr);
+    auto *button = board.findChild<QPushButton *>(QStringLiteral("cmdTelefoni"));
+    ASSERT_NE(button, nullptr);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        button->click();
+        ASSERT_EQ(platform.messages.size(), std::size_t(attempt));
+        EXPECT_EQ(platform.messages.back().title, QStringLiteral("Giocatori sui telefoni"));
+        EXPECT_TRUE(platform.messages.back().text.startsWith(
+            QStringLiteral("I giocatori sui telefoni non sono disponibili: la libreria "
+                           "libtombola_nessuna.so del programma non si carica")))
+            << platform.messages.back().text.toStdString();
+        EXPECT_FALSE(button->isChecked());
+    }
+    phones->gameChanged();
+    EXPECT_FALSE(QFile::exists(keptPath()));
+    EXPECT_FALSE(board.findChild<QWidget *>(QStringLiteral("frmTelefoni"))->isVisible());
 }
 
 } // namespace

@@ -432,40 +432,156 @@ TEST_F(Session, ADamagedTailResumesTheWholePartInANewJournal)
     expectSameGame(*again->game, resumed.game());
 }
 
-// A journal that can no longer grow (the disk is full: here the process
-// may write no more bytes): the event is refused as not saved and the game
-// stays as it was; once there is room the next event writes a whole new
-// journal.
-TEST_F(Session, AJournalThatCannotBeWrittenMakesNoDraw)
+// The next step of a game whose prizes are taken in turn by each of the
+// host's answers: set aside, then confirmed.
+Outcome nextEventAnswering(GameSession &session, const std::vector<int> &order, bool &setAsideNext)
 {
-    const std::vector<int> order = shuffledNumbers(4);
+    if (!session.game().pendingWinners().empty()) {
+        setAsideNext = !setAsideNext;
+        return setAsideNext ? session.setAside() : session.confirm();
+    }
+    return nextEvent(session, order);
+}
+
+// The disk fills up (here the process may write no more bytes than the
+// journal has, or than a few bytes before any journal is made): draws,
+// confirmations and set-asides are taken all the same, each told as
+// unjournaled for want of room. The journal on the disk stops at its last
+// written event and resumes the game as it was then, and nothing half
+// made is left. Once there is room, the next event writes the events
+// taken meanwhile before it, in the same journal, which holds the whole
+// game again.
+TEST_F(Session, AFullDiskPlaysOnAndTheJournalCatchesUp)
+{
+    struct Case
+    {
+        const char *name;
+        int drawsBefore; // written while there was room
+    };
+    for (const Case &c : {Case{"in the middle of a journal", 5}, Case{"before the first event", 0}}) {
+        SCOPED_TRACE(c.name);
+        BoardFolder here;
+        const std::vector<int> order = shuffledNumbers(4);
+        GameSession session(here.journals);
+        session.start(cards, {});
+        play(session, c.drawsBefore, order);
+        const game::Game before = session.game();
+        const QString first = session.journalPath();
+
+        bool setAsideNext = false;
+        std::size_t setAsides = 0;
+        {
+            const testing::FileSizeLimit full(c.drawsBefore > 0 ? QFileInfo(first).size() : 10);
+            if (!full.active())
+                GTEST_SKIP() << "no limit of file sizes on this system";
+            for (int events = 0; events < 14 || setAsides == 0; ++events) {
+                ASSERT_LT(events, 60) << "no prize to set aside";
+                const std::size_t draws = session.game().draws().size();
+                const bool pending = !session.game().pendingWinners().empty();
+                const Outcome outcome = nextEventAnswering(session, order, setAsideNext);
+                ASSERT_EQ(outcome.kind, Outcome::Kind::Unjournaled) << events;
+                EXPECT_EQ(outcome.trouble, game::FileTrouble::NoRoom);
+                EXPECT_TRUE(outcome.message.startsWith(
+                    QStringLiteral("Il giornale della partita non si può scrivere")));
+                // Taken: the draw is out, the prize answered.
+                if (pending) {
+                    EXPECT_TRUE(session.game().pendingWinners().empty());
+                } else {
+                    EXPECT_EQ(session.game().draws().size(), draws + 1);
+                }
+                setAsides = session.game().setAsides().size();
+            }
+            EXPECT_EQ(session.journalPath(), first);
+            EXPECT_EQ(here.journalFiles().size(), c.drawsBefore > 0 ? 1 : 0)
+                << "a half-made journal was left";
+            const std::optional<Unfinished> behind = findUnfinished(here.journals);
+            if (c.drawsBefore > 0) {
+                ASSERT_TRUE(behind && behind->game);
+                EXPECT_TRUE(behind->contents.problems.empty());
+                expectSameGame(*behind->game, before);
+                GameSession resumed(here.journals);
+                resumed.resume(*behind);
+                expectSameGame(resumed.game(), before);
+            } else {
+                EXPECT_FALSE(behind);
+            }
+        }
+
+        const Outcome again = nextEventAnswering(session, order, setAsideNext);
+        ASSERT_TRUE(again.done()) << again.message.toStdString();
+        EXPECT_TRUE(again.savedAgain);
+        ASSERT_EQ(here.journalFiles().size(), 1);
+        if (c.drawsBefore > 0) {
+            EXPECT_EQ(session.journalPath(), first) << "the journal did not go on";
+        }
+        const std::optional<Unfinished> whole = findUnfinished(here.journals);
+        ASSERT_TRUE(whole && whole->game);
+        EXPECT_TRUE(whole->contents.problems.empty());
+        expectSameGame(*whole->game, session.game());
+        EXPECT_EQ(whole->game->setAsides(), session.game().setAsides());
+        EXPECT_FALSE(nextEventAnswering(session, order, setAsideNext).savedAgain);
+    }
+}
+
+// The room comes back only after the last event: the events not yet
+// written are written when the game is left, by a new game or by the end
+// of the board.
+TEST_F(Session, TheEventsNotYetWrittenAreWrittenWhenTheGameIsLeft)
+{
+    for (const bool newGame : {true, false}) {
+        SCOPED_TRACE(newGame ? "a new game" : "the board closes");
+        BoardFolder here;
+        const std::vector<int> order = shuffledNumbers(8);
+        std::optional<game::Game> played;
+        {
+            GameSession session(here.journals);
+            session.start(cards, {});
+            play(session, 4, order);
+            {
+                const testing::FileSizeLimit full(QFileInfo(session.journalPath()).size());
+                if (!full.active())
+                    GTEST_SKIP() << "no limit of file sizes on this system";
+                for (int events = 0; events < 5; ++events)
+                    ASSERT_EQ(nextEvent(session, order).kind, Outcome::Kind::Unjournaled);
+            }
+            played = session.game();
+            if (newGame)
+                session.start(cards, {});
+        }
+        const std::optional<Unfinished> found = findUnfinished(here.journals);
+        ASSERT_TRUE(found && found->game);
+        expectSameGame(*found->game, *played);
+    }
+}
+
+// A journal that cannot be written for another reason than room or
+// permission (here its folder's name is taken by a file): the event is
+// refused as not saved and the game stays as it was; once the journal can
+// be written the next event makes it.
+TEST_F(Session, AnotherTroubleHoldsTheEventBack)
+{
+    const std::vector<int> order = shuffledNumbers(7);
     GameSession session(folder.journals);
     session.start(cards, {});
-    play(session, 5, order);
-    const std::vector<int> before = session.game().draws();
-    const QString first = session.journalPath();
-
-    Outcome refused, again;
     {
-        const testing::FileSizeLimit full(QFileInfo(first).size());
-        if (!full.active())
-            GTEST_SKIP() << "no limit of file sizes on this system";
-        refused = nextEvent(session, order);
-        // Not even a new journal can be begun while the disk is full.
-        again = nextEvent(session, order);
+        QFile taken(folder.journals);
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
     }
-
-    EXPECT_EQ(refused.kind, Outcome::Kind::NotSaved);
-    EXPECT_TRUE(refused.message.startsWith(QStringLiteral("Il giornale della partita non si può scrivere")));
-    EXPECT_NE(again.kind, Outcome::Kind::Done);
-    EXPECT_EQ(session.game().draws(), before);
-    EXPECT_EQ(folder.journalFiles().size(), 1) << "a half-written journal was left";
-
-    ASSERT_TRUE(nextEvent(session, order).done());
-    EXPECT_NE(session.journalPath(), first);
+    for (int tries = 0; tries < 2; ++tries) {
+        const Outcome refused = nextEvent(session, order);
+        EXPECT_EQ(refused.kind, Outcome::Kind::NotSaved);
+        EXPECT_EQ(refused.trouble, game::FileTrouble::Other);
+        EXPECT_TRUE(
+            refused.message.startsWith(QStringLiteral("Il giornale della partita non si può scrivere")));
+        EXPECT_TRUE(session.game().draws().empty());
+        EXPECT_FALSE(session.hasEvents());
+    }
+    ASSERT_TRUE(QFile::remove(folder.journals));
+    const Outcome done = nextEvent(session, order);
+    ASSERT_TRUE(done.done()) << done.message.toStdString();
+    EXPECT_FALSE(done.savedAgain);
     const std::optional<Unfinished> found = findUnfinished(folder.journals);
     ASSERT_TRUE(found && found->game);
-    EXPECT_EQ(found->journal, session.journalPath());
     expectSameGame(*found->game, session.game());
 }
 
@@ -496,26 +612,12 @@ TEST_F(Session, AReadOnlyFolderPlaysWithoutAJournal)
     const std::vector<int> before = session.game().draws();
     EXPECT_FALSE(before.empty());
 
-    ASSERT_TRUE(nextEvent(session, order).done());
+    const Outcome written = nextEvent(session, order);
+    ASSERT_TRUE(written.done());
+    EXPECT_TRUE(written.savedAgain);
     const std::optional<Unfinished> found = findUnfinished(folder.journals);
     ASSERT_TRUE(found && found->game);
     expectSameGame(*found->game, session.game());
-}
-
-// A full disk keeps today's way: the event waits for room, and is told
-// as such, not as a folder that takes no writing.
-TEST_F(Session, AFullDiskIsToldAsSuch)
-{
-    const std::vector<int> order = shuffledNumbers(7);
-    GameSession session(folder.journals);
-    session.start(cards, {});
-    play(session, 3, order);
-    const testing::FileSizeLimit full(QFileInfo(session.journalPath()).size());
-    if (!full.active())
-        GTEST_SKIP() << "no limit of file sizes on this system";
-    const Outcome refused = nextEvent(session, order);
-    EXPECT_EQ(refused.kind, Outcome::Kind::NotSaved);
-    EXPECT_EQ(refused.trouble, game::FileTrouble::NoRoom);
 }
 
 TEST_F(Session, ChangedRegistersCannotResumeTheGame)

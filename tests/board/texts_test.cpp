@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace tombola::board {
 namespace {
 
@@ -125,6 +127,35 @@ TEST(BoardTexts, WhatACardHasWon)
     EXPECT_EQ(awardsSummary(awarded, 4), QStringLiteral("Ha vinto: l'ambo (riga 2), la quaterna (riga 2)"));
     EXPECT_EQ(awardsSummary(awarded, 5), QStringLiteral("Ha vinto: il terno (riga 1)"));
     EXPECT_EQ(awardsSummary(awarded, 6), QString());
+}
+
+// A game that plays on while its journal cannot be written: each cause
+// gets its own advice, and none the advice of another.
+TEST(BoardTexts, APlayWithoutJournalGivesTheAdviceOfItsCause)
+{
+    struct Case
+    {
+        game::FileTrouble trouble;
+        const char *advice;
+        std::vector<const char *> notAdvised;
+    };
+    const Case cases[] = {
+        {game::FileTrouble::NoRoom, "liberate spazio sul disco", {"sola lettura", "ontrollate"}},
+        {game::FileTrouble::NotWritable, "sola lettura", {"spazio", "ontrollate"}},
+        {game::FileTrouble::Other, "Controllate il disco", {"spazio", "sola lettura"}},
+    };
+    for (const Case &c : cases) {
+        const QString message
+            = unjournaledText(QStringLiteral("Il giornale della partita non si può scrivere: x"), c.trouble);
+        SCOPED_TRACE(message.toStdString());
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.advice)));
+        for (const char *other : c.notAdvised)
+            EXPECT_FALSE(message.contains(QString::fromUtf8(other)));
+        EXPECT_TRUE(message.contains(QStringLiteral("guasto")));
+        const QString status = unjournaledStatus(QStringLiteral("Estratto il 47."), c.trouble);
+        EXPECT_TRUE(status.startsWith(QStringLiteral("Estratto il 47. ")));
+        EXPECT_TRUE(status.endsWith(QStringLiteral("non sopravvive a un arresto del programma.")));
+    }
 }
 
 } // namespace

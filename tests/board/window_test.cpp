@@ -1187,28 +1187,31 @@ TEST_F(BoardWindow, TheLastNumberIsCalledAgainOnRequest)
               QStringLiteral("La voce non è attiva: il numero si legge sul tabellone."));
 }
 
-// The disk fills up during the game: the draw is not made, the host is told
-// and the board shows what it showed before.
+// The journal cannot be made for another reason than room or permission
+// (here the name of its folder is taken by a file): the draw is not made,
+// the host is told with the advice of that cause, and the board shows what
+// it showed before.
 TEST_F(BoardWindow, ADrawThatCannotBeJournaledIsNotShown)
 {
     open();
-    type(QStringLiteral("10"));
     const QString title = window->windowTitle();
-    const QString journal = window->session().journalPath();
+    const int last = view().picture().last;
     {
-        const testing::FileSizeLimit full(QFileInfo(journal).size());
-        if (!full.active())
-            GTEST_SKIP() << "no limit of file sizes on this system";
-        key(Qt::Key_Space);
+        QFile taken(folder.journals);
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(game().draws(), std::vector<int>{10});
-    EXPECT_EQ(view().picture().last, 10);
+    type(QStringLiteral("10"));
+    EXPECT_TRUE(game().draws().empty());
+    EXPECT_EQ(view().picture().last, last);
     EXPECT_EQ(window->windowTitle(), title);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].title, QStringLiteral("Giornale della partita"));
     EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("non è stato estratto")));
+    EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("controllate il disco")));
+    EXPECT_FALSE(platform.messages[0].text.contains(QStringLiteral("spazio")));
+    ASSERT_TRUE(QFile::remove(folder.journals));
     key(Qt::Key_Space);
-    EXPECT_EQ(game().draws().size(), 2u);
+    EXPECT_EQ(game().draws().size(), 1u);
 }
 
 // A read-only data folder: the board still draws, confirms and undoes,
@@ -1245,20 +1248,61 @@ TEST_F(BoardWindow, AReadOnlyFolderStillPlaysAndSaysSoOnce)
     EXPECT_TRUE(folder.journalFiles().isEmpty());
 }
 
-// The full disk's message gives the advice of a full disk.
-TEST_F(BoardWindow, AFullDiskAdvisesFreeingSpace)
+// The disk fills up during the game: the board still draws and confirms,
+// and tells once, in a message and in the status line, that the game is not
+// saved and will not survive a crash, with the advice of a full disk. Once
+// there is room the next draw writes the whole game, and the host is told
+// once that it is saved again; a disk full again is told anew.
+TEST_F(BoardWindow, AFullDiskPlaysOnAndSaysSoOnce)
 {
+    useCrafted();
     open();
     type(QStringLiteral("10"));
+    QLabel *status = window->findChild<QLabel *>(QStringLiteral("lblStato"));
     {
         const testing::FileSizeLimit full(QFileInfo(window->session().journalPath()).size());
         if (!full.active())
             GTEST_SKIP() << "no limit of file sizes on this system";
-        key(Qt::Key_Space);
+        type(QStringLiteral("1"));
+        EXPECT_EQ(game().draws(), (std::vector<int>{10, 1}));
+        EXPECT_EQ(view().picture().last, 1);
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].title, QStringLiteral("Giornale della partita"));
+        EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("liberate spazio sul disco")));
+        EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("non si potrà riprendere")));
+        EXPECT_FALSE(platform.messages[0].text.contains(QStringLiteral("sola lettura")));
+        EXPECT_TRUE(window->statusText().contains(QStringLiteral("non sopravvive a un arresto")));
+        EXPECT_TRUE(window->statusText().contains(QStringLiteral("disco pieno")));
+        EXPECT_EQ(status->text(), window->statusText());
+
+        type(QStringLiteral("12"));
+        ASSERT_TRUE(button("cmdConferma").isEnabled());
+        button("cmdConferma").click();
+        EXPECT_EQ(game().awarded().size(), 1u);
+        // Numbers on no card, each alone in its row of the board, so that
+        // no prize waits.
+        type(QStringLiteral("32"));
+        EXPECT_EQ(game().draws().size(), 4u);
+        EXPECT_EQ(platform.messages.size(), 1u) << "told more than once";
+        EXPECT_FALSE(window->statusText().contains(QStringLiteral("non sopravvive")));
     }
-    ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("liberate spazio sul disco")));
-    EXPECT_FALSE(platform.messages[0].text.contains(QStringLiteral("sola lettura")));
+    type(QStringLiteral("37"));
+    EXPECT_EQ(game().draws().size(), 5u);
+    EXPECT_TRUE(window->statusText().contains(QStringLiteral("di nuovo completo")));
+    EXPECT_EQ(platform.messages.size(), 1u);
+    const std::optional<Unfinished> found = findUnfinished(folder.journals);
+    ASSERT_TRUE(found && found->game);
+    EXPECT_EQ(found->game->draws(), game().draws());
+    EXPECT_EQ(found->game->awarded(), game().awarded());
+    type(QStringLiteral("43"));
+    EXPECT_EQ(game().draws().size(), 6u);
+    EXPECT_FALSE(window->statusText().contains(QStringLiteral("di nuovo")));
+
+    const testing::FileSizeLimit fullAgain(QFileInfo(window->session().journalPath()).size());
+    type(QStringLiteral("47"));
+    EXPECT_EQ(game().draws().size(), 7u);
+    EXPECT_EQ(platform.messages.size(), 2u);
+    EXPECT_TRUE(window->statusText().contains(QStringLiteral("non sopravvive a un arresto")));
 }
 
 TEST_F(BoardWindow, FullScreenWithF11AndBackWithEscape)

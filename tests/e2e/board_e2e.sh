@@ -54,8 +54,10 @@ open_board()
 {
     start_app --tabellone
     BOARD=$(wait_window_like "^$BOARD_TITLE — ")
-    # The board prints nothing: what printing needs is never loaded.
-    expect_not_loaded libtombola_print.so libQt6PrintSupport.so libcups.so
+    # The board prints nothing: what printing needs is never loaded; nor
+    # what the players' phones need before the host turns them on.
+    expect_not_loaded libtombola_print.so libQt6PrintSupport.so libcups.so libtombola_phoneserver.so \
+        libQt6Network.so libQt6HttpServer.so libQt6WebSockets.so libqrencode.so
     focus "$BOARD"
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The whole evening on one board: the real program prints two runs from one
-# sheet window through a CUPS scheduler of the test's own (12 cards, then 60
+# sheet window through a CUPS scheduler of the test's own (12 cards, then
 # 300 more whose serials go on from 13). The scheduler is paused (SIGSTOP) just
 # after the second run's first page, so that the board opens while that run
 # is still printing; the game is played while the run goes on, the board is
@@ -38,18 +38,21 @@ cupsd_pid() { cat "$E2E_WORK/cups/cupsd.pid"; }
 
 # pause_cups_on new|grown: in the background (its PID in watcher), pauses
 # the scheduler the moment the second run's register appears with its first
-# page ("new") or grows ("grown"): a page is written in the register before it is sent, so
-# the run stops with that page on its way. The run sends a page in a few
-# milliseconds: only a watch this close stops it half-way.
+# page ("new") or grows ("grown"); it returns once the watch has begun. A
+# page is written in the register before it is sent, so the run stops with
+# that page on its way. The run sends a page in a few milliseconds: only a
+# watch this close stops it half-way.
 pause_cups_on()
 {
-    python3 - "$1" "$REGISTERS" "$first_register" "$(cupsd_pid)" <<'PY' &
+    rm -f "$E2E_WORK/watching"
+    python3 - "$1" "$REGISTERS" "$first_register" "$(cupsd_pid)" "$E2E_WORK/watching" <<'PY' &
 import os, signal, sys, time
-what, folder, first, scheduler = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+what, folder, first, scheduler, watching = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
 def second():
     return [os.path.join(folder, n) for n in os.listdir(folder)
             if n.startswith("registro-") and os.path.join(folder, n) != first]
 size = os.path.getsize(second()[0]) if what == "grown" else None
+open(watching, "w").close()
 deadline = time.time() + 30
 while time.time() < deadline:
     found = second()
@@ -63,32 +66,45 @@ while time.time() < deadline:
 sys.exit(1)
 PY
     watcher=$!
+    # Watching before anything goes on: the size it grows from is taken
+    # while the scheduler is still paused.
+    wait_until 10 test -e "$E2E_WORK/watching" || fail "the watch of the register did not start"
 }
-resume_cups() { kill -CONT "$(cupsd_pid)"; log "scheduler goes on"; }
+# The program gives up a page whose scheduler gives no answer for 30 s: a
+# pause must end well before that.
+resume_cups() { kill -CONT "$(cupsd_pid)"; log "scheduler goes on after $((SECONDS - PAUSED_AT)) s"; }
+PAUSED_AT=$SECONDS
 
-# The board, started, past every message it shows first (a run still
-# printing, the cards of a resumed game), and the question whether to
-# resume, answered Yes with Return.
+# The board, started, past the ANSWERS windows it shows first (the question
+# whether to resume, answered Yes with Return; the message of a run still
+# printing): the board itself is up before them, which come once it has
+# been painted, so it is ready only once all of them have been answered.
 open_board()
 {
-    local window name deadline=$((SECONDS + E2E_TIMEOUT))
+    local answers=${1:?usage: open_board ANSWERS} answered=0 seen=' ' window name deadline=$((SECONDS + E2E_TIMEOUT))
     start_app --tabellone
     while :; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "the board did not come up: $(cat "$E2E_WORK/app.log")"
+        [ "$SECONDS" -lt "$deadline" ] \
+            || fail "the board did not come up past $answers windows ($answered answered): $(cat "$E2E_WORK/app.log")"
         BOARD=
         for window in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null || true); do
             name=$(window_title "$window" 2>/dev/null || true)
             if [[ $name == "$BOARD_TITLE — "* ]]; then
                 BOARD=$window
             elif [ -n "$name" ]; then
-                log "answered \"$name\""
-                focus "$window"
-                press Return
+                # A window still closing is pressed again, not counted again.
+                if [[ $seen != *" $window "* ]]; then
+                    seen+="$window "
+                    answered=$((answered + 1))
+                    log "answered \"$name\""
+                fi
+                # (Gone by now: nothing to press.)
+                if focus "$window" 2>/dev/null; then press Return; fi
                 sleep 0.3
                 continue 2
             fi
         done
-        [ -z "$BOARD" ] || break
+        [ -n "$BOARD" ] && [ "$answered" -ge "$answers" ] && break
         sleep 0.1
     done
     focus "$BOARD"
@@ -185,6 +201,7 @@ focus "$dialog"
 pause_cups_on new
 press Return
 wait "$watcher" || fail "the second run made no register"
+PAUSED_AT=$SECONDS
 log "scheduler paused"
 second_register()
 {
@@ -194,9 +211,10 @@ second_register()
 wait_until 15 eval '[ -n "$(second_register)" ] && grep -q "^pagina;1;in stampa" "$(second_register)"' \
     || fail "the second run wrote no page"
 
-# The board, opened while the second run prints: its cards so far play.
+# The board, opened while the second run prints: its cards so far play,
+# as its message says.
 APP_PID=
-open_board
+open_board 1
 log "board $APP_PID: $(title)"
 : >"$E2E_WORK/draws.txt"
 : >"$E2E_WORK/board-winners.txt"
@@ -204,12 +222,12 @@ log "board $APP_PID: $(title)"
 draw_one
 started_with=$(cards_in_play)
 [ "$started_with" -lt "$ALL_CARDS" ] || fail "the run had ended before the board opened"
-for _ in $(seq 1 4); do draw_one; done
 
 # The run goes on for a page or so: its cards join the game under way.
 pause_cups_on grown
 resume_cups
 wait "$watcher" || fail "the second run sent no more pages"
+PAUSED_AT=$SECONDS
 log "scheduler paused"
 # shellcheck disable=SC2016 # eval expands it, each time it runs
 wait_until 10 eval '[ "$(cards_in_play)" -gt "$started_with" ]' || fail "no card of the run joined the game"
@@ -226,7 +244,8 @@ log "kill -9 after $count draws, $before_kill cards in play"
 kill -9 "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=
-open_board
+# The question whether to resume, and the message of the run still printing.
+open_board 2
 BOARD_PID=$APP_PID
 # shellcheck disable=SC2016 # expanded when the test ends
 at_exit 'kill -0 "$BOARD_PID" 2>/dev/null && kill "$BOARD_PID"'

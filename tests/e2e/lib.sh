@@ -165,12 +165,16 @@ wait_app_exit()
 
 # first_window MESSAGE SEARCH...: waits for a visible window found by the
 # xdotool search terms and prints the first one's id, or fails with MESSAGE.
+# (A search asked again: xdotool gives up at once on an X error, as when a
+# window goes away in the middle of the search, say a killed program's.)
 first_window()
 {
-    local message=$1 ids
+    local message=$1 ids deadline=$((SECONDS + E2E_TIMEOUT))
     shift
-    ids=$(timeout "$E2E_TIMEOUT" xdotool search --sync --onlyvisible "$@" 2>/dev/null) || true
-    [ -n "$ids" ] || fail "$message"
+    until ids=$(xdotool search --onlyvisible "$@" 2>/dev/null) && [ -n "$ids" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$message"
+        sleep 0.1
+    done
     echo "${ids%%$'\n'*}"
 }
 

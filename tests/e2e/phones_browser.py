@@ -189,6 +189,16 @@ def second_half(driver, drawn):
          f"the page did not hear the draw {last} after the reconnection")
     wait(driver, lambda: marked_ok(driver, set(drawn + [last])), "the cards are not marked after the resume")
 
+    # The guest without paper, on a phone of their own after the resume:
+    # the name the host gave card 5 to before the kill still has it.
+    driver.switch_to.new_window("tab")
+    driver.get(ADDRESS)
+    wait(driver, lambda: link() == "Collegato al tabellone", "the page by name did not connect")
+    driver.find_element(By.ID, "name").send_keys("nonna  PINA")
+    driver.find_element(By.ID, "showName").click()
+    serials = lambda: [card.get_attribute("data-serie") for card in driver.find_elements(By.CSS_SELECTOR, ".card")]
+    wait(driver, lambda: serials() == ["5"], f"the name's card is not shown after the resume: {serials()}")
+
 
 def main():
     driver = browser()

@@ -6,7 +6,9 @@
 # Chromium at a phone's size (Selenium, phones_browser.py) opens it, types
 # the serials, sees its cards marked as the board draws with its keys,
 # sends claims and sees their verdicts, is refused without the secret, and
-# connects again by itself after the board is killed (kill -9) and resumed.
+# connects again by itself after the board is killed (kill -9) and resumed,
+# when a guest without paper also finds by name the card the host gave
+# them before the kill ("Assegna cartelle…").
 # Exits 77 (skipped) without chromium, chromedriver, selenium or zbarimg.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -54,12 +56,30 @@ read_address()
 }
 
 open_board
+# The phones' library and what it links only once the host turns them on.
+expect_not_loaded libtombola_phoneserver.so libQt6HttpServer.so libQt6WebSockets.so libqrencode.so
 press ctrl+t
 ADDRESS=$(read_address)
+# shellcheck disable=SC2016 # eval expands it, each time it runs
+wait_until "$E2E_TIMEOUT" eval 'grep -q "/libtombola_phoneserver.so" "/proc/$APP_PID/maps"' ||
+    fail "the board did not load libtombola_phoneserver.so for the phones"
 log "address $ADDRESS"
 grep -qE '^http://127\.0\.0\.1:[0-9]+/[0-9a-f]{32}/$' <<<"$ADDRESS" || fail "no address in the QR code: '$ADDRESS'"
 # PHONES_SCREENSHOTS: a folder for the README's pictures.
 [ -n "${PHONES_SCREENSHOTS:-}" ] && cp "$E2E_WORK/screen.png" "$PHONES_SCREENSHOTS/board-phones.png"
+
+# A guest without paper: card 5 given to a name with the window's
+# "Assegna cartelle…" (the focus on the list of addresses first, then on
+# the button) and its two questions.
+focus "$(wait_window_like "^$PHONES_TITLE")"
+press Tab space
+for answer in "Nonna Pina" 5; do
+    box=$(wait_window "Assegna cartelle")
+    focus "$box"
+    type_text "$answer"
+    press Return
+    wait_gone "$box"
+done
 
 # The browser runs through the whole test; between its two halves the board
 # is killed and resumed here.
@@ -86,9 +106,12 @@ touch "$E2E_WORK/resumed"
 wait "$BROWSER" || fail "the browser's check failed: $(cat "$E2E_WORK/browser.log" 2>/dev/null)"
 [ -n "${PHONES_SCREENSHOTS:-}" ] && cp "$E2E_WORK/phone.png" "$PHONES_SCREENSHOTS/phone-page.png"
 BROWSER=
-# Closed as usual, the board takes the kept address away.
+# Closed as usual, the board takes the kept address away and keeps the
+# name for the same game.
 close_window "$BOARD"
 wait_app_exit
 expect_eq "exit code of the board" 0 "$APP_RC"
-[ ! -e "$kept" ] || fail "the address is still kept after the board closed"
+secret=${ADDRESS%/}
+if grep -q "${secret##*/}" "$kept" 2>/dev/null; then fail "the address is still kept after the board closed"; fi
+grep -q '^nomi;.*;nonna pina;5;#' "$kept" || fail "the name is not kept after the board closed: $(cat "$kept")"
 log "passed"

@@ -152,9 +152,11 @@ arrow)
     sleep 1
     app_running || fail "a key without a character ended the program"
     viewable "$SPLASH" || fail "a key without a character closed the start-up window"
-    # What only printing and the board's voice need is loaded only then.
+    # What only printing, the board's voice and the players' phones need is
+    # loaded only then.
     expect_not_loaded libtombola_print.so libQt6PrintSupport.so libcups.so libtombola_voice.so \
-        libQt6TextToSpeech.so
+        libQt6TextToSpeech.so libtombola_phoneserver.so libQt6Network.so libQt6HttpServer.so \
+        libQt6WebSockets.so libqrencode.so
     press Escape
     expect_ends_with_zero
     ;;

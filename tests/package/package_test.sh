@@ -87,12 +87,13 @@ grep -v 'running with root privileges' "$E2E_WORK/lintian.log" || true
 root="$E2E_WORK/root"
 dpkg-deb -x "$deb" "$root"
 
-# The program's own libraries, which it loads by name when it first prints
-# or the board's voice gets ready, in a folder of the program's own: no
-# public library, no run path (the program names the folder).
+# The program's own libraries, which it loads by name when it first prints,
+# the board's voice gets ready or the host turns the players' phones on, in
+# a folder of the program's own: no public library, no run path (the
+# program names the folder).
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 private=usr/lib/$multiarch/tombola
-for library in libtombola_print.so libtombola_voice.so; do
+for library in libtombola_print.so libtombola_voice.so libtombola_phoneserver.so; do
     [ -f "$root/$private/$library" ] || fail "no $private/$library"
 done
 if find "$root" -name 'libtombola_*' ! -path "$root/$private/*" | grep .; then
@@ -100,6 +101,12 @@ if find "$root" -name 'libtombola_*' ! -path "$root/$private/*" | grep .; then
 fi
 for binary in "$root/$TOMBOLA" "$root/$private"/*.so; do
     ! readelf -d "$binary" | grep -E 'RPATH|RUNPATH' || fail "$binary carries a run path"
+done
+# What those libraries bring is not the program's to load at start.
+needed=$(readelf -d "$root/$TOMBOLA" | grep NEEDED)
+for library in libQt6PrintSupport libcups libQt6TextToSpeech libQt6Network libQt6HttpServer libQt6WebSockets \
+    libqrencode; do
+    ! grep -q "\[$library\.so" <<<"$needed" || fail "the program needs $library at start"
 done
 
 # Every desktop entry of the sources is installed, valid, and starts a

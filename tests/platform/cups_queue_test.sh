@@ -24,6 +24,9 @@ if [ -s /run/tombola-cups-test/users ]; then
     exit 77
 fi
 
+# What a scheduler that has never run makes at its first start is not the
+# queue's doing.
+"$queue_tool" settle
 "$state_tool" save "$work/before"
 "$queue_tool" start
 stopped=0

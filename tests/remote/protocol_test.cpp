@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/fixtures.h"
+#include "game/lines.h"
 #include "remote/phonegame.h"
 #include "remote/protocol.h"
 
@@ -192,6 +193,86 @@ TEST(PhoneAssignments, GiveEachCardToOneName)
     EXPECT_EQ(assignments.assign("Gino", {19}, game), "Cartella 19 non è in gioco");
     EXPECT_EQ(assignments.cardsOf("GINO"), (std::vector<int>{17, 18}));
     EXPECT_FALSE(assignments.assign("", {17}, game).empty());
+}
+
+// The cards assigned to names, kept with the address: read back only as
+// this board wrote them for this game, and nothing at all from a text that
+// is damaged, cut short, of another game or of something else.
+TEST(KeptAssignments, ReadBackOnlyAsWrittenForTheirGame)
+{
+    const game::Game game(test::printedCards(2, 5), game::GameOptions{false, false, false}); // cards 1-12
+    const std::string journal = "partita-2027-01-04_07-00-00-000.txt";
+    Assignments assigned;
+    ASSERT_EQ(assigned.assign("Nonna  Pina", {3, 4}, game), "");
+    ASSERT_EQ(assigned.assign("Gi;no 100%", {12}, game), "");
+    ASSERT_EQ(assigned.assign("Nicolò", {1, 2, 5, 6, 7, 8, 9, 10, 11}, game), "");
+    const std::map<std::string, std::vector<int>> all = assigned.all();
+    const KeptAddress kept{"0011abff0102030405060708090a0b0c", 40123, "192.168.1.5", journal};
+    const std::string address = keptLine(kept);
+    const std::string lines = assignedLines(assigned, journal);
+    EXPECT_EQ(readKept(address + lines), kept); // the address reads as before
+
+    const auto line = [&journal](std::string_view name, std::string_view serials, std::string tag = "nomi") {
+        return game::lines::sealed(tag + ';' + journal + ';' + std::string(name) + ';'
+                                   + std::string(serials));
+    };
+    std::string damaged = lines;
+    damaged[lines.size() / 2] ^= 0x01;
+    std::string many;
+    for (int serial = 1; serial <= kMaxCardsPerPhone + 1; ++serial)
+        many += (serial > 1 ? " " : "") + std::to_string(serial);
+    const std::string longJournal(kMaxKeptBytes / 2, 'p');
+    const std::string longLine = game::lines::sealed("nomi;" + longJournal + ";gino;3");
+
+    struct Case
+    {
+        std::string what;
+        std::string text;
+        std::map<std::string, std::vector<int>> read;
+        std::string journal;
+    };
+    const std::map<std::string, std::vector<int>> none;
+    const std::vector<Case> cases{
+        {"after the address", address + lines, all, journal},
+        {"alone", lines, all, journal},
+        {"as they are documented",
+         line("maria rossi", "3 4") + line("gino", "12"),
+         {{"maria rossi", {3, 4}}, {"gino", {12}}},
+         journal},
+        {"an older file: the address alone", address, none, journal},
+        {"nothing assigned", "", none, journal},
+        {"another game's", address + lines, none, "partita-2027-01-05_07-00-00-000.txt"},
+        {"cut short", (address + lines).substr(0, address.size() + lines.size() - 1), none, journal},
+        {"damaged", address + damaged, none, journal},
+        {"the address after the names", lines + address, none, journal},
+        {"a line of something else", lines + line("gino", "5", "cartella"), none, journal},
+        {"not sealed at all", "nomi;" + journal + ";gino;5\n", none, journal},
+        {"a name not as it is compared", line("Gino", "5"), none, journal},
+        {"an empty name", line("", "5"), none, journal},
+        {"a name too long", line(std::string(kMaxNameBytes + 1, 'a'), "5"), none, journal},
+        {"a name twice", line("gino", "5") + line("gino", "6"), none, journal},
+        {"a card under two names", line("gino", "5") + line("pina", "5 6"), none, journal},
+        {"a card twice", line("gino", "5 5"), none, journal},
+        {"too many cards", line("gino", many), none, journal},
+        {"no cards", line("gino", ""), none, journal},
+        {"a serial out of bounds", line("gino", "32768"), none, journal},
+        {"a serial 0", line("gino", "0"), none, journal},
+        {"a serial with a leading zero", line("gino", "05"), none, journal},
+        {"serials not separated as written", line("gino", "5  6"), none, journal},
+        {"serials separated by commas", line("gino", "5,6"), none, journal},
+        {"a field more", line("gino", "5;6"), none, journal},
+        // The game does not hold card 99: that name alone is left out.
+        {"a card not in play", line("gino", "5 99") + line("pina", "6"), {{"pina", {6}}}, journal},
+        {"long, within bounds", longLine, {{"gino", {3}}}, longJournal},
+        {"longer than kept files are",
+         game::lines::sealed("nomi;" + std::string(kMaxKeptBytes, 'p') + ";gino;3"), none,
+         std::string(kMaxKeptBytes, 'p')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(readAssigned(c.text, c.journal, game).all(), c.read);
+    }
+    EXPECT_EQ(assignedLines(Assignments(), journal), "");
 }
 
 } // namespace

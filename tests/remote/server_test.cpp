@@ -2,6 +2,7 @@
 #include "game/fixtures.h"
 #include "remote/phone_clients.h"
 #include "remote/phonegame.h"
+#include "remote/phonenetwork.h"
 
 #include <QElapsedTimer>
 
@@ -16,15 +17,15 @@ using testing::get;
 using testing::httpStatus;
 using testing::Phone;
 
-// A board's game over a print run, and the phones' server over it, on the
-// loopback address.
+// A board's game over a print run, and the phones' server of the phones'
+// library over it, on the loopback address.
 struct Served
 {
     explicit Served(ServerLimits limits = {})
-        : phones([this]() -> const game::Game & { return game; }, limits)
+        : phones([this]() -> const game::Game & { return game; }, network->makeServer(limits))
     {
         QString problem;
-        EXPECT_TRUE(phones.start(QHostAddress::LocalHost, 0, secret, &problem)) << problem.toStdString();
+        EXPECT_TRUE(phones.start(QStringLiteral("127.0.0.1"), 0, secret, &problem)) << problem.toStdString();
         port = phones.server().port();
     }
     QString url(const QString &path = QStringLiteral("ws/")) const
@@ -48,6 +49,7 @@ struct Served
 
     game::Game game{test::printedCards(20, 7), game::GameOptions{}};
     QString secret = newSecret();
+    std::unique_ptr<PhoneNetwork> network{tombola_make_phone_network()};
     PhoneGame phones;
     quint16 port = 0;
     std::vector<int> order = [] {

@@ -4,9 +4,11 @@
 # the program and its own libraries, its desktop entries (English, with
 # Italian translations), its icon at every size and scalable, its manual
 # pages in both languages.
-#   install_test.sh BUILD_DIR
+#   install_test.sh BUILD_DIR [PHONES]
+# PHONES: ON where the build has the players' phones.
 set -euo pipefail
-build=${1:?usage: install_test.sh BUILD_DIR}
+build=${1:?usage: install_test.sh BUILD_DIR [PHONES]}
+phones=${2:-OFF}
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/tombola-install.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
 
@@ -40,9 +42,12 @@ done
 
 program=$(value Exec)
 [ -x "$prefix/bin/$program" ] || fail "Exec=$program is not an installed program"
-# The libraries the program loads when it first prints or the board's voice
-# gets ready, in the program's own folder of libraries, never a public one.
-for library in libtombola_print.so libtombola_voice.so; do
+# The libraries the program loads when it first prints, the board's voice
+# gets ready or the host turns the players' phones on, in the program's own
+# folder of libraries, never a public one.
+libraries=(libtombola_print.so libtombola_voice.so)
+[ "$phones" != ON ] || libraries+=(libtombola_phoneserver.so)
+for library in "${libraries[@]}"; do
     [ -n "$(find "$prefix" -path "*/tombola/$library" -print -quit)" ] || fail "no tombola/$library installed"
 done
 

@@ -5,6 +5,9 @@
 #   cross_test.sh SOURCE_DIR BUILD_DIR
 # Exits 77 (skipped) where the cross compiler, Wine or GoogleTest's sources
 # are missing; tools/install-deps.sh installs them.
+# A fault to try on purpose: TOMBOLA_CROSS_FAULT=TEST cuts the executable of
+# the test TEST to half its length before the tests run, a program that
+# cannot start under Wine (the next build makes it again).
 set -euo pipefail
 source=$(cd "${1:?usage: cross_test.sh SOURCE_DIR BUILD_DIR}" && pwd)
 build=${2:?usage: cross_test.sh SOURCE_DIR BUILD_DIR}
@@ -41,4 +44,10 @@ unset DISPLAY WAYLAND_DISPLAY
 trap stop_wine EXIT
 start_wine "$build/wine"
 
+if [ -n "${TOMBOLA_CROSS_FAULT:-}" ]; then
+    exe=$(find "$build/tests" -name "$TOMBOLA_CROSS_FAULT.exe" -print -quit)
+    [ -n "$exe" ] || { echo "FAIL: no $TOMBOLA_CROSS_FAULT.exe to damage" >&2; exit 1; }
+    truncate -s $(($(stat -c %s "$exe") / 2)) "$exe"
+    touch -d @0 "$exe" # older than its sources: made again by the next build
+fi
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs"

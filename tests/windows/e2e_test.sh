@@ -11,13 +11,19 @@
 #   (the register read by the program's own reader);
 # - the phrase's font dialog opened and closed on the designer;
 # - the board started, numbers drawn, the process killed (-9) and started
-#   again: the game is resumed with the numbers drawn so far.
+#   again: the game is resumed with the numbers drawn so far;
+# - a second board start calls the open board to the front (through Qt
+#   Network's local socket) and ends, the open board staying.
 # Wine's PostScript driver loses the glyphs of the OpenType stand-in for the
 # serials' font ("Comic Sans MS"), so that a page's serials may come out
 # blank: a Wine fault. Cards are matched to the register by their 15 numbers.
 #   e2e_test.sh BUILD_DIR READ_REGISTER    (the build of windows_program; the
 #                                          register reader of the plain build)
 # TOMBOLA_SCREENSHOTS=DIR saves a screenshot of each window there.
+# Faults to try on purpose (TOMBOLA_E2E_FAULT, unset for the test itself),
+# each made in the register as read back, before it is checked:
+#   page   the second page's cards taken out: a printed page the register lacks
+#   card   one number of card 8 changed: a printed card the register does not hold
 set -euo pipefail
 build=$(cd "${1:?usage: e2e_test.sh BUILD_DIR READ_REGISTER}" && pwd)
 READ_REGISTER=${2:?usage: e2e_test.sh BUILD_DIR READ_REGISTER}
@@ -38,30 +44,41 @@ registers=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/tombola/registri
 
 start_app
 splash=$(wait_app_window)
-shot startup
+shot startup "$splash"
 click_at "$splash" "$AVANTI_X" "$AVANTI_Y"
 DESIGNER=$(wait_window "$DESIGNER_TITLE")
-shot designer
+shot designer "$DESIGNER"
 # The phrase's font dialog opens and closes: Qt's font matching crashed on a
 # family Wine lists with no styles.
 readonly CMDCAR_X=$(((6360 + 375 / 2) / 15)) CMDCAR_Y=$(((5280 + 375 / 2) / 15))
 click_at "$DESIGNER" "$CMDCAR_X" "$CMDCAR_Y"
 fonts=$(wait_window "Carattere")
-shot font-dialog
+shot font-dialog "$fonts"
 focus "$fonts"
 press Escape
 wait_gone "$fonts"
 app_running || fail "the program ended with the font dialog"
 open_sheet
 answer_count 13
-shot sheet
-print_on_queue "$SHEET"
+shot sheet "$SHEET"
+dialog=$(open_printer_dialog "$SHEET")
+log "printer dialog \"$(window_title "$dialog")\""
+shot print-dialog "$dialog"
+focus "$dialog"
+press Return
 wait_print_run "$SHEET" 3
+shot sheet-printed "$SHEET"
 
 mapfile -t found < <(find "$registers" -mindepth 1 -maxdepth 1 2>/dev/null)
 expect_eq "registers in $registers" 1 "${#found[@]}"
 "$READ_REGISTER" "${found[0]}" >"$E2E_WORK/register.txt" 2>"$E2E_WORK/register-problems.txt" ||
     fail "the register does not read: $(cat "$E2E_WORK/register-problems.txt")"
+case ${TOMBOLA_E2E_FAULT:-} in
+'') ;;
+page) sed -i -E '/^(7|8|9|10|11|12) /d' "$E2E_WORK/register.txt" ;;
+card) sed -i -E 's/^(8( 0)*) ([0-9]+)/\1 9\3/' "$E2E_WORK/register.txt" ;;
+*) fail "TOMBOLA_E2E_FAULT=$TOMBOLA_E2E_FAULT: no such fault (page, card)" ;;
+esac
 expect_eq "serial numbers in the register" "$(seq 1 18)" "$(cut -d ' ' -f 1 "$E2E_WORK/register.txt")"
 
 page=0
@@ -107,12 +124,12 @@ draw_one()
 start_app --tabellone
 BOARD=$(wait_window_like "^$BOARD_TITLE — ")
 focus "$BOARD"
-shot board
+shot board "$BOARD"
 readonly DRAWS=12
 for ((count = 0; count < DRAWS; count++)); do
     draw_one "$count"
 done
-shot board-drawn
+shot board-drawn "$BOARD"
 log "kill -9 after $DRAWS draws: $(title)"
 kill -9 "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
@@ -120,12 +137,46 @@ APP_PID=
 
 start_app --tabellone
 question=$(wait_window "$BOARD_TITLE")
-shot board-resume
+shot board-resume "$question"
 focus "$question"
 press Return
 BOARD=$(wait_window_like "^$BOARD_TITLE — ")
 wait_until "$E2E_TIMEOUT" drawn_is "$DRAWS" || fail "the game resumed with $(title)"
 log "resumed: $(title)"
+
+# A second board start over the same data folder calls the open board to
+# the front and ends at once (had it shown its message instead, it would
+# wait for an answer), the open board staying. Another program's window,
+# put over the board, shows the call: the board is raised above it.
+above() # above A B: window A is stacked above window B
+{
+    local order a b
+    # xwininfo lists the root's children from the top down.
+    order=$(xwininfo -root -children | grep -oE '^ +0x[0-9a-f]+' | tr -d ' ')
+    a=$(grep -nx "$(printf '0x%x' "$1")" <<<"$order" | cut -d: -f1)
+    b=$(grep -nx "$(printf '0x%x' "$2")" <<<"$order" | cut -d: -f1)
+    [ -n "$a" ] && [ -n "$b" ] && [ "$a" -lt "$b" ]
+}
+xmessage -geometry 400x300+0+0 "un altro programma" >/dev/null 2>&1 &
+other_pid=$!
+at_exit "kill $other_pid 2>/dev/null || true"
+OTHER=$(first_window "the other program's window did not appear" --class xmessage)
+wait_until 10 above "$OTHER" "$BOARD" || fail "the other program's window is not over the board"
+XDG_RUNTIME_DIR="$E2E_WORK/runtime" "$TOMBOLA" --tabellone >"$E2E_WORK/second.log" 2>&1 &
+second=$!
+if ! wait_until "$E2E_TIMEOUT" eval "! kill -0 $second 2>/dev/null"; then
+    shot second-board
+    kill -9 "$second" 2>/dev/null || true
+    fail "the second board did not end: $(xdotool search --onlyvisible --name "$BOARD_TITLE" getwindowname %@ 2>/dev/null)"
+fi
+second_rc=0
+wait "$second" || second_rc=$?
+expect_eq "exit code of the second board" 0 "$second_rc"
+app_running || fail "the open board ended with the second start"
+viewable "$BOARD" || fail "the open board is no longer shown"
+wait_until 10 above "$BOARD" "$OTHER" || fail "the open board was not called to the front"
+expect_eq "the board after the second start" "$DRAWS" "$(drawn_count)"
+log "a second board start called the open board to the front and ended"
 kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=

@@ -14,6 +14,9 @@
 # Wine enforces no account control, so that installing without
 # administrator rights is shown by the installer's settings only
 # (RequestExecutionLevel user, a folder and registry keys of the user's).
+# A fault to try on purpose: TOMBOLA_INSTALLER_FAULT=shortcut points the
+# installed shortcut "Tombola" at a tombolx.exe that is not there before the
+# shortcuts are checked.
 set -euo pipefail
 build=$(cd "${1:?usage: installer_test.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,6 +41,22 @@ while IFS= read -r file; do
     cmp -s "$folder/$file" "$installed/$file" || fail "not installed as built: $file"
 done <"$WORK/files"
 echo "# $(wc -l <"$WORK/files") files installed in $installed"
+
+case ${TOMBOLA_INSTALLER_FAULT:-} in
+'') ;;
+shortcut)
+    python3 - "$menu/Tombola.lnk" <<'PYTHON'
+import sys
+path = sys.argv[1]
+data = open(path, "rb").read()
+for name in ("tombola.exe", "TOMBOLA.EXE"):
+    for encoding in ("latin-1", "utf-16-le"):
+        data = data.replace(name.encode(encoding), name.replace("a.", "x.").replace("A.", "X.").encode(encoding))
+open(path, "wb").write(data)
+PYTHON
+    ;;
+*) fail "TOMBOLA_INSTALLER_FAULT=$TOMBOLA_INSTALLER_FAULT: no such fault (shortcut)" ;;
+esac
 
 check_shortcut() # NAME ARGUMENTS
 {
@@ -66,7 +85,7 @@ wait_until 60 app_window >/dev/null || fail "the installed program opened no win
 window=$(app_window)
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 echo "# the installed program's start-up window: $geometry"
-shot installed-startup
+shot installed-startup "$window"
 kill -9 "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=

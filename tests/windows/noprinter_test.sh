@@ -6,6 +6,9 @@
 # the run prints its one sheet (6 cards) into that one file, whose page
 # holds the register's six cards.
 #   noprinter_test.sh BUILD_DIR READ_REGISTER
+# TOMBOLA_SCREENSHOTS=DIR saves a screenshot of each window there. A fault
+# to try on purpose: TOMBOLA_NOPRINTER_FAULT=printer gives Wine a printer
+# after all (a CUPS queue of the test's own).
 set -euo pipefail
 build=$(cd "${1:?usage: noprinter_test.sh BUILD_DIR READ_REGISTER}" && pwd)
 READ_REGISTER=${2:?usage: noprinter_test.sh BUILD_DIR READ_REGISTER}
@@ -17,7 +20,11 @@ use_windows_program "$build"
 . "$here/../e2e/lib.sh"
 
 # No print service at all: Wine lists no printer.
-export CUPS_SERVER=$E2E_WORK/no-cups.sock
+case ${TOMBOLA_NOPRINTER_FAULT:-} in
+'') export CUPS_SERVER=$E2E_WORK/no-cups.sock ;;
+printer) start_private_cups ;;
+*) fail "TOMBOLA_NOPRINTER_FAULT=$TOMBOLA_NOPRINTER_FAULT: no such fault (printer)" ;;
+esac
 start_wine_display
 registers=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/tombola/registri
 pdf=$WINEPREFIX/drive_c/cartelle-di-natale.pdf
@@ -28,12 +35,12 @@ open_sheet
 answer_count 6
 click_at "$SHEET" "$STAMPA_X" "$STAMPA_Y"
 question=$(wait_window "Stampa")
-shot no-printer
+shot no-printer "$question"
 xdotool getwindowname "$question" >/dev/null
 focus "$question"
 press Return
 saving=$(wait_window "Stampa in un file PDF")
-shot no-printer-pdf
+shot no-printer-pdf "$saving"
 focus "$saving"
 press ctrl+a
 type_text 'C:\cartelle-di-natale.pdf'

@@ -6,6 +6,9 @@
 #   program_test.sh SOURCE_DIR BUILD_DIR
 # Leaves the program's folder, its zip and its installer in BUILD_DIR for the
 # other Windows tests. Exits 77 (skipped) where Wine is missing.
+# A fault to try on purpose: TOMBOLA_PROGRAM_FAULT=NAME.dll takes the
+# program's NAME.dll out of the build's lib folder before the tests run (the
+# next build makes it again).
 set -euo pipefail
 source=$(cd "${1:?usage: program_test.sh SOURCE_DIR BUILD_DIR}" && pwd)
 build=${2:?usage: program_test.sh SOURCE_DIR BUILD_DIR}
@@ -47,4 +50,8 @@ while IFS= read -r -d '' exe; do
         "$(windows_path "$folder/translations")" | sed 's/\\/\//g' >"$(dirname "$exe")/qt.conf"
 done < <(find "$build/cmake/tests" -name '*.exe' -print0)
 
+if [ -n "${TOMBOLA_PROGRAM_FAULT:-}" ]; then
+    [ -f "$build/cmake/lib/$TOMBOLA_PROGRAM_FAULT" ] || { echo "FAIL: no $TOMBOLA_PROGRAM_FAULT to take out" >&2; exit 1; }
+    rm "$build/cmake/lib/$TOMBOLA_PROGRAM_FAULT"
+fi
 ctest --test-dir "$build/cmake" --output-on-failure --no-tests=error -j"$jobs" "${left_out[@]}"

@@ -59,8 +59,21 @@ start_wine()
     echo "# Wine started in $((SECONDS - started)) s ($WINEPREFIX)"
 }
 
-# shot NAME: with TOMBOLA_SCREENSHOTS=DIR, the whole screen saved as DIR/NAME.png.
-shot() { [ -z "${TOMBOLA_SCREENSHOTS:-}" ] || import -window root "$TOMBOLA_SCREENSHOTS/$1.png"; }
+# shot NAME [WINDOW]: with TOMBOLA_SCREENSHOTS=DIR, the screen saved as
+# DIR/NAME.png, cut to WINDOW where one is named (taken from the screen, so
+# that what Wine draws over the window, a menu or a dialog, shows too).
+shot()
+{
+    [ -n "${TOMBOLA_SCREENSHOTS:-}" ] || return 0
+    mkdir -p "$TOMBOLA_SCREENSHOTS"
+    local crop=() info
+    if [ -n "${2:-}" ] && info=$(xwininfo -id "$2" 2>/dev/null); then
+        crop=(-crop "$(awk '/Width:/ {w = $2} /Height:/ {h = $2} /Absolute upper-left X:/ {x = $4}
+            /Absolute upper-left Y:/ {y = $4} END {printf "%dx%d+%d+%d", w, h, x, y}' <<<"$info")" +repage)
+    fi
+    sleep 1 # a window just shown is drawn whole
+    import -window root "${crop[@]}" "$TOMBOLA_SCREENSHOTS/$1.png"
+}
 
 # For the tests driven through tests/e2e/lib.sh, which starts the program
 # that TOMBOLA names:
