@@ -16,8 +16,37 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
   exit 1
 }
 
+# The compile commands without the precompiled headers (TOMBOLA_PCH): g++'s
+# are no use to clang, and each source is checked as it is written, its
+# own includes alone, so that a header it forgets to include is found.
+database=$(mktemp -d "${TMPDIR:-/tmp}/check-tidy.XXXXXX")
+trap 'rm -rf "$database"' EXIT
+python3 - "$build/compile_commands.json" "$database/compile_commands.json" <<'PY'
+import json, shlex, sys
+source, target = sys.argv[1:]
+entries = json.load(open(source))
+for entry in entries:
+    words = entry.pop("arguments", None) or shlex.split(entry.pop("command"))
+    kept = []
+    i = 0
+    while i < len(words):
+        word = words[i]
+        if word == "-Winvalid-pch":
+            i += 1
+        elif word == "-include" and i + 1 < len(words) and words[i + 1].endswith("cmake_pch.hxx"):
+            i += 2
+        elif word == "-Xclang" and i + 3 < len(words) and words[i + 1] in ("-include-pch", "-include") \
+                and words[i + 3].endswith(("cmake_pch.hxx", ".pch")):
+            i += 4
+        else:
+            kept.append(word)
+            i += 1
+    entry["arguments"] = kept
+json.dump(entries, open(target, "w"), indent=1)
+PY
+
 # The project's own sources: not those of the build trees or of moc.
-mapfile -t files < <(python3 - "$build/compile_commands.json" "$PWD" tools/tidy-pending.txt <<'PY'
+mapfile -t files < <(python3 - "$database/compile_commands.json" "$PWD" tools/tidy-pending.txt <<'PY'
 import json, os, sys
 database, root, pending = sys.argv[1:]
 skipped = {line.strip() for line in open(pending) if line.strip() and not line.startswith("#")}
@@ -34,5 +63,5 @@ PY
 )
 echo "check-tidy: ${#files[@]} files"
 printf '%s\n' "${files[@]}" \
-  | xargs -r -P "$jobs" -n 4 clang-tidy -p "$build" --quiet 2> >(grep -Ev 'warnings? generated\.$' >&2) \
+  | xargs -r -P "$jobs" -n 4 clang-tidy -p "$database" --quiet 2> >(grep -Ev 'warnings? generated\.$' >&2) \
   || { echo "check-tidy: clang-tidy found problems (above)" >&2; exit 1; }

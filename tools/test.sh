@@ -16,20 +16,29 @@
 #             "threads" and what they need;
 # then the house style (tools/check-style.sh), and last that the tests left
 # the system's CUPS set-up as they found it (tools/cups-system-state.sh).
-# The builds are CMakePresets.json's workflows of those names.
-# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL limit the parallel jobs
-# (default: one a processor).
+# The builds are CMakePresets.json's workflows of those names; each stage's
+# time is told on stderr. CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL
+# limit the parallel jobs (default: one a processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh
+# timed NAME COMMAND...: runs COMMAND and says on stderr how long it took.
+timed()
+{
+  local name=$1 started=$SECONDS
+  shift
+  "$@"
+  echo "test.sh: $name took $((SECONDS - started)) s" >&2
+}
+
+timed install-deps tools/install-deps.sh
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$CMAKE_BUILD_PARALLEL_LEVEL}
 export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
 
 # The Qt for Windows that the plain build's tests of label "windows" build
 # the program against: made once into its cache, served from it after.
-JOBS=$CMAKE_BUILD_PARALLEL_LEVEL tools/windows-kit.sh >/dev/null
+timed windows-kit env JOBS="$CMAKE_BUILD_PARALLEL_LEVEL" tools/windows-kit.sh >/dev/null
 
 # A scheduler that has never run sets its folders' owners at its first
 # start: set now, they are not taken for a test's leftovers.
@@ -37,10 +46,10 @@ tools/cups-test-queue.sh settle
 cups_state=$(mktemp "${TMPDIR:-/tmp}/tombola-cups-state.XXXXXX")
 trap 'rm -f "$cups_state"' EXIT
 tools/cups-system-state.sh save "$cups_state"
-cmake --workflow --preset plain
-tools/check-tidy.sh build
+timed plain cmake --workflow --preset plain
+timed clang-tidy tools/check-tidy.sh build
 for workflow in sanitize fuzz tsan; do
-  cmake --workflow --preset "$workflow"
+  timed "$workflow" cmake --workflow --preset "$workflow"
 done
-tools/check-style.sh
+timed check-style tools/check-style.sh
 tools/cups-system-state.sh check "$cups_state"
