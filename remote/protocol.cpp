@@ -263,8 +263,11 @@ std::string assignedLines(const Assignments &assignments, std::string_view journ
     for (const auto &[name, serials] : assignments.all()) {
         std::string body = std::string(kKeptNamesTag) + ';' + game::lines::escaped(journal) + ';'
             + game::lines::escaped(name) + ';';
-        for (std::size_t i = 0; i < serials.size(); ++i)
-            body += (i ? " " : "") + std::to_string(serials[i]);
+        for (std::size_t i = 0; i < serials.size(); ++i) {
+            if (i > 0)
+                body += ' ';
+            body += std::to_string(serials[i]);
+        }
         text += game::lines::sealed(body);
     }
     return text;
