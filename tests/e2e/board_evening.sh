@@ -185,7 +185,7 @@ start_display 1600x1000
 start_app
 PRINTER_PID=$APP_PID
 # shellcheck disable=SC2016 # expanded when the test ends
-at_exit 'kill -0 "$PRINTER_PID" 2>/dev/null && kill "$PRINTER_PID"'
+at_exit 'still_running "$PRINTER_PID" && kill "$PRINTER_PID"'
 print_cards "$FIRST_RUN"
 first_register=$(find "$REGISTERS" -name 'registro-*.csv')
 sleep 1 # the second run's register is named by another second
@@ -248,7 +248,7 @@ APP_PID=
 open_board 2
 BOARD_PID=$APP_PID
 # shellcheck disable=SC2016 # expanded when the test ends
-at_exit 'kill -0 "$BOARD_PID" 2>/dev/null && kill "$BOARD_PID"'
+at_exit 'still_running "$BOARD_PID" && kill "$BOARD_PID"'
 expect_eq "numbers drawn after the restart" "$count" "$(drawn_count)"
 expect_eq "last number after the restart" "$last" "$(last_drawn)"
 # The game's journal goes on where it stopped: no card lost or taken in twice.

@@ -65,10 +65,16 @@ fail()
 # services, e.g. at_exit "kill $CUPSD_PID".
 at_exit() { E2E_AT_EXIT=("$1" "${E2E_AT_EXIT[@]}"); }
 
+# still_running PID: true while PID is a child of this shell that has not
+# ended. Process numbers come round again soon on a busy machine (32768 of
+# them here), so a number whose process has ended may by now be another
+# test's, its display server say: never signal it.
+still_running() { [ -n "$1" ] && jobs -pr | grep -qx "$1"; }
+
 e2e_cleanup()
 {
     local status=$? command
-    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
+    if still_running "$APP_PID"; then
         kill "$APP_PID" 2>/dev/null || true
         wait "$APP_PID" 2>/dev/null || true
     fi
@@ -105,7 +111,7 @@ start_display()
 
 stop_display()
 {
-    if [ -n "$XVFB_PID" ]; then
+    if still_running "$XVFB_PID"; then
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
         XVFB_PID=
